@@ -1,0 +1,22 @@
+// A picture for interface images and world-space sprite renderers: a texture region.
+#pragma once
+
+#include <memory>
+
+#include "game/core/Assets.h"
+#include "game/core/Math.h"
+
+namespace hw {
+
+class Texture;  // GPU side, owned by the renderer (engine/render)
+
+class Sprite : public Asset {
+ public:
+  int width = 0, height = 0;           // pixels of the region
+  Vector4 uv{0, 0, 1, 1};              // u0, v0, u1, v1 within the texture
+  std::shared_ptr<Texture> texture;    // null until the renderer uploads it
+  std::shared_ptr<const unsigned char[]> pixels;  // RGBA8 of the whole image, kept for upload
+  int imageWidth = 0, imageHeight = 0;
+};
+
+}  // namespace hw
