@@ -308,7 +308,11 @@ void World::endOfFrame() {
   if (pendingScene_) {
     auto data = std::move(pendingScene_);
     pendingScene_.reset();
-    switchScene(std::move(data), pendingBuildIndex_);
+    try {
+      switchScene(std::move(data), pendingBuildIndex_);
+    } catch (const SceneError& e) {
+      diagnostic(e.what());  // the old scene stays
+    }
   }
 }
 
@@ -534,14 +538,7 @@ void World::loadSceneNow(const std::string& file, int buildIndex) {
 
 void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   // Build first: a broken scene changes nothing.
-  std::vector<std::shared_ptr<SceneObject>> built;
-  try {
-    built = buildScene(*this, *data);
-  } catch (const SceneError& e) {
-    if (buildIndex < 0 && activeBuildIndex_ < 0 && objects_.empty()) throw;
-    diagnostic(e.what());
-    return;
-  }
+  std::vector<std::shared_ptr<SceneObject>> built = buildScene(*this, *data);
 
   // The old scene goes, except kept objects; its sequences end with it.
   for (auto& o : objects_)

@@ -41,12 +41,14 @@ want() {   # true if the sound was asked for (or no names were given)
     return 1
 }
 
-# fx NAME PEAK_DB EFFECT...  : one-shot sound
+# fx NAME PEAK_DB FADE_OUT_S EFFECT...  : one-shot sound. The fades go in a
+# separate pass (sox misjudges the length after pad + reverb); the 2 ms fade
+# in keeps the first sample at zero.
 fx() {
-    local name=$1 pk=$2; shift 2
+    local name=$1 pk=$2 fo=$3; shift 3
     want "$name" || return 0
     "${SOX[@]}" "$WORK/$name.wav" "${F32[@]}" "$WORK/$name.fx.wav" "$@"
-    "${SOX[@]}" "$WORK/$name.fx.wav" -C "$QUALITY" "$OUT/$name.ogg" gain -n "$pk"
+    "${SOX[@]}" "$WORK/$name.fx.wav" -C "$QUALITY" "$OUT/$name.ogg" fade 0.002 -0 "$fo" gain -n "$pk"
     echo "  $name.ogg"
 }
 
@@ -80,41 +82,43 @@ if want crying_doll; then
     espeak-ng -v en+f4 -p 90 -s 110 -w "$WORK/doll_a.wav" -m \
         '<speak><prosody pitch="+60%">uh, huh, <prosody pitch="+30%" rate="50%">hoooooh</prosody></prosody></speak>'
     espeak-ng -v en+f4 -p 80 -s 80 -w "$WORK/doll_b.wav" "mama"
-    "${SOX[@]}" "$WORK/doll_a.wav" "${F32[@]}" "$WORK/doll_a2.wav" pitch 600 tremolo 6.5 45
-    "${SOX[@]}" "$WORK/doll_b.wav" "${F32[@]}" "$WORK/doll_b2.wav" pitch 500 speed 0.8 tremolo 5 30
-    "${SOX[@]}" "$WORK/doll_a2.wav" "$WORK/doll_b2.wav" "${F32[@]}" "$WORK/crying_doll.wav" \
-        silence 1 0.02 -50d reverse silence 1 0.02 -50d reverse rate 22050
+    TRIM=(silence 1 0.02 -50d reverse silence 1 0.02 -50d reverse)
+    "${SOX[@]}" "$WORK/doll_a.wav" "${F32[@]}" "$WORK/doll_a2.wav" pitch 600 tremolo 6.5 45 "${TRIM[@]}"
+    "${SOX[@]}" "$WORK/doll_b.wav" "${F32[@]}" "$WORK/doll_b2.wav" pitch 500 speed 0.8 tremolo 5 30 "${TRIM[@]}" rate 22050
+    "${SOX[@]}" "$WORK/doll_a2.wav" "${F32[@]}" "$WORK/doll_a3.wav" fade 0.005 -0 0.05 pad 0 0.3
+    "${SOX[@]}" "$WORK/doll_b2.wav" "${F32[@]}" "$WORK/doll_b3.wav" fade 0.005 -0 0.15
+    "${SOX[@]}" "$WORK/doll_a3.wav" "$WORK/doll_b3.wav" "${F32[@]}" "$WORK/crying_doll.wav"
 fi
-fx crying_doll -3 sinc 350-4500 overdrive 4 pad 0 0.6 $ROOM fade 0 -0 0.3
+fx crying_doll -3 0.3 sinc 350-4500 overdrive 4 pad 0 0.6 $ROOM
 
 echo "effects and encoding..."
 for i in 1 2 3 4; do
-    fx "footstep_$i" -3 highpass 40 pad 0 0.2 $SMALL_ROOM fade 0 -0 0.05
+    fx "footstep_$i" -3 0.05 highpass 40 pad 0 0.2 $SMALL_ROOM
 done
-fx door_open  -3 highpass 60 pad 0 0.4 $ROOM fade 0 -0 0.1
-fx door_close -3 highpass 40 pad 0 0.4 $ROOM fade 0 -0 0.1
-fx door_slam  -3 highpass 35 pad 0 0.6 $HALL fade 0 -0 0.2
-fx switch_on  -3 highpass 200 pad 0 0.1 reverb 20 50 20 100 0 -10
-fx switch_off -3 highpass 200 pad 0 0.1 reverb 20 50 20 100 0 -10
-fx door_knock -3 highpass 50 pad 0 0.3 $ROOM fade 0 -0 0.1
+fx door_open  -3 0.1 highpass 60 lowpass 7000 pad 0 0.4 $ROOM
+fx door_close -3 0.1 highpass 40 pad 0 0.4 $ROOM
+fx door_slam  -3 0.2 highpass 35 pad 0 0.6 $HALL
+fx switch_on  -3 0.01 highpass 200 pad 0 0.1 reverb 20 50 20 100 0 -10
+fx switch_off -3 0.01 highpass 200 pad 0 0.1 reverb 20 50 20 100 0 -10
+fx door_knock -3 0.1 highpass 50 pad 0 0.3 $ROOM
 for i in 1 2 3; do
-    fx "scream_$i" -3 highpass 150 lowpass 9000 pad 0 0.5 reverb 40 50 60 100 10 -6 fade 0 -0 0.3
+    fx "scream_$i" -3 0.3 highpass 150 lowpass 9000 pad 0 0.5 reverb 40 50 60 100 10 -6
 done
-fx paper_pickup  -3 highpass 300 pad 0 0.1 reverb 15 50 20 100 0 -10
-fx paper_discard -3 highpass 200 pad 0 0.1 reverb 15 50 20 100 0 -10
-fx bell -3 highpass 60 pad 0 0.5 reverb 60 30 80 100 20 -8 fade 0 -0 1.5
+fx paper_pickup  -3 0.01 highpass 300 pad 0 0.1 reverb 15 50 20 100 0 -10
+fx paper_discard -3 0.01 highpass 200 pad 0 0.1 reverb 15 50 20 100 0 -10
+fx bell -3 1.5 highpass 60 pad 0 0.5 reverb 60 30 80 100 20 -8
 for i in 1 2 3; do
-    fx "water_drop_$i" -3 highpass 200 pad 0 1.0 reverb 75 30 90 100 25 -2 fade 0 -0 0.3
+    fx "water_drop_$i" -3 0.3 highpass 200 pad 0 1.0 reverb 75 30 90 100 25 -2
 done
-fx fuse_blast -3 overdrive 6 highpass 60 pad 0 0.3 $SMALL_ROOM fade 0 -0 0.1
-fx baby_laugh -3 highpass 150 pad 0 0.6 reverb 45 50 60 100 5 -7 fade 0 -0 0.3
-fx wood_break -3 overdrive 3 highpass 50 pad 0 0.4 $ROOM fade 0 -0 0.1
-fx impact_1 -3 highpass 30 pad 0 0.3 $ROOM fade 0 -0 0.1
-fx impact_2 -3 highpass 40 pad 0 0.3 $ROOM fade 0 -0 0.1
-fx item_pickup -3 highpass 150 pad 0 0.1 reverb 20 50 30 100 0 -10 fade 0 -0 0.05
-fx jumpscare_sting -3 highpass 30 pad 0 0.5 reverb 70 40 90 100 0 -5 fade 0 -0 0.5
-fx lock_rattle -3 highpass 150 pad 0 0.2 reverb 20 50 25 100 0 -10 fade 0 -0 0.05
-fx key_unlock  -3 highpass 150 pad 0 0.2 reverb 20 50 25 100 0 -10 fade 0 -0 0.05
+fx fuse_blast -3 0.1 overdrive 6 highpass 60 pad 0 0.3 $SMALL_ROOM
+fx baby_laugh -3 0.3 highpass 150 pad 0 0.6 reverb 45 50 60 100 5 -7
+fx wood_break -3 0.1 overdrive 3 highpass 50 pad 0 0.4 $ROOM
+fx impact_1 -3 0.1 highpass 30 pad 0 0.3 $ROOM
+fx impact_2 -3 0.1 highpass 40 pad 0 0.3 $ROOM
+fx item_pickup -3 0.05 highpass 150 pad 0 0.1 reverb 20 50 30 100 0 -10
+fx jumpscare_sting -3 0.5 highpass 30 pad 0 0.5 reverb 70 40 90 100 0 -5
+fx lock_rattle -3 0.05 highpass 150 pad 0 0.2 reverb 20 50 25 100 0 -10
+fx key_unlock  -3 0.05 highpass 150 pad 0 0.2 reverb 20 50 25 100 0 -10
 
 loopfx fan_hum -12 lowpass 4000
 loopfx heartbeat -3 overdrive 8 lowpass 700 highpass 25

@@ -198,6 +198,17 @@ def formants(x, fs, sr):
     return y
 
 
+def fade_tail(x, dur, sr):
+    """Smoothly fade the last dur seconds to silence."""
+    m = secs(dur, sr)
+    n = len(x)
+    y = x[:]
+    for i in range(max(0, n - m), n):
+        g = (n - 1 - i) / m
+        y[i] *= g * g
+    return y
+
+
 def softclip(x, drive):
     k = math.tanh(drive)
     return [math.tanh(drive * v) / k for v in x]
@@ -601,7 +612,7 @@ def paper_pickup():
     rng = random.Random(801)
     n = secs(0.8, sr)
     out = zeros(n)
-    r = rustle(0.55, curve([(0, 40), (0.1, 400), (0.3, 250), (0.55, 20)]),
+    r = rustle(0.55, curve([(0, 30), (0.1, 220), (0.2, 90), (0.3, 160), (0.55, 10)]),
                curve([(0, 0.2), (0.08, 1), (0.35, 0.6), (0.55, 0.05)]), sr, rng)
     add(out, r, 0.02, sr, 1.0)
     # the sheet flexing as it is lifted: a soft low "whup"
@@ -616,8 +627,10 @@ def paper_discard():
     rng = random.Random(802)
     n = secs(1.3, sr)
     out = zeros(n)
-    r = rustle(0.7, curve([(0, 200), (0.1, 900), (0.5, 700), (0.7, 60)]),
-               curve([(0, 0.4), (0.05, 1), (0.5, 0.9), (0.7, 0.1)]), sr, rng,
+    r = rustle(0.7, curve([(0, 60), (0.06, 320), (0.14, 80), (0.24, 360), (0.33, 70),
+                          (0.44, 300), (0.55, 60), (0.7, 10)]),
+               curve([(0, 0.4), (0.06, 1), (0.14, 0.4), (0.24, 1), (0.33, 0.4),
+                      (0.44, 0.9), (0.55, 0.3), (0.7, 0.1)]), sr, rng,
                lo=1000, hi=8000)
     add(out, r, 0.02, sr, 1.0)
     # crumpled ball landing on the floor
@@ -721,13 +734,11 @@ def tv_static():
         for i in range(n):
             hum[i] += a * math.sin(TAU * 60 * k * i / sr)
     hum = nrm(hum)
-    whine = [math.sin(TAU * 15734 * i / sr) for i in range(n)]
     spk = zeros(n)
     for _ in range(14):
         spk[rng.randrange(n)] += rng.uniform(-1, 1)
     spk = nrm(circ(lambda s: modes(s, [(2500, .004, 1), (5000, .003, .6)], sr), spk))
-    return [0.6 * h + 0.22 * m + 0.015 * w + 0.25 * s
-            for h, m, w, s in zip(hiss, hum, whine, spk)], sr
+    return [0.6 * h + 0.22 * m + 0.25 * s for h, m, s in zip(hiss, hum, spk)], sr
 
 
 NOTE = {'C': 0, 'C#': 1, 'D': 2, 'D#': 3, 'E': 4, 'F': 5, 'F#': 6, 'G': 7,
@@ -816,7 +827,7 @@ def baby_laugh():
     gasp = voice(0.3, curve([(0, 700), (0.3, 820)]), curve([(0, 0), (0.08, .5), (0.22, .45), (0.3, 0)]),
                  [(550, 150), (2900, 300), (3900, 400)], sr, rng,
                  breath=curve([(0, .8), (.3, .6)]), jitter=0.04)
-    add(x, gasp, 1.2, sr, 0.6)
+    add(x, gasp, 1.2, sr, 1.0)
     return x, sr
 
 
@@ -925,14 +936,14 @@ def item_pickup():
 def jumpscare():
     sr = SR
     rng = random.Random(1801)
-    d = 2.6
+    d = 3.0
     n = secs(d, sr)
     out = zeros(n)
     t0 = 0.01
     add(out, nrm(sweep_sine(1.6, 90, 34, 0.003, 0.45, sr)), t0, sr, 1.0)
     add(out, nrm(lp(burst(0.15, 0.03, sr, rng), 3000, sr)), t0, sr, 0.7)
     cl = zeros(n)
-    env = [min(1.0, i / (0.004 * sr)) * math.exp(-i / (0.7 * sr)) for i in range(n)]
+    env = [min(1.0, i / (0.004 * sr)) * math.exp(-i / (0.6 * sr)) for i in range(n)]
     for name in ['C2', 'C#3', 'F#3', 'G4', 'G#4', 'D5']:
         f = hz(name)
         for det in (-0.006, 0.006):
@@ -944,11 +955,11 @@ def jumpscare():
     for f in (1760, 1865, 2490):
         vib = [f * (1 + 0.01 * math.sin(TAU * 6.5 * i / sr)) for i in range(n)]
         add(sc, saw(vib, n, sr, rng.random()), 0.0, sr, 1.0)
-    trem = [(0.6 + 0.4 * math.sin(TAU * 13 * i / sr)) * min(1.0, i / (0.05 * sr)) * math.exp(-i / (0.9 * sr))
+    trem = [(0.6 + 0.4 * math.sin(TAU * 13 * i / sr)) * min(1.0, i / (0.05 * sr)) * math.exp(-i / (0.5 * sr))
             for i in range(n)]
     sc = bp(mul(sc, trem), 2200, sr, 0.8)
     add(out, nrm(sc), t0, sr, 0.35)
-    return softclip(nrm(out), 1.8), sr
+    return fade_tail(softclip(nrm(out), 1.8), 0.8, sr), sr
 
 
 def lock_rattle():

@@ -1,0 +1,39 @@
+// Raw device events as the platform layer reads them, before the input system turns them
+// into touches, mouse state and keys. Positions are window pixels with the origin at the
+// bottom-left corner and y up.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "game/core/World.h"
+
+namespace hw {
+
+enum class DeviceEventKind { FingerDown, FingerMove, FingerUp, FingerCancel, MouseMove, MouseButton, Key, Resize };
+
+// Keys the game reads; anything else arrives as Other.
+enum class KeyCode { Other, W, A, S, D, E, Escape, Space, Up, Down, Left, Right };
+
+struct DeviceEvent {
+  DeviceEventKind kind = DeviceEventKind::MouseMove;
+  int64_t fingerId = 0;
+  float x = 0, y = 0;    // position (or new size for Resize)
+  float dx = 0, dy = 0;  // relative motion for MouseMove
+  int button = 0;        // 1 = left
+  bool down = false;
+  KeyCode key = KeyCode::Other;
+};
+
+// Filled by the platform between frames; drained by the input system in the input stage.
+class DeviceEventQueue : public WorldSystem {
+ public:
+  using WorldSystem::WorldSystem;
+  void push(const DeviceEvent& e) { events_.push_back(e); }
+  std::vector<DeviceEvent>& events() { return events_; }
+
+ private:
+  std::vector<DeviceEvent> events_;
+};
+
+}  // namespace hw

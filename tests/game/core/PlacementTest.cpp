@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "game/core/World.h"
+
+using namespace hw;
+
+namespace {
+void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Placement, DirectionsAreTheWorldRotationAppliedToTheAxes) {
+  World w;
+  Placement& p = w.createObject("A").placement();
+  p.setRotation(Quaternion::euler(0, 90, 0));
+  expectNear(p.forward(), Vector3::right());
+  expectNear(p.right(), Vector3::back());
+  expectNear(p.up(), Vector3::up());
+}
+
+TEST(Placement, SelfAndWorldTurnsDifferOnATiltedObject) {
+  World w;
+  Placement& self = w.createObject("Self").placement();
+  Placement& world = w.createObject("World").placement();
+  for (Placement* p : {&self, &world}) p->setRotation(Quaternion::euler(0, 0, 90));
+  self.rotate(Vector3::up(), 90, Space::Self);
+  world.rotate(Vector3::up(), 90, Space::World);
+  // Self turns about the object's own up (world -x after the tilt); world turns about +y.
+  expectNear(self.forward(), Vector3::up());
+  expectNear(world.forward(), Vector3::right());
+}
+
+TEST(Placement, ChildrenFollowTheirParentAndReparentingKeepsTheWorldPlacement) {
+  World w;
+  Placement& parent = w.createObject("Parent").placement();
+  Placement& child = w.createObject("Child").placement();
+  child.setPosition({1, 0, 0});
+  parent.setPosition({0, 0, 5});
+  parent.setLocalScale({2, 2, 2});
+  parent.setRotation(Quaternion::euler(0, 90, 0));
+
+  child.setParent(&parent);
+  expectNear(child.position(), {1, 0, 0});
+  EXPECT_EQ(parent.childCount(), 1);
+  EXPECT_EQ(&parent.child(0), &child);
+  EXPECT_THROW(parent.child(1), std::out_of_range);
+
+  parent.setPosition({0, 0, 6});
+  expectNear(child.position(), {1, 0, 1});  // same frame, at once
+
+  Vector3 before = child.localPosition();
+  child.setParent(&parent);  // to the current parent: nothing changes
+  EXPECT_EQ(child.localPosition(), before);
+
+  child.setParent(nullptr);
+  expectNear(child.position(), {1, 0, 1});
+  expectNear(child.lossyScale(), {1, 1, 1});
+  EXPECT_EQ(parent.childCount(), 0);
+}
+
+TEST(Placement, RefusesNonFiniteWritesAndAllowsZeroScale) {
+  World w;
+  diagnostics().capture(true);
+  Placement& p = w.createObject("A").placement();
+  p.setPosition({1, 2, 3});
+  p.setPosition({NAN, 0, 0});
+  EXPECT_EQ(p.position(), Vector3(1, 2, 3));
+  p.setLocalScale({1, 1, 0});
+  EXPECT_EQ(p.localScale().z, 0.0f);
+  p.setRotation({0, 0, 0, 0});
+  EXPECT_EQ(p.rotation(), Quaternion::identity());
+  EXPECT_EQ(diagnostics().lines().size(), 1u);
+  diagnostics().capture(false);
+  diagnostics().clear();
+}
+
+TEST(Placement, LookAtItsOwnPositionOrStraightUpStaysValid) {
+  World w;
+  Placement& p = w.createObject("A").placement();
+  p.setRotation(Quaternion::euler(0, 45, 0));
+  p.lookAt(p.position());
+  EXPECT_NEAR(Quaternion::angle(p.rotation(), Quaternion::euler(0, 45, 0)), 0, 1e-3f);
+  p.lookAt(Vector3(0, 10, 0));
+  EXPECT_TRUE(p.rotation().isFinite());
+  expectNear(p.forward(), Vector3::up());
+  p.translate({0, 0, 1});  // along its own forward, which is up
+  expectNear(p.position(), {0, 1, 0});
+}
