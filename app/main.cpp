@@ -1,1 +1,110 @@
-int main() { return 0; }
+// The hushwood executable: the game in a window, or headless with a fixed frame time, a
+// seed and a scripted input.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "game/core/SceneLoader.h"
+#include "game/core/World.h"
+
+using namespace hw;
+
+namespace {
+
+constexpr long kDefaultHeadlessFrames = 600;
+
+std::vector<std::string> readBuildList() {
+  std::string path = assets::resolve("scenes/build.json");
+  std::ifstream in(path);
+  if (!in) throw SceneError(path + ": cannot open the build list");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_array()) throw SceneError(path + ": the build list must be a JSON list of scene files");
+  std::vector<std::string> files;
+  for (auto& e : j) {
+    if (!e.is_string()) throw SceneError(path + ": every build list entry must be a scene file name");
+    files.push_back(e.get<std::string>());
+  }
+  return files;
+}
+
+// --scene takes a build index, a scene name from the build list or a path to a .json file.
+void loadStartScene(World& world, const std::string& scene) {
+  bool numeric = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
+  if (numeric) {
+    size_t index = std::stoul(scene);
+    if (index >= world.buildList().size())
+      throw UsageError("--scene " + scene + ": the build list has " + std::to_string(world.buildList().size()) + " scenes");
+    world.loadSceneNow(assets::resolve(world.buildList()[index]), static_cast<int>(index));
+    return;
+  }
+  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
+    world.loadSceneNow(scene, -1);
+    return;
+  }
+  int index = world.buildIndexOf(scene);
+  if (index < 0) throw UsageError("--scene " + scene + ": no scene of that name in the build list");
+  world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(index)]), index);
+}
+
+int run(const Options& opt) {
+  World world;
+  world.random().reseed(opt.seed);
+  if (!opt.contentDir.empty()) assets::setContentRoot(opt.contentDir);
+  if (!opt.logFile.empty() && !gameLog().openFile(opt.logFile)) {
+    std::fprintf(stderr, "hushwood: cannot write the log file %s\n", opt.logFile.c_str());
+    return 2;
+  }
+  world.setSettings(std::make_unique<Settings>(Settings::defaultPath()));
+  world.setBuildList(readBuildList());
+  loadStartScene(world, opt.scene);
+
+  const float dt = opt.dt.value_or(1.0f / 60);
+  const long frames = opt.frames.value_or(opt.headless ? kDefaultHeadlessFrames : -1);
+  long ran = 0;
+  auto last = std::chrono::steady_clock::now();
+  while (frames < 0 || ran < frames) {
+    float frameTime = dt;
+    if (!opt.headless && !opt.dt) {
+      auto now = std::chrono::steady_clock::now();
+      frameTime = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+      last = now;
+    }
+    world.frame(frameTime);
+    ++ran;
+    if (world.app().quitRequested()) break;
+  }
+  if (opt.headless)
+    std::fprintf(stderr, "hushwood: ran %ld frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
+                 ran, world.time().time, world.activeSceneName().c_str(), world.activeSceneBuildIndex());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  try {
+    opt = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "hushwood: %s\n\n%s", e.what(), usageText());
+    return 2;
+  }
+  if (opt.help) {
+    std::fputs(usageText(), stdout);
+    return 0;
+  }
+  try {
+    return run(opt);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "hushwood: %s\n", e.what());
+    return 2;
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "hushwood: %s\n", e.what());
+    return 1;
+  }
+}
