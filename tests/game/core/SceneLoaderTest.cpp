@@ -6,6 +6,7 @@
 #include "game/core/FieldCodecs.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
+#include "tests/game/core/TempDir.h"
 
 namespace hw {
 
@@ -45,9 +46,8 @@ using namespace hw;
 
 namespace {
 std::string writeTemp(const std::string& name, const std::string& text) {
-  auto dir = std::filesystem::temp_directory_path() / "hushwood-tests";
-  std::filesystem::create_directories(dir);
-  std::string path = (dir / name).string();
+  static std::string dir = hw::test::tempDir("scenes");
+  std::string path = dir + "/" + name;
   std::ofstream(path) << text;
   return path;
 }

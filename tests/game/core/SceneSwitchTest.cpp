@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "tests/game/core/Recorder.h"
+#include "tests/game/core/TempDir.h"
 
 using namespace hw;
 
@@ -13,8 +14,7 @@ constexpr float kDt = 1.0f / 60;
 struct SceneFolder {
   std::string dir;
   SceneFolder() {
-    dir = (std::filesystem::temp_directory_path() / "hushwood-switch").string();
-    std::filesystem::create_directories(dir);
+    dir = hw::test::tempDir("switch");
     write("menu.json", R"({"name": "MainMenu", "objects": [{"name": "Menu", "components": [{"type": "Recorder"}]}]})");
     write("intro.json", R"({"name": "StartScreen", "objects": [{"name": "Intro"}]})");
     write("house.json", R"({"name": "House", "objects": [{"name": "Hall"}]})");

@@ -5,16 +5,13 @@
 
 #include "game/core/Log.h"
 #include "game/core/Settings.h"
+#include "tests/game/core/TempDir.h"
 
 using namespace hw;
 namespace fs = std::filesystem;
 
 namespace {
-std::string freshPath() {
-  auto dir = fs::temp_directory_path() / "hushwood-settings";
-  fs::remove_all(dir);
-  return (dir / "hushwood" / "settings.json").string();
-}
+std::string freshPath() { return hw::test::tempDir("settings") + "/hushwood/settings.json"; }
 }  // namespace
 
 TEST(Settings, AWriteIsVisibleAtOnceAndPersistsWithoutAQuit) {
