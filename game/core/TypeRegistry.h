@@ -198,11 +198,23 @@ struct TypeRegistrar {
   }
 };
 
+// The description of type T, written once next to its class with HW_REGISTER.
+template <class T>
+struct Describe {
+  static void run(TypeBuilder<T>& t);
+};
+
 }  // namespace hw
 
 // Registers type T under its own name; the block that follows describes its fields and
-// operations through `t`. Use in the type's .cpp, after including "game/core/FieldCodecs.h".
-#define HW_REGISTER(T)                                                                \
-  static void hwDescribe_##T(::hw::TypeBuilder<T>& t);                                \
-  [[maybe_unused]] static const ::hw::TypeRegistrar<T> hwRegistrar_##T(#T, &hwDescribe_##T); \
-  static void hwDescribe_##T([[maybe_unused]] ::hw::TypeBuilder<T>& t)
+// operations through `t`. Use in the type's .cpp inside namespace hw, after including
+// "game/core/FieldCodecs.h". A class whose configured fields are private declares
+// HW_DESCRIBED(T) in its body.
+#define HW_REGISTER(T)                                                                           \
+  template <>                                                                                    \
+  void Describe<T>::run(::hw::TypeBuilder<T>& t);                                                \
+  [[maybe_unused]] static const ::hw::TypeRegistrar<T> hwRegistrar_##T(#T, &Describe<T>::run);   \
+  template <>                                                                                    \
+  void Describe<T>::run([[maybe_unused]] ::hw::TypeBuilder<T>& t)
+
+#define HW_DESCRIBED(T) friend struct ::hw::Describe<T>
