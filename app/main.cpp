@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "engine/audio/AudioSystem.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
 
@@ -61,6 +62,8 @@ int run(const Options& opt) {
   }
   world.setSettings(std::make_unique<Settings>(Settings::defaultPath()));
   world.setBuildList(readBuildList());
+  // Audio first: sources that play on start in the first scene must reach the output.
+  configureAudio(world, {opt.headless, opt.audioOutFile});
   loadStartScene(world, opt.scene);
 
   const float dt = opt.dt.value_or(1.0f / 60);
@@ -78,6 +81,7 @@ int run(const Options& opt) {
     ++ran;
     if (world.app().quitRequested()) break;
   }
+  finishAudio(world);
   if (opt.headless)
     std::fprintf(stderr, "hushwood: ran %ld frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
                  ran, world.time().time, world.activeSceneName().c_str(), world.activeSceneBuildIndex());

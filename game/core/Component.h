@@ -45,14 +45,13 @@ class Component : public std::enable_shared_from_this<Component> {
   std::string typeName() const;
   const TypeInfo* typeInfo() const;
 
-  // Lifecycle moments, called by the world inside its guard.
+  // Lifecycle moments, called by the world inside its guard. onEnable and onDisable also
+  // follow the object's activation and destruction, so engine components join and leave
+  // their systems there.
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void onDestroy() {}
-  // The object became active or inactive in the hierarchy (engine components use this to
-  // join or leave their system; behaviours use onEnable/onDisable).
-  virtual void onActiveChanged(bool /*activeInHierarchy*/) {}
 
  private:
   friend class SceneObject;

@@ -245,6 +245,21 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+// std::vector<bool> hands out proxies, not references.
+template <>
+struct FieldCodec<std::vector<bool>> {
+  static void read(std::vector<bool>& out, const nlohmann::json& j, FieldReader& r) {
+    if (!j.is_array()) r.fail("expected a list");
+    out.assign(j.size(), false);
+    for (size_t i = 0; i < j.size(); ++i) {
+      r.pushIndex(i);
+      if (!j[i].is_boolean()) r.fail("expected true or false");
+      out[i] = j[i].get<bool>();
+      r.popIndex();
+    }
+  }
+};
+
 template <class T>
   requires std::is_base_of_v<Asset, T>
 struct FieldCodec<std::shared_ptr<T>> {

@@ -1,0 +1,16 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+void AudioListener::onEnable() { world().system<AudioSystem>().add(*this); }
+
+void AudioListener::onDisable() {
+  if (auto* s = world().findSystem<AudioSystem>()) s->remove(*this);
+}
+
+HW_REGISTER(AudioListener) {}
+
+}  // namespace hw

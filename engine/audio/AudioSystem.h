@@ -1,0 +1,126 @@
+// The world's audio: applies every source's settings after the frame's behaviours, keeps the
+// voices that sound, mixes them through OpenAL Soft (a device in window mode, a loopback
+// device in step with the frames in headless runs) and records every sound started.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/World.h"
+
+namespace hw {
+
+class AudioClip;
+class AudioListener;
+class AudioSource;
+class OpenAlOutput;
+
+struct AudioOptions {
+  bool headless = false;
+  std::string wavOut;  // headless: where finishAudio writes what a player would have heard
+};
+
+// Opens the output for this world: the default device, or in headless runs a loopback device
+// mixed frame by frame. Without OpenAL (no device, no loopback) the game runs silent and says
+// so once on the diagnostics stream.
+void configureAudio(World& world, const AudioOptions& options);
+// Writes the captured mix to the WAV file named in the options, if any.
+void finishAudio(World& world);
+
+// One sound as it was started, with the settings the audio step applied to it.
+struct SoundRecord {
+  std::string clip;    // asset path (empty for clips made in code)
+  std::string source;  // object path of the source
+  Vector3 position;
+  float volume = 0;
+  float pitch = 0;
+  float maxDistance = 0;
+  bool oneShot = false;
+  bool dropped = false;  // too many voices and this one was the least important
+  double time = 0;
+  uint64_t frame = 0;
+};
+
+class AudioSystem : public WorldSystem {
+ public:
+  enum class Output { Silent, Device, Loopback };
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kMaxVoices = 32;
+
+  explicit AudioSystem(World& world);
+  ~AudioSystem() override;
+  void stage(FrameStage s) override;
+
+  // Output. Without openOutput the system tracks voices but mixes nothing (unit tests).
+  // Returns the output actually opened.
+  Output openOutput(bool headless);
+  Output output() const { return output_; }
+
+  // Keeps the mix (interleaved stereo floats at kSampleRate) from now on; when the output is
+  // silent the capture holds silence of the right length.
+  void setCapture(bool on) { capture_ = on; }
+  const std::vector<float>& capturedMix() const { return captured_; }
+  bool writeCapture(const std::string& path) const;
+  std::string wavOut;
+
+  // Every sound started, in the order the audio step started it.
+  const std::vector<SoundRecord>& started() const { return started_; }
+  void clearRecord() { started_.clear(); }
+  int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+  // ---- for AudioSource and AudioListener ----
+  void add(AudioSource& s);
+  void remove(AudioSource& s);
+  void add(AudioListener& l);
+  void remove(AudioListener& l);
+  void requestPlay(AudioSource& s, std::shared_ptr<AudioClip> clip, bool oneShot, float volumeScale);
+  void stopAll(AudioSource& s);
+  bool isPlaying(const AudioSource& s) const;
+
+ private:
+  struct Voice {
+    AudioSource* source;
+    std::shared_ptr<AudioClip> clip;
+    bool oneShot;
+    float volumeScale;
+    double playhead;  // in clip frames
+    int handle;       // the output's voice, 0 when nothing mixes it
+    uint64_t order;
+  };
+  struct Request {
+    AudioSource* source;
+    std::shared_ptr<AudioClip> clip;
+    bool oneShot;
+    float volumeScale;
+  };
+  struct Ears {
+    Vector3 position;
+    Quaternion rotation;
+  };
+
+  Ears ears() const;
+  void startRequested(const Ears& e);
+  void applySettings(Voice& v, const Ears& e);
+  void advance(float dt);
+  void mix(float dt);
+  void stopVoice(Voice& v);
+
+  std::unique_ptr<OpenAlOutput> out_;
+  Output output_ = Output::Silent;
+  std::vector<AudioSource*> sources_;
+  std::vector<AudioListener*> listeners_;
+  std::vector<Request> requests_;
+  std::vector<Voice> voices_;
+  std::vector<SoundRecord> started_;
+  uint64_t voiceOrder_ = 0;
+
+  bool capture_ = false;
+  std::vector<float> captured_;
+  std::vector<float> scratch_;
+  double mixedTime_ = 0;
+  int64_t mixedFrames_ = 0;
+};
+
+}  // namespace hw

@@ -1,0 +1,152 @@
+#include "engine/audio/OpenAlOutput.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/audio/AudioClip.h"
+
+namespace hw {
+
+struct OpenAlOutput::Impl {
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+  // Clips stay alive while their buffer exists, so a pointer is never reused for another clip.
+  struct Buffer {
+    std::shared_ptr<AudioClip> clip;
+    ALuint id;
+  };
+  std::unordered_map<const AudioClip*, Buffer> buffers;
+  std::vector<ALuint> freeSources;
+  int sourceCount = 0;
+
+  void makeCurrent() const { alcMakeContextCurrent(context); }
+
+  ALuint buffer(const std::shared_ptr<AudioClip>& clip) {
+    if (auto it = buffers.find(clip.get()); it != buffers.end()) return it->second.id;
+    std::vector<int16_t> pcm(clip->samples.size());
+    for (size_t i = 0; i < pcm.size(); ++i) {
+      float v = clip->samples[i];
+      v = std::isfinite(v) ? std::fmax(-1.0f, std::fmin(1.0f, v)) : 0.0f;
+      pcm[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
+    }
+    ALenum format = clip->channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    ALuint id = 0;
+    alGenBuffers(1, &id);
+    alBufferData(id, format, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->sampleRate);
+    if (alGetError() != AL_NO_ERROR) {
+      alDeleteBuffers(1, &id);
+      id = 0;
+    }
+    buffers[clip.get()] = {clip, id};
+    return id;
+  }
+};
+
+std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int sampleRate, std::string& whyNot) {
+  std::unique_ptr<OpenAlOutput> out(new OpenAlOutput());
+  out->impl_ = std::make_unique<Impl>();
+  out->loopback_ = loopback;
+  Impl& im = *out->impl_;
+  if (loopback) {
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+      whyNot = "OpenAL has no loopback device (ALC_SOFT_loopback)";
+      return nullptr;
+    }
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    im.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!openLoopback || !im.renderSamples || !(im.device = openLoopback(nullptr))) {
+      whyNot = "the OpenAL loopback device does not open";
+      return nullptr;
+    }
+    // Plain stereo panning, no head-related filters: the same numbers on every machine.
+    ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                           ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    im.context = alcCreateContext(im.device, attributes);
+  } else {
+    if (!(im.device = alcOpenDevice(nullptr))) {
+      whyNot = "no audio device opens";
+      return nullptr;
+    }
+    im.context = alcCreateContext(im.device, nullptr);
+  }
+  if (!im.context) {
+    whyNot = "OpenAL refuses a context on the device";
+    alcCloseDevice(im.device);
+    im.device = nullptr;
+    return nullptr;
+  }
+  im.makeCurrent();
+  // Distance fall-off is computed by the audio system itself; OpenAL only pans.
+  alDistanceModel(AL_NONE);
+  alListener3f(AL_POSITION, 0, 0, 0);
+  return out;
+}
+
+OpenAlOutput::~OpenAlOutput() {
+  if (!impl_ || !impl_->context) return;
+  Impl& im = *impl_;
+  im.makeCurrent();
+  for (ALuint s : im.freeSources) alDeleteSources(1, &s);
+  for (auto& [clip, b] : im.buffers)
+    if (b.id) alDeleteBuffers(1, &b.id);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(im.context);
+  alcCloseDevice(im.device);
+}
+
+int OpenAlOutput::start(const std::shared_ptr<AudioClip>& clip) {
+  Impl& im = *impl_;
+  im.makeCurrent();
+  ALuint buffer = im.buffer(clip);
+  if (!buffer) return 0;
+  ALuint s = 0;
+  if (!im.freeSources.empty()) {
+    s = im.freeSources.back();
+    im.freeSources.pop_back();
+  } else {
+    alGetError();
+    alGenSources(1, &s);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    ++im.sourceCount;
+  }
+  alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
+  return static_cast<int>(s);
+}
+
+void OpenAlOutput::update(int voice, float gain, float pitch, Vector3 direction, bool loop) {
+  if (!voice) return;
+  impl_->makeCurrent();
+  ALuint s = static_cast<ALuint>(voice);
+  alSourcef(s, AL_GAIN, gain);
+  alSourcef(s, AL_PITCH, pitch);
+  alSourcei(s, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  // OpenAL is right-handed with -z ahead; our +z ahead maps to its -z.
+  alSource3f(s, AL_POSITION, direction.x, direction.y, -direction.z);
+  ALint state = 0;
+  alGetSourcei(s, AL_SOURCE_STATE, &state);
+  if (state == AL_INITIAL) alSourcePlay(s);
+}
+
+void OpenAlOutput::stop(int voice) {
+  if (!voice) return;
+  impl_->makeCurrent();
+  ALuint s = static_cast<ALuint>(voice);
+  alSourceStop(s);
+  alSourcei(s, AL_BUFFER, 0);
+  alSourceRewind(s);
+  impl_->freeSources.push_back(s);
+}
+
+void OpenAlOutput::render(float* out, int frames) {
+  if (!loopback_ || frames <= 0) return;
+  impl_->makeCurrent();
+  impl_->renderSamples(impl_->device, out, frames);
+}
+
+}  // namespace hw
