@@ -15,12 +15,15 @@ enum class DeviceEventKind { FingerDown, FingerMove, FingerUp, FingerCancel, Mou
 // Keys the game reads; anything else arrives as Other.
 enum class KeyCode { Other, W, A, S, D, E, Escape, Space, Up, Down, Left, Right };
 
+// Finger events carry the finger's position; MouseMove the pointer position and its relative
+// motion (the only thing that changes while the cursor is locked); MouseButton the pointer
+// position at the press or release; Resize the new size in x and y.
 struct DeviceEvent {
   DeviceEventKind kind = DeviceEventKind::MouseMove;
   int64_t fingerId = 0;
   float x = 0, y = 0;    // position (or new size for Resize)
   float dx = 0, dy = 0;  // relative motion for MouseMove
-  int button = 0;        // 1 = left
+  int button = 0;        // 1 = left, 2 = middle, 3 = right (as SDL numbers them)
   bool down = false;
   KeyCode key = KeyCode::Other;
 };

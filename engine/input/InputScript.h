@@ -1,0 +1,89 @@
+// Scripted input for headless runs and tests: device events stamped with the frame at which
+// they arrive. The text format is described in INPUT_SCRIPT.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/input/DeviceEvents.h"
+
+namespace hw {
+
+class World;
+class InputSystem;
+
+// Taps choose their own finger ids, one per tap, from here up (script fingers are 0..999).
+inline constexpr int64_t kFirstTapFinger = 1000;
+
+// A malformed script: the message starts with "file:line:".
+class InputScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScriptEvent {
+  enum class Kind { Device, TapPress, TapRelease };
+  uint64_t frame = 0;
+  int line = 0;  // 0 for events fed from code
+  Kind kind = Kind::Device;
+  DeviceEvent device{};
+  // Positions written as a percentage are fractions of the screen size, resolved when played.
+  bool xFraction = false, yFraction = false;
+  bool motionOnly = false;  // a mouse motion that leaves the pointer where it is
+  std::string button{};  // taps: the button object's name
+};
+
+class InputScript {
+ public:
+  // Throws InputScriptError naming file and line for anything malformed, and for a finger
+  // (or the left mouse button) lifted that is not down or pressed while already down.
+  static InputScript load(const std::string& path);
+  static InputScript parse(const std::string& text, const std::string& fileForMessages);
+
+  const std::string& file() const { return file_; }
+  // In frame order (events of one frame keep their order in the file).
+  const std::vector<ScriptEvent>& events() const { return events_; }
+  // The frame of the last event, or 0 for an empty script.
+  uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+
+ private:
+  std::string file_;
+  std::vector<ScriptEvent> events_;
+};
+
+// Where a named on-screen button can be tapped: its rectangle's centre in pixels, or
+// nothing with `problem` saying why (unknown, hidden, covered). Installed by the interface
+// library, which knows the widgets; the input library knows none.
+using TapTargetResolver = std::function<std::optional<Vector2>(World&, const std::string& name, std::string& problem)>;
+void setTapTargetResolver(TapTargetResolver resolver);
+
+// Feeds scripted events into the device queue at their frames (frame index =
+// world.time().frameCount at the input stage). Events whose frame has passed play at once.
+class InputScriptPlayer {
+ public:
+  void play(InputScript script);
+  // Adds one event, keeping frame order (used by the programmatic feed).
+  void schedule(ScriptEvent e);
+  bool finished() const { return next_ >= events_.size(); }
+  // Pushes every due event into `queue`.
+  void feed(World& world, DeviceEventQueue& queue, int screenWidth, int screenHeight);
+
+ private:
+  std::string file_;
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+  // Where each tap's finger went down, so its release lands at the same point.
+  struct TapPoint {
+    int64_t finger;
+    Vector2 position;
+  };
+  std::vector<TapPoint> taps_;
+  Vector2 lastMouse_;  // where the script left the pointer, for button events and motion
+  bool mouseKnown_ = false;
+};
+
+}  // namespace hw

@@ -1,0 +1,14 @@
+// The screen size in pixels, as the input system last heard it from the platform (a resize
+// event) or a script; 1280x720 until told otherwise.
+#pragma once
+
+namespace hw {
+
+class World;
+
+struct Screen {
+  static int width(World& world);
+  static int height(World& world);
+};
+
+}  // namespace hw

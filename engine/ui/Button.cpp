@@ -1,0 +1,12 @@
+#include "engine/ui/Button.h"
+
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_REGISTER(Button) {
+  t.field("onClick", &Button::onClick);
+  t.field("interactable", &Button::interactable);
+}
+
+}  // namespace hw

@@ -1,0 +1,13 @@
+#include "engine/ui/Image.h"
+
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_REGISTER(Image) {
+  t.field("sprite", &Image::sprite);
+  t.field("color", &Image::color);
+  t.field("raycastTarget", &Image::raycastTarget);
+}
+
+}  // namespace hw
