@@ -10,6 +10,7 @@
 
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/InputSystem.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
 
@@ -65,6 +66,7 @@ int run(const Options& opt) {
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {opt.headless, opt.audioOutFile});
   loadStartScene(world, opt.scene);
+  if (!opt.inputFile.empty()) world.system<InputSystem>().playScript(InputScript::load(opt.inputFile));
 
   const float dt = opt.dt.value_or(1.0f / 60);
   const long frames = opt.frames.value_or(opt.headless ? kDefaultHeadlessFrames : -1);
@@ -110,5 +112,8 @@ int main(int argc, char** argv) {
   } catch (const SceneError& e) {
     std::fprintf(stderr, "hushwood: %s\n", e.what());
     return 1;
+  } catch (const InputScriptError& e) {
+    std::fprintf(stderr, "hushwood: %s\n", e.what());
+    return 2;
   }
 }

@@ -1,5 +1,5 @@
 // Scripted input for headless runs and tests: device events stamped with the frame at which
-// they arrive. The text format is described in INPUT_SCRIPT.md.
+// they arrive. The text format is described in README.md ("Input scripts").
 #pragma once
 
 #include <cstdint>
