@@ -11,6 +11,7 @@
 #include "app/Options.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Platform.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
 
@@ -63,28 +64,56 @@ int run(const Options& opt) {
   }
   world.setSettings(std::make_unique<Settings>(Settings::defaultPath()));
   world.setBuildList(readBuildList());
+
+  // Headless runs draw only when a picture is wanted; a window that cannot open (no
+  // display) falls back to a headless run instead of failing.
+  PlatformOptions po;
+  po.width = opt.width;
+  po.height = opt.height;
+  po.screenshotPath = opt.screenshotFile;
+  po.mode = opt.headless ? (opt.screenshotFile.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen)
+                         : PlatformOptions::Window;
+  std::unique_ptr<Platform> platform = Platform::create(world, po);
+  bool headless = opt.headless;
+  if (!platform && po.mode == PlatformOptions::Window) {
+    std::fprintf(stderr, "hushwood: no window could be opened; running headless instead\n");
+    headless = true;
+    po.mode = opt.screenshotFile.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen;
+    platform = Platform::create(world, po);
+  }
+  if (!platform) {
+    std::fprintf(stderr, "hushwood: could not set up %s\n", po.mode == PlatformOptions::Offscreen ? "offscreen drawing" : "the platform");
+    return 1;
+  }
+  if (!headless) world.setAppServices(std::make_unique<PlatformAppServices>());
   // Audio first: sources that play on start in the first scene must reach the output.
-  configureAudio(world, {opt.headless, opt.audioOutFile});
+  configureAudio(world, {headless, opt.audioOutFile});
   loadStartScene(world, opt.scene);
   if (!opt.inputFile.empty()) world.system<InputSystem>().playScript(InputScript::load(opt.inputFile));
 
   const float dt = opt.dt.value_or(1.0f / 60);
-  const long frames = opt.frames.value_or(opt.headless ? kDefaultHeadlessFrames : -1);
+  const long frames = opt.frames.value_or(headless ? kDefaultHeadlessFrames : -1);
   long ran = 0;
   auto last = std::chrono::steady_clock::now();
   while (frames < 0 || ran < frames) {
+    if (!platform->pumpEvents()) break;
     float frameTime = dt;
-    if (!opt.headless && !opt.dt) {
+    if (!headless && !opt.dt) {
       auto now = std::chrono::steady_clock::now();
       frameTime = std::min(0.1f, std::chrono::duration<float>(now - last).count());
       last = now;
     }
     world.frame(frameTime);
+    platform->present();
     ++ran;
     if (world.app().quitRequested()) break;
   }
   finishAudio(world);
-  if (opt.headless)
+  if (!opt.screenshotFile.empty() && !platform->writeScreenshot()) {
+    std::fprintf(stderr, "hushwood: could not write the screenshot %s\n", opt.screenshotFile.c_str());
+    return 1;
+  }
+  if (headless)
     std::fprintf(stderr, "hushwood: ran %ld frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
                  ran, world.time().time, world.activeSceneName().c_str(), world.activeSceneBuildIndex());
   return 0;

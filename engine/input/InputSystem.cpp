@@ -70,8 +70,8 @@ Vector2 InputSystem::keyboardStick() const {
 
 void InputSystem::setScreenSize(int width, int height) {
   if (width > 0 && height > 0) {
-    screenWidth_ = width;
-    screenHeight_ = height;
+    world().screen().width = width;
+    world().screen().height = height;
   }
 }
 
@@ -136,7 +136,7 @@ void InputSystem::stage(FrameStage s) {
   if (s != FrameStage::Input) return;
   beginFrame();
   DeviceEventQueue& q = queue();
-  player_.feed(world(), q, screenWidth_, screenHeight_);
+  player_.feed(world(), q, screenWidth(), screenHeight());
   // Events held back last frame come first, so each finger's events keep their order.
   carryIn_.swap(carryOut_);
   carryOut_.clear();

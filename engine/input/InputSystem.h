@@ -59,8 +59,8 @@ class InputSystem : public WorldSystem {
   Vector2 keyboardStick() const;
 
   // ---- screen ----
-  int screenWidth() const { return screenWidth_; }
-  int screenHeight() const { return screenHeight_; }
+  int screenWidth() const { return world().screen().width; }
+  int screenHeight() const { return world().screen().height; }
   void setScreenSize(int width, int height);
 
   // ---- programmatic feed: queued like device events, seen from the next input stage ----
@@ -112,7 +112,6 @@ class InputSystem : public WorldSystem {
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Right) + 1;
   std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{};
 
-  int screenWidth_ = 1280, screenHeight_ = 720;
   InputScriptPlayer player_;
   // Taps fed from code count on from where script taps are unlikely to reach.
   int64_t nextTapFinger_ = kFirstTapFinger + 1000000;

@@ -36,4 +36,8 @@ class Canvas2D {
 // The world's canvas (created with the renderer; a do-nothing canvas when headless).
 Canvas2D& canvas2D(World& world);
 
+// The immediate-mode interface measures rectangles from the top-left corner with y down;
+// this gives the same rectangle in canvas pixels.
+PixelRect fromTopLeft(World& world, float left, float top, float width, float height);
+
 }  // namespace hw

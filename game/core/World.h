@@ -53,6 +53,12 @@ class WorldSystem {
 
 struct SceneData;  // a parsed scene file (SceneLoader.h)
 
+// The screen in pixels: set by the platform (window size, virtual size when headless) or a
+// script, read by input, interface and cameras alike.
+struct ScreenSize {
+  int width = 1280, height = 720;
+};
+
 // A background scene load: progress stops at exactly 0.9 while activation is forbidden.
 class SceneLoadHandle {
  public:
@@ -165,6 +171,8 @@ class World {
   Settings& settings() { return *settings_; }
   void setSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }
   AppServices& app() { return *app_; }
+  ScreenSize& screen() { return screen_; }
+  const ScreenSize& screen() const { return screen_; }
   void setAppServices(std::unique_ptr<AppServices> a) { app_ = std::move(a); }
 
   // ---- scenes ----
@@ -257,6 +265,7 @@ class World {
   uint64_t serialCounter_ = 0;
 
   GameTime time_;
+  ScreenSize screen_;
   std::function<double()> realtimeSource_;
   std::function<LocalDateTime()> dateSource_;
   Random random_;

@@ -1,0 +1,265 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+#include "engine/input/DeviceEvents.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/internal/Images.h"
+#include "game/core/Log.h"
+#include "game/core/World.h"
+
+namespace hw {
+
+namespace {
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform(World& world, const PlatformOptions& o) : width_(o.width > 0 ? o.width : 1280), height_(o.height > 0 ? o.height : 720) {
+    world.system<RenderSystem>().setScreenSize(width_, height_);
+  }
+  bool pumpEvents() override { return true; }
+  void present() override {}
+  bool writeScreenshot() override {
+    diagnostic("platform: no screenshot in headless mode (no picture is drawn)");
+    return false;
+  }
+  const std::vector<unsigned char>& lastFrame() const override { return frame_; }
+  std::vector<unsigned char> readFrame() override { return {}; }
+  void waitForGpu() override {}
+  int screenWidth() const override { return width_; }
+  int screenHeight() const override { return height_; }
+  bool hasGraphics() const override { return false; }
+  std::string graphicsDescription() const override { return "none"; }
+
+ private:
+  int width_, height_;
+  std::vector<unsigned char> frame_;
+};
+
+KeyCode keyOf(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_w: return KeyCode::W;
+    case SDLK_a: return KeyCode::A;
+    case SDLK_s: return KeyCode::S;
+    case SDLK_d: return KeyCode::D;
+    case SDLK_e: return KeyCode::E;
+    case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    default: return KeyCode::Other;
+  }
+}
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform(World& world, PlatformOptions o) : world_(world), options_(std::move(o)) {}
+
+  ~SdlPlatform() override {
+    if (context_) {
+      world_.system<RenderSystem>().detachGraphics();
+      SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool open() {
+    bool offscreen = options_.mode == PlatformOptions::Offscreen;
+    // The offscreen driver draws through EGL with no display server at all.
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video cannot start");
+    videoUp_ = true;
+    Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int w = options_.width > 0 ? options_.width : 1280, h = options_.height > 0 ? options_.height : 720;
+    // OpenGL ES 3.0 first (what phones run), desktop GL 3.3 core where ES is missing.
+    for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
+      SDL_GL_ResetAttributes();
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt == 0 ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 0 : 3);
+      SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+      SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+      SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+      if (!window_) continue;
+      context_ = SDL_GL_CreateContext(window_);
+      if (!context_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+      }
+    }
+    if (!context_) return fail("no OpenGL ES 3.0 or OpenGL 3.3 context");
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    updateSize();
+    description_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    description_ += std::string(" / ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    world_.system<RenderSystem>().attachGraphics(drawableW_, drawableH_);
+    return true;
+  }
+
+  bool pumpEvents() override {
+    auto& queue = world_.system<DeviceEventQueue>();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      DeviceEvent d;
+      switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            int oldW = drawableW_, oldH = drawableH_;
+            updateSize();
+            if (oldW != drawableW_ || oldH != drawableH_) {
+              world_.system<RenderSystem>().setScreenSize(drawableW_, drawableH_);
+              d.kind = DeviceEventKind::Resize;
+              d.x = static_cast<float>(drawableW_);
+              d.y = static_cast<float>(drawableH_);
+              queue.push(d);
+            }
+          }
+          break;
+        case SDL_MOUSEMOTION:
+          // Touch screens also send mouse events made up from the touches; the touches count.
+          if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+          d.kind = DeviceEventKind::MouseMove;
+          toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), d.x, d.y);
+          d.dx = static_cast<float>(e.motion.xrel) * scaleX_;
+          d.dy = -static_cast<float>(e.motion.yrel) * scaleY_;
+          queue.push(d);
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+          if (e.button.which == SDL_TOUCH_MOUSEID) break;
+          d.kind = DeviceEventKind::MouseButton;
+          toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y), d.x, d.y);
+          d.button = e.button.button;  // 1 left, 2 middle, 3 right
+          d.down = e.type == SDL_MOUSEBUTTONDOWN;
+          queue.push(d);
+          break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+          d.kind = e.type == SDL_FINGERDOWN ? DeviceEventKind::FingerDown
+                   : e.type == SDL_FINGERUP ? DeviceEventKind::FingerUp
+                                            : DeviceEventKind::FingerMove;
+          d.fingerId = static_cast<int64_t>(e.tfinger.fingerId);
+          // Finger positions are normalised with y down.
+          d.x = e.tfinger.x * static_cast<float>(drawableW_);
+          d.y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
+          d.dx = e.tfinger.dx * static_cast<float>(drawableW_);
+          d.dy = -e.tfinger.dy * static_cast<float>(drawableH_);
+          queue.push(d);
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+          if (e.key.repeat) break;
+          d.kind = DeviceEventKind::Key;
+          d.key = keyOf(e.key.keysym.sym);
+          d.down = e.type == SDL_KEYDOWN;
+          queue.push(d);
+          break;
+        default: break;
+      }
+    }
+    return !closed_;
+  }
+
+  std::vector<unsigned char> readFrame() override {
+    std::vector<unsigned char> rows(static_cast<size_t>(drawableW_) * drawableH_ * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, drawableW_, drawableH_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; pictures are stored top row first.
+    std::vector<unsigned char> out(rows.size());
+    size_t stride = static_cast<size_t>(drawableW_) * 4;
+    for (int y = 0; y < drawableH_; ++y) std::memcpy(&out[(drawableH_ - 1 - y) * stride], &rows[y * stride], stride);
+    return out;
+  }
+
+  void present() override {
+    if (!options_.screenshotPath.empty()) {
+      frame_ = readFrame();
+      frameW_ = drawableW_;
+      frameH_ = drawableH_;
+    }
+    SDL_GL_SwapWindow(window_);
+  }
+
+  bool writeScreenshot() override {
+    if (options_.screenshotPath.empty()) return false;
+    if (frame_.empty()) {
+      diagnostic("platform: no frame was presented, so no screenshot is written to \"" + options_.screenshotPath + "\"");
+      return false;
+    }
+    if (!images::writePng(options_.screenshotPath, frameW_, frameH_, frame_.data())) {
+      diagnostic("platform: the screenshot cannot be written to \"" + options_.screenshotPath + "\"");
+      return false;
+    }
+    return true;
+  }
+
+  const std::vector<unsigned char>& lastFrame() const override { return frame_; }
+  void waitForGpu() override { glFinish(); }
+  int screenWidth() const override { return drawableW_; }
+  int screenHeight() const override { return drawableH_; }
+  bool hasGraphics() const override { return true; }
+  std::string graphicsDescription() const override { return description_; }
+
+ private:
+  bool fail(const char* what) {
+    diagnostic(std::string("platform: ") + what + ": " + SDL_GetError());
+    return false;
+  }
+
+  void updateSize() {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (drawableW_ <= 0 || drawableH_ <= 0) {
+      drawableW_ = ww;
+      drawableH_ = wh;
+    }
+    windowH_ = wh > 0 ? wh : drawableH_;
+    scaleX_ = ww > 0 ? static_cast<float>(drawableW_) / ww : 1.0f;
+    scaleY_ = wh > 0 ? static_cast<float>(drawableH_) / wh : 1.0f;
+  }
+
+  // Window coordinates (top-left origin, y down, points) to drawable pixels (bottom-left, y up).
+  void toPixels(float wx, float wy, float& px, float& py) const {
+    px = wx * scaleX_;
+    py = (static_cast<float>(windowH_) - wy) * scaleY_;
+  }
+
+  World& world_;
+  PlatformOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  bool videoUp_ = false;
+  bool closed_ = false;
+  int drawableW_ = 0, drawableH_ = 0, windowH_ = 0;
+  float scaleX_ = 1, scaleY_ = 1;
+  std::string description_;
+  std::vector<unsigned char> frame_;
+  int frameW_ = 0, frameH_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Platform> Platform::create(World& world, const PlatformOptions& options) {
+  if (options.mode == PlatformOptions::Headless) return std::make_unique<HeadlessPlatform>(world, options);
+  auto p = std::make_unique<SdlPlatform>(world, options);
+  if (!p->open()) return nullptr;
+  return p;
+}
+
+}  // namespace hw

@@ -1,0 +1,63 @@
+// The window and its GL context (SDL2; OpenGL ES 3.0, or desktop GL 3.3 core where ES is
+// missing), or none at all. Three modes:
+//   Window    a resizable, high-DPI aware window; sizes are drawable pixels.
+//   Headless  no window and no GL: nothing is drawn, cameras use the virtual screen size.
+//   Offscreen SDL's offscreen driver over EGL (Mesa's software renderer): frames are drawn
+//             with no display at all, for screenshots and picture tests.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Graphics.h"
+#include "game/core/AppServices.h"
+
+namespace hw {
+
+class World;
+
+struct PlatformOptions {
+  enum Mode { Window, Headless, Offscreen } mode = Window;
+  int width = 1280, height = 720;
+  std::string title = "Hushwood";
+  // When set, writeScreenshot() saves the last presented frame here as PNG.
+  std::string screenshotPath;
+};
+
+class Platform {
+ public:
+  // Null (with a diagnostic) when the window or context cannot be made.
+  static std::unique_ptr<Platform> create(World& world, const PlatformOptions& options);
+  virtual ~Platform() = default;
+
+  // Moves pending window events into the world's DeviceEventQueue; false once the user has
+  // closed the window.
+  virtual bool pumpEvents() = 0;
+  // Shows the finished frame (keeping a copy first when a screenshot is wanted).
+  virtual void present() = 0;
+  // Writes the last presented frame to the screenshot path; false when there is none.
+  virtual bool writeScreenshot() = 0;
+  // The last presented frame kept for the screenshot, RGBA8, top row first (empty before).
+  virtual const std::vector<unsigned char>& lastFrame() const = 0;
+  // The frame drawn so far (before present), RGBA8, top row first; empty when headless.
+  virtual std::vector<unsigned char> readFrame() = 0;
+
+  // Blocks until the GPU has finished the frame drawn so far (for timing).
+  virtual void waitForGpu() = 0;
+
+  virtual int screenWidth() const = 0;
+  virtual int screenHeight() const = 0;
+  virtual bool hasGraphics() const = 0;
+  // "OpenGL ES 3.2 Mesa ..." or "none".
+  virtual std::string graphicsDescription() const = 0;
+};
+
+// Application services for window mode: web pages open through SDL, never a shell.
+class PlatformAppServices : public AppServices {
+ public:
+  void openUrl(const std::string& address) override;
+  RuntimePlatform platform() const override;
+};
+
+}  // namespace hw

@@ -1,0 +1,18 @@
+#include "engine/render/Light.h"
+
+#include "engine/render/internal/Membership.h"
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_ENUM(LightType, "Point", "Spot", "Directional")
+
+HW_RENDER_MEMBERSHIP(Light)
+
+HW_REGISTER(Light) {
+  // "type" names the component in scene files, so the light kind is "lightType".
+  t.field("lightType", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
+  t.field("range", &Light::range).field("spotAngle", &Light::spotAngle);
+}
+
+}  // namespace hw

@@ -1,0 +1,56 @@
+// Triangle meshes: the built-in primitives and procedurally built ones.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "game/core/Assets.h"
+#include "game/core/Math.h"
+
+namespace hw {
+
+enum class PrimitiveKind { Box, Plane, Quad, Sphere, Cylinder, Capsule, Custom };
+
+class Mesh : public Asset {
+ public:
+  // Unit-sized primitives centred on the origin: Box 1x1x1, Plane 10x10 facing +y, Quad 1x1
+  // facing -z (seen by a camera looking along +z), Sphere diameter 1, Cylinder height 2 and
+  // diameter 1, Capsule height 2 and diameter 1. Shared, never modify them.
+  static std::shared_ptr<const Mesh> primitive(PrimitiveKind kind);
+
+  // Replace the lists (positions in local space; three indices per triangle). Indices
+  // outside the vertex list are dropped with a diagnostic when uploaded, never read.
+  void setVertices(std::vector<Vector3> v) { vertices_ = std::move(v); touch(); }
+  void setTriangles(std::vector<uint32_t> t) { triangles_ = std::move(t); touch(); }
+  void setUv(std::vector<Vector2> uv) { uv_ = std::move(uv); touch(); }
+  // Normals given directly (one per vertex); missing ones read as +y.
+  void setNormals(std::vector<Vector3> n) { normals_ = std::move(n); touch(); }
+  // Normals from the triangles: each vertex averages the faces that use it, so a mesh that
+  // shares no vertex is flat-shaded.
+  void recalculateNormals();
+  void clear();
+
+  const std::vector<Vector3>& vertices() const { return vertices_; }
+  const std::vector<Vector3>& normals() const { return normals_; }
+  const std::vector<Vector2>& uv() const { return uv_; }
+  const std::vector<uint32_t>& triangles() const { return triangles_; }
+  // Axis-aligned local bounds; zero-sized at the origin for an empty mesh.
+  void bounds(Vector3& center, Vector3& size) const;
+  // Bumped on every change, so the renderer re-uploads.
+  uint64_t version() const { return version_; }
+
+  // The renderer's uploaded copy (engine/render only).
+  struct GpuCache;
+  mutable std::shared_ptr<GpuCache> gpu;
+
+ private:
+  void touch() { ++version_; }
+  std::vector<Vector3> vertices_;
+  std::vector<Vector3> normals_;
+  std::vector<Vector2> uv_;
+  std::vector<uint32_t> triangles_;
+  uint64_t version_ = 1;
+};
+
+}  // namespace hw

@@ -1,0 +1,16 @@
+#include "engine/render/Outline.h"
+
+#include "engine/render/internal/Membership.h"
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_ENUM(Outline::Mode, "OutlineVisible", "OutlineHidden")
+
+HW_RENDER_MEMBERSHIP(Outline)
+
+HW_REGISTER(Outline) {
+  t.field("mode", &Outline::mode).field("width", &Outline::width).field("color", &Outline::color);
+}
+
+}  // namespace hw

@@ -1,0 +1,92 @@
+// The renderer's per-world part. In the Render stage it draws every camera in depth order
+// (opaque meshes, outlines, sprites), then runs the image passes of the behaviours on each
+// camera's object. In the Present stage it runs the immediate-mode moments (so they draw on
+// top of the interface widgets, which draw in Overlay) and flushes the 2D canvas.
+// Without a GL context (headless) nothing is drawn, but cameras, image-pass and
+// immediate-mode moments still run so game logic behaves the same.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/Graphics.h"
+#include "game/core/World.h"
+
+namespace hw {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class SpriteRenderer;
+class Outline;
+class Canvas2D;
+
+class RenderSystem : public WorldSystem {
+ public:
+  explicit RenderSystem(World& world);
+  ~RenderSystem() override;
+
+  void stage(FrameStage s) override;
+  void sceneSwitched() override;
+
+  // The platform calls attachGraphics once its context is current and detachGraphics just
+  // before the context goes; between them frames are drawn.
+  void attachGraphics(int drawableWidth, int drawableHeight);
+  void detachGraphics();
+  bool hasGraphics() const;
+
+  void setScreenSize(int width, int height);
+  int screenWidth() const { return world().screen().width; }
+  int screenHeight() const { return world().screen().height; }
+
+  RenderSettings settings;
+  void setQualityLevel(int level);
+  int qualityLevel() const { return quality_; }
+  int maxLightsPerObject() const;
+
+  Canvas2D& canvas();
+
+  // What the last rendered frame drew, for tests and the benchmark.
+  struct Stats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int lights = 0;
+    int outlines = 0;
+  };
+  const Stats& lastFrame() const { return stats_; }
+
+  // Components join while enabled on an active object.
+  void add(Camera* c) { cameras_.push_back(c); }
+  void remove(Camera* c) { std::erase(cameras_, c); }
+  void add(Light* l) { lights_.push_back(l); }
+  void remove(Light* l) { std::erase(lights_, l); }
+  void add(MeshRenderer* m) { meshes_.push_back(m); }
+  void remove(MeshRenderer* m) { std::erase(meshes_, m); }
+  void add(SpriteRenderer* s) { sprites_.push_back(s); }
+  void remove(SpriteRenderer* s) { std::erase(sprites_, s); }
+  void add(Outline* o) { outlines_.push_back(o); }
+  void remove(Outline* o) { std::erase(outlines_, o); }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  struct Impl;
+  Impl& internals() { return *impl_; }
+
+ private:
+  void render();
+  void drawCamera(Camera& camera, int width, int height, bool offscreen);
+  void runImagePasses(Camera& camera, bool drawn);
+  void present();
+
+  int quality_ = 1;
+  Stats stats_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<MeshRenderer*> meshes_;
+  std::vector<SpriteRenderer*> sprites_;
+  std::vector<Outline*> outlines_;
+  std::vector<Camera*> sortedCameras_;
+  std::vector<MeshRenderer*> blended_;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace hw

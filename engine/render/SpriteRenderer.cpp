@@ -1,0 +1,15 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/render/internal/Membership.h"
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_RENDER_MEMBERSHIP(SpriteRenderer)
+
+HW_REGISTER(SpriteRenderer) {
+  t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color);
+  t.field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
+}
+
+}  // namespace hw

@@ -1,0 +1,27 @@
+// A sprite drawn as a world-space quad in its object's x-y plane, seen from the side its
+// forward points away from (a camera looking along the object's forward sees it). Its size
+// is the sprite's pixels at 100 pixels per unit, times the object's scale.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Sprite.h"
+#include "game/core/Component.h"
+
+namespace hw {
+
+class SpriteRenderer : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;  // replaceable at any time; none draws nothing
+  Color color = Color::white();
+  float pixelsPerUnit = 100;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+ private:
+  bool registered_ = false;
+};
+
+}  // namespace hw

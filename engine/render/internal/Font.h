@@ -1,0 +1,38 @@
+// The bundled interface font (content/fonts/DejaVuSans.ttf), baked once into an atlas
+// covering Latin-1. Metrics work without a GL context.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/internal/Images.h"
+
+namespace hw {
+
+class Font {
+ public:
+  static constexpr int kFirst = 32, kCount = 224, kAtlasSize = 1024;
+  static constexpr float kBakedSize = 48;
+
+  // Null (after one diagnostic) when the font file is missing or broken.
+  static const Font* bundled();
+
+  const images::BakedGlyph& glyph(uint32_t codepoint) const;
+  float ascent() const { return ascent_; }    // at the baked size
+  float descent() const { return descent_; }  // negative
+  const std::vector<unsigned char>& atlasRgba() const { return rgba_; }
+  // Width of the widest line at the baked size.
+  float width(std::string_view utf8) const;
+
+ private:
+  std::vector<unsigned char> rgba_;
+  std::array<images::BakedGlyph, kCount> glyphs_{};
+  float ascent_ = 0, descent_ = 0, lineGap_ = 0;
+};
+
+// Decodes one UTF-8 code point and advances i; malformed bytes read as '?'.
+uint32_t nextCodepoint(std::string_view s, size_t& i);
+
+}  // namespace hw

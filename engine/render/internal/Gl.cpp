@@ -1,0 +1,209 @@
+#include "engine/render/internal/Gl.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "game/core/Log.h"
+
+namespace hw {
+
+namespace {
+// Plain globals (no destructors), so objects freed during static destruction can still ask.
+bool contextAlive = false;
+uint64_t contextGeneration = 0;
+bool contextIsGles = true;
+}  // namespace
+
+namespace gl {
+
+void contextCreated() {
+  ++contextGeneration;
+  contextAlive = true;
+  contextIsGles = !epoxy_is_desktop_gl();
+}
+
+void contextLost() {
+  contextAlive = false;
+  ++contextGeneration;
+}
+
+bool alive() { return contextAlive; }
+uint64_t generation() { return contextGeneration; }
+bool isGles() { return contextIsGles; }
+
+static GLuint compile(const char* name, GLenum kind, const std::string& source) {
+  GLuint s = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(s, sizeof log - 1, nullptr, log);
+    diagnostic(std::string("render: shader \"") + name + "\" does not compile: " + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint buildProgram(const char* name, const std::string& vertexBody, const std::string& fragmentBody,
+                    const std::vector<std::string>& defines) {
+  std::string header = isGles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  for (auto& d : defines) header += "#define " + d + "\n";
+  GLuint vs = compile(name, GL_VERTEX_SHADER, header + vertexBody);
+  GLuint fs = compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);
+  if (!vs || !fs) {
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    return 0;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  // Attribute slots are fixed for every program, so one vertex layout serves all.
+  glBindAttribLocation(p, 0, "a_pos");
+  glBindAttribLocation(p, 1, "a_normal");
+  glBindAttribLocation(p, 2, "a_uv");
+  glBindAttribLocation(p, 3, "a_smooth");
+  glBindAttribLocation(p, 4, "a_color");
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(p, sizeof log - 1, nullptr, log);
+    diagnostic(std::string("render: shader \"") + name + "\" does not link: " + log);
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+}  // namespace gl
+
+Texture::~Texture() {
+  if (gl::current(generation)) glDeleteTextures(1, &id);
+}
+
+std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps) {
+  if (!gl::alive() || !rgba || w <= 0 || h <= 0) return nullptr;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (flipRows) {
+    std::vector<unsigned char> flipped(static_cast<size_t>(w) * h * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&flipped[(h - 1 - y) * row], rgba + y * row, row);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return std::make_shared<Texture>(id, w, h);
+}
+
+Texture* textureOf(const Sprite& sprite) {
+  if (!gl::alive()) return nullptr;
+  if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();
+  if (!sprite.pixels || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
+  // Sprite pixels are stored top row first, as image files are.
+  sprite.texture = uploadTexture(sprite.pixels.get(), sprite.imageWidth, sprite.imageHeight, true, true);
+  return sprite.texture.get();
+}
+
+Mesh::GpuCache::~GpuCache() {
+  if (!gl::current(generation)) return;
+  glDeleteVertexArrays(1, &vao);
+  glDeleteBuffers(1, &vbo);
+  glDeleteBuffers(1, &ibo);
+}
+
+namespace {
+struct PositionKey {
+  float x, y, z;
+  bool operator==(const PositionKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct PositionHash {
+  size_t operator()(const PositionKey& k) const {
+    uint32_t a, b, c;
+    std::memcpy(&a, &k.x, 4);
+    std::memcpy(&b, &k.y, 4);
+    std::memcpy(&c, &k.z, 4);
+    return (a * 73856093u) ^ (b * 19349663u) ^ (c * 83492791u);
+  }
+};
+}  // namespace
+
+const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
+  if (!gl::alive()) return nullptr;
+  if (mesh.gpu && gl::current(mesh.gpu->generation) && mesh.gpu->version == mesh.version()) return mesh.gpu.get();
+
+  const auto& v = mesh.vertices();
+  const auto& n = mesh.normals();
+  const auto& uv = mesh.uv();
+  // The outline rim pushes vertices out along normals averaged over every vertex at the same
+  // place, so a flat-shaded box grows as one piece instead of splitting at its corners.
+  std::unordered_map<PositionKey, Vector3, PositionHash> smooth;
+  for (size_t i = 0; i < v.size(); ++i) smooth[{v[i].x, v[i].y, v[i].z}] += i < n.size() ? n[i] : Vector3{};
+  std::vector<float> data;
+  data.reserve(v.size() * 11);
+  for (size_t i = 0; i < v.size(); ++i) {
+    Vector3 nn = i < n.size() ? n[i] : Vector3{0, 1, 0};
+    Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+    Vector3 s = smooth[{v[i].x, v[i].y, v[i].z}].normalized();
+    float vert[11] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, s.x, s.y, s.z};
+    data.insert(data.end(), vert, vert + 11);
+  }
+  std::vector<uint32_t> indices;
+  const auto& tri = mesh.triangles();
+  indices.reserve(tri.size());
+  bool dropped = false;
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    if (tri[i] >= v.size() || tri[i + 1] >= v.size() || tri[i + 2] >= v.size()) {
+      dropped = true;
+      continue;
+    }
+    indices.insert(indices.end(), {tri[i], tri[i + 1], tri[i + 2]});
+  }
+  if (dropped || tri.size() % 3) diagnostic("render: mesh \"" + mesh.path + "\" has triangles outside its vertex list; they are not drawn");
+
+  auto cache = std::make_shared<Mesh::GpuCache>();
+  cache->generation = gl::generation();
+  cache->version = mesh.version();
+  cache->indexCount = static_cast<GLsizei>(indices.size());
+  glGenVertexArrays(1, &cache->vao);
+  glGenBuffers(1, &cache->vbo);
+  glGenBuffers(1, &cache->ibo);
+  glBindVertexArray(cache->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, cache->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cache->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 11 * sizeof(float);
+  auto attrib = [&](GLuint slot, int count, int offset) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+  };
+  attrib(0, 3, 0);
+  attrib(1, 3, 3);
+  attrib(2, 2, 6);
+  attrib(3, 3, 8);
+  glBindVertexArray(0);
+  mesh.gpu = cache;
+  return cache.get();
+}
+
+}  // namespace hw

@@ -1,0 +1,60 @@
+// The renderer's thin layer over OpenGL ES 3.0 / desktop GL 3.3 core (through libepoxy).
+// Every GL object remembers the context generation it was made in, so objects that outlive
+// their context (cached assets, static primitives) are never deleted through a dead one.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+
+namespace hw {
+
+namespace gl {
+// The platform calls these when its context becomes current and just before it goes.
+void contextCreated();
+void contextLost();
+bool alive();
+uint64_t generation();
+bool isGles();
+// A GL object made in the current context is still usable.
+inline bool current(uint64_t gen) { return alive() && gen == generation(); }
+
+// Compiles a program from the bodies of two shaders; `defines` are added as #define lines.
+// Returns 0 (with a diagnostic) when compiling or linking fails.
+GLuint buildProgram(const char* name, const std::string& vertexBody, const std::string& fragmentBody,
+                    const std::vector<std::string>& defines);
+}  // namespace gl
+
+class Texture {
+ public:
+  Texture(GLuint name, int w, int h) : id(name), width(w), height(h), generation(gl::generation()) {}
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  GLuint id;
+  int width, height;
+  uint64_t generation;
+};
+
+// Uploads RGBA8 pixels (bottom row first when flipRows is false: GL's order).
+std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps);
+// The sprite's texture in the current context, uploaded on first use; null without pixels.
+Texture* textureOf(const Sprite& sprite);
+
+struct Mesh::GpuCache {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  uint64_t version = 0;
+  uint64_t generation = 0;
+  ~GpuCache();
+};
+// The mesh's buffers in the current context, uploaded when missing or changed.
+const Mesh::GpuCache* gpuMesh(const Mesh& mesh);
+
+}  // namespace hw

@@ -1,0 +1,261 @@
+#include "engine/render/internal/Shaders.h"
+
+namespace hw {
+namespace {
+
+// ---- surfaces ----
+const char* kSurfaceVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_uvRect;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+void main() {
+  vec4 world = u_model * vec4(a_pos, 1.0);
+  v_world = world.xyz;
+  v_normal = u_normalMatrix * a_normal;
+  v_uv = mix(u_uvRect.xy, u_uvRect.zw, a_uv);
+  gl_Position = u_viewProj * world;
+}
+)";
+
+// Colours are authored as seen on screen; lighting adds up in linear light and the result
+// goes back to display values at the end.
+const char* kSurfaceFragment = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+out vec4 o_color;
+uniform vec4 u_color;
+uniform vec3 u_emission;
+uniform sampler2D u_tex;
+uniform vec3 u_cameraPos;
+uniform vec3 u_fogColor;
+uniform vec3 u_fogParams;   // density, start, end
+uniform int u_fogMode;      // -1 off, 0 linear, 1 exp, 2 exp2
+#ifdef LIT
+uniform vec3 u_ambient;
+uniform float u_specular;
+uniform int u_lightCount;
+uniform int u_lightIndex[16];
+uniform vec4 u_lightPos[64];    // xyz position (or direction towards the light), w: 0 point, 1 spot, 2 directional
+uniform vec4 u_lightColor[64];  // rgb colour x intensity (linear), w: range
+uniform vec4 u_lightSpot[64];   // xyz spot direction, w: cosine of the half angle
+#endif
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+void main() {
+  vec4 base = u_color * texture(u_tex, v_uv);
+  vec3 albedo = toLinear(base.rgb);
+  vec3 c = albedo;
+#ifdef LIT
+  vec3 n = normalize(v_normal);
+  vec3 toEye = normalize(u_cameraPos - v_world);
+  vec3 diffuse = u_ambient;
+  vec3 spec = vec3(0.0);
+  for (int i = 0; i < u_lightCount; ++i) {
+    int k = u_lightIndex[i];
+    vec4 p = u_lightPos[k];
+    vec4 lc = u_lightColor[k];
+    vec3 l;
+    float att = 1.0;
+    if (p.w > 1.5) {
+      l = normalize(p.xyz);
+    } else {
+      vec3 d = p.xyz - v_world;
+      float dist = length(d);
+      l = d / max(dist, 1e-4);
+      // Inverse-square-like falloff that reaches exactly zero at the range.
+      float x = dist / max(lc.w, 1e-4);
+      float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+      att = window * window / (1.0 + 25.0 * x * x);
+      if (p.w > 0.5) {
+        vec4 s = u_lightSpot[k];
+        float cd = dot(-l, s.xyz);
+        att *= smoothstep(s.w, mix(s.w, 1.0, 0.25), cd);
+      }
+    }
+    float ndl = max(dot(n, l), 0.0);
+    diffuse += lc.rgb * att * ndl;
+    vec3 h = normalize(l + toEye);
+    spec += lc.rgb * att * pow(max(dot(n, h), 0.0), 48.0) * step(0.0001, ndl);
+  }
+  c = albedo * diffuse + spec * u_specular;
+#endif
+  c += toLinear(u_emission);
+  if (u_fogMode >= 0) {
+    float dist = length(v_world - u_cameraPos);
+    float f;
+    if (u_fogMode == 0) f = clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
+    else if (u_fogMode == 1) f = exp(-u_fogParams.x * dist);
+    else f = exp(-(u_fogParams.x * dist) * (u_fogParams.x * dist));
+    c = mix(toLinear(u_fogColor), c, f);
+  }
+  o_color = vec4(toDisplay(c), base.a);
+}
+)";
+
+// The outline rim: the mesh pushed out along its smoothed normals by a width in pixels.
+const char* kOutlineVertex = R"(
+layout(location = 0) in vec3 a_pos;
+layout(location = 3) in vec3 a_smooth;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+uniform float u_outlineWidth;
+uniform vec2 u_viewportSize;
+void main() {
+  vec4 clip = u_viewProj * (u_model * vec4(a_pos, 1.0));
+  vec4 clipNormal = u_viewProj * vec4(mat3(u_model) * a_smooth, 0.0);
+  vec2 dir = clipNormal.xy;
+  if (dot(dir, dir) > 1e-12) dir = normalize(dir);
+  clip.xy += dir * u_outlineWidth * 2.0 / u_viewportSize * clip.w;
+  gl_Position = clip;
+}
+)";
+const char* kOutlineFragment = R"(
+uniform vec4 u_color;
+out vec4 o_color;
+void main() { o_color = u_color; }
+)";
+
+// ---- flat drawing: canvas, image passes ----
+const char* kScreenVertex = R"(
+layout(location = 0) in vec2 a_pos;
+layout(location = 2) in vec2 a_uv;
+layout(location = 4) in vec4 a_color;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_pos, 0.0, 1.0);
+}
+)";
+const char* kCanvasFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_tex;
+void main() { o_color = texture(u_tex, v_uv) * v_color; }
+)";
+const char* kCopyFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_tex;
+uniform vec4 u_color;
+void main() { o_color = texture(u_tex, v_uv) * u_color * v_color; }
+)";
+// Chromatic split by _Amount; FRAME rolls the picture vertically by _Frame; PIXEL shifts
+// horizontal bands sideways by amounts picked from _Pixel.
+const char* kGlitchFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+out vec4 o_color;
+uniform sampler2D u_tex;
+uniform vec4 u_color;
+uniform float _Amount;
+uniform float _Frame;
+uniform vec4 _Pixel;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
+void main() {
+  vec2 uv = v_uv;
+#ifdef FRAME
+  uv.y = fract(uv.y + _Frame);
+#endif
+#ifdef PIXEL
+  float band = floor(uv.y * 28.0);
+  float h = hash(band * 12.9898 + _Pixel.x * 78.233 + _Pixel.y * 39.425);
+  if (h > 0.55) uv.x = fract(uv.x + (h - 0.55) * 2.2 * (_Pixel.x - _Pixel.y * 0.5));
+#endif
+  float split = _Amount * 0.06;
+  vec4 mid = texture(u_tex, uv);
+  float r = texture(u_tex, uv + vec2(split, 0.0)).r;
+  float b = texture(u_tex, uv - vec2(split, 0.0)).b;
+  o_color = vec4(r, mid.g, b, mid.a) * u_color * v_color;
+}
+)";
+
+void locate(Program& p) {
+  auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+  p.model = loc("u_model");
+  p.viewProj = loc("u_viewProj");
+  p.normalMatrix = loc("u_normalMatrix");
+  p.color = loc("u_color");
+  p.emission = loc("u_emission");
+  p.tex = loc("u_tex");
+  p.uvRect = loc("u_uvRect");
+  p.cameraPos = loc("u_cameraPos");
+  p.ambient = loc("u_ambient");
+  p.specular = loc("u_specular");
+  p.fogColor = loc("u_fogColor");
+  p.fogParams = loc("u_fogParams");
+  p.fogMode = loc("u_fogMode");
+  p.lightCount = loc("u_lightCount");
+  p.lightIndex = loc("u_lightIndex");
+  p.lightPos = loc("u_lightPos");
+  p.lightColor = loc("u_lightColor");
+  p.lightSpot = loc("u_lightSpot");
+  p.outlineWidth = loc("u_outlineWidth");
+  p.viewportSize = loc("u_viewportSize");
+  // Uniforms named with a leading underscore are material properties.
+  GLint count = 0;
+  glGetProgramiv(p.id, GL_ACTIVE_UNIFORMS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    char name[128] = {};
+    GLint size = 0;
+    GLenum type = 0;
+    glGetActiveUniform(p.id, static_cast<GLuint>(i), sizeof name - 1, nullptr, &size, &type, name);
+    if (name[0] != '_') continue;
+    if (type != GL_FLOAT && type != GL_FLOAT_VEC4) continue;
+    p.materialUniforms.push_back({Material::propertyId(name), glGetUniformLocation(p.id, name), type == GL_FLOAT_VEC4});
+  }
+}
+
+unsigned variantOf(ProgramKind kind, const Material* m) {
+  if (kind != ProgramKind::Glitch || !m) return 0;
+  return (m->isKeywordEnabled("FRAME") ? 1u : 0u) | (m->isKeywordEnabled("PIXEL") ? 2u : 0u);
+}
+
+}  // namespace
+
+ShaderLibrary::~ShaderLibrary() { release(); }
+
+void ShaderLibrary::release() {
+  for (auto& e : entries_)
+    if (e.program.id && gl::alive()) glDeleteProgram(e.program.id);
+  entries_.clear();
+}
+
+const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
+  unsigned variant = variantOf(kind, material);
+  for (auto& e : entries_)
+    if (e.kind == kind && e.variant == variant) return e.failed ? nullptr : &e.program;
+  std::vector<std::string> defines;
+  const char *vs = kScreenVertex, *fs = kCanvasFragment, *name = "canvas";
+  switch (kind) {
+    case ProgramKind::Lit: vs = kSurfaceVertex, fs = kSurfaceFragment, name = "lit"; defines.push_back("LIT"); break;
+    case ProgramKind::Unlit: vs = kSurfaceVertex, fs = kSurfaceFragment, name = "unlit"; break;
+    case ProgramKind::Outline: vs = kOutlineVertex, fs = kOutlineFragment, name = "outline"; break;
+    case ProgramKind::Canvas: break;
+    case ProgramKind::Copy: fs = kCopyFragment, name = "copy"; break;
+    case ProgramKind::Glitch:
+      fs = kGlitchFragment, name = "glitch";
+      if (variant & 1u) defines.push_back("FRAME");
+      if (variant & 2u) defines.push_back("PIXEL");
+      break;
+  }
+  Entry e{kind, variant, {}, false};
+  e.program.id = gl::buildProgram(name, vs, fs, defines);
+  e.failed = e.program.id == 0;
+  if (!e.failed) locate(e.program);
+  entries_.push_back(std::move(e));
+  return entries_.back().failed ? nullptr : &entries_.back().program;
+}
+
+}  // namespace hw

@@ -1,0 +1,52 @@
+// The renderer's shader programs and the uniform locations each one uses.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/internal/Gl.h"
+
+namespace hw {
+
+// Lights uploaded once per camera; each object then names up to kMaxObjectLights of them.
+inline constexpr int kMaxFrameLights = 64;
+inline constexpr int kMaxObjectLights = 16;
+
+struct Program {
+  GLuint id = 0;
+  // Uniform locations (-1 when the program lacks one).
+  GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, emission = -1, tex = -1, uvRect = -1;
+  GLint cameraPos = -1, ambient = -1, specular = -1, fogColor = -1, fogParams = -1, fogMode = -1;
+  GLint lightCount = -1, lightIndex = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
+  GLint outlineWidth = -1, viewportSize = -1;
+  // Material properties this program reads: uniforms named like "_Amount".
+  struct MaterialUniform {
+    int property;
+    GLint location;
+    bool isVector;
+  };
+  std::vector<MaterialUniform> materialUniforms;
+};
+
+enum class ProgramKind { Lit, Unlit, Outline, Canvas, Copy, Glitch };
+
+class ShaderLibrary {
+ public:
+  ~ShaderLibrary();
+  // Built on first use; Glitch has one variant per combination of its keywords.
+  const Program* get(ProgramKind kind, const Material* material = nullptr);
+  void release();
+
+ private:
+  struct Entry {
+    ProgramKind kind;
+    unsigned variant;
+    Program program;
+    bool failed;
+  };
+  std::deque<Entry> entries_;  // stable addresses: callers keep Program pointers
+};
+
+}  // namespace hw

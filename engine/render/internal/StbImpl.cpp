@@ -1,0 +1,52 @@
+// The stb implementations, compiled with static linkage so they stay private to the renderer.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#include <stb_image_write.h>
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include "engine/render/internal/Images.h"
+
+namespace hw::images {
+
+unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& error) {
+  int channels = 0;
+  unsigned char* p = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!p) error = stbi_failure_reason() ? stbi_failure_reason() : "unknown error";
+  return p;
+}
+
+void freeImage(unsigned char* p) { stbi_image_free(p); }
+
+bool writePng(const std::string& path, int w, int h, const unsigned char* rgbaTopRowFirst) {
+  return stbi_write_png(path.c_str(), w, h, 4, rgbaTopRowFirst, w * 4) != 0;
+}
+
+bool bakeFont(const unsigned char* ttf, float pixelHeight, unsigned char* bitmap, int bw, int bh, int firstChar,
+              int count, BakedGlyph* glyphs, float& ascent, float& descent, float& lineGap) {
+  std::vector<stbtt_bakedchar> baked(static_cast<size_t>(count));
+  if (stbtt_BakeFontBitmap(ttf, 0, pixelHeight, bitmap, bw, bh, firstChar, count, baked.data()) == 0) return false;
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, ttf, stbtt_GetFontOffsetForIndex(ttf, 0))) return false;
+  int a, d, g;
+  stbtt_GetFontVMetrics(&info, &a, &d, &g);
+  float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+  ascent = a * scale;
+  descent = d * scale;
+  lineGap = g * scale;
+  for (int i = 0; i < count; ++i) {
+    auto& b = baked[static_cast<size_t>(i)];
+    glyphs[i] = {b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
+  }
+  return true;
+}
+
+}  // namespace hw::images

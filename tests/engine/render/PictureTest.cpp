@@ -1,0 +1,266 @@
+// Rendered pictures, offscreen through EGL (no display needed).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Canvas2D.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTarget.h"
+#include "game/core/Log.h"
+#include "game/core/World.h"
+
+namespace hw {
+namespace {
+
+constexpr int W = 160, H = 120;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class PictureFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlatformOptions o;
+    o.mode = PlatformOptions::Offscreen;
+    o.width = W;
+    o.height = H;
+    o.screenshotPath = (std::filesystem::temp_directory_path() / "hushwood-render-test.png").string();
+    platform = Platform::create(world, o);
+    if (!platform) GTEST_SKIP() << "no offscreen EGL context on this machine (SDL offscreen driver over EGL)";
+    renderSettings(world).fog = false;
+    SceneObject& c = world.createObject("Camera");
+    c.setTag("MainCamera");
+    camera = &c.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->backgroundColor = Color::black();
+  }
+  void TearDown() override { platform.reset(); }
+
+  MeshRenderer& box(Vector3 pos, Color color, bool unlit = true) {
+    SceneObject& o = world.createObject("Box");
+    o.placement().setPosition(pos);
+    auto& m = o.addComponent<MeshRenderer>();
+    m.color = color;
+    m.unlit = unlit;
+    return m;
+  }
+  // Renders one frame and returns its pixels (top row first).
+  std::vector<unsigned char> frame() {
+    world.frame(1.0f / 60);
+    auto px = platform->readFrame();
+    platform->present();
+    return px;
+  }
+  // Pixel space: origin bottom-left.
+  static Rgb at(const std::vector<unsigned char>& px, int x, int y) {
+    size_t i = (static_cast<size_t>(H - 1 - y) * W + x) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  static int count(const std::vector<unsigned char>& px, bool (*pred)(Rgb)) {
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += pred({px[i], px[i + 1], px[i + 2]});
+    return n;
+  }
+
+  World world;
+  std::unique_ptr<Platform> platform;
+  Camera* camera = nullptr;
+};
+
+TEST_F(PictureFixture, TheObjectAheadIsDrawnWhereTheCameraProjectsIt) {
+  Vector3 pos{1.5f, 0.5f, 8};
+  box(pos, {1, 0, 0});
+  auto px = frame();
+  Vector3 s = camera->worldToScreenPoint(pos);
+  Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+  EXPECT_GT(c.r, 240);
+  EXPECT_LT(c.g, 10);
+  // The mirrored spot on the other side of the screen is background.
+  Rgb other = at(px, W - 1 - static_cast<int>(s.x), H - 1 - static_cast<int>(s.y));
+  EXPECT_LT(other.r + other.g + other.b, 10);
+}
+
+TEST_F(PictureFixture, OutlineColourAppearsOnlyWhileVisible) {
+  MeshRenderer& m = box({0, 0, 6}, {0.1f, 0.1f, 0.6f});
+  auto& outline = m.object().addComponent<Outline>();
+  outline.color = {1, 1, 0, 1};
+  auto yellow = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 60; };
+  struct Case {
+    Outline::Mode mode;
+    float width;
+    bool shows;
+  } cases[] = {{Outline::Mode::OutlineVisible, 5, true},
+               {Outline::Mode::OutlineHidden, 0, false},
+               {Outline::Mode::OutlineHidden, 5, false},
+               {Outline::Mode::OutlineVisible, 0, false}};
+  for (auto c : cases) {
+    outline.mode = c.mode;
+    outline.width = c.width;
+    int n = count(frame(), yellow);
+    if (c.shows) EXPECT_GT(n, 50) << c.width;
+    else EXPECT_EQ(n, 0) << c.width;
+  }
+  // The object itself keeps its colour inside the rim.
+  outline.mode = Outline::Mode::OutlineVisible;
+  outline.width = 5;
+  Rgb centre = at(frame(), W / 2, H / 2);
+  EXPECT_GT(centre.b, 140);
+}
+
+TEST_F(PictureFixture, FogChangesTheFarColour) {
+  MeshRenderer& far = box({0, 0, 40}, {1, 1, 1});
+  far.object().placement().setLocalScale({10, 10, 1});
+  RenderSettings& rs = renderSettings(world);
+  rs.fogColor = {0, 0.5f, 0, 1};
+  rs.fogMode = FogMode::Linear;
+  rs.fogStartDistance = 5;
+  rs.fogEndDistance = 30;
+  rs.fog = false;
+  Rgb clear = at(frame(), W / 2, H / 2);
+  rs.fog = true;
+  Rgb fogged = at(frame(), W / 2, H / 2);
+  EXPECT_GT(clear.r, 240);
+  EXPECT_LT(fogged.r, 10);  // fully inside the fog
+  EXPECT_NEAR(fogged.g, 128, 6);
+}
+
+TEST_F(PictureFixture, LightsSwitchFromTheNextRenderAndInactiveOnesNeverShine) {
+  box({0, 0, 5}, {1, 1, 1}, false).object().placement().setLocalScale({4, 4, 1});
+  renderSettings(world).ambientLight = Color::black();
+  SceneObject& lamp = world.createObject("Lamp");
+  lamp.placement().setPosition({0, 0, 3});
+  Light& light = lamp.addComponent<Light>();
+  light.range = 10;
+  light.intensity = 2;
+  auto brightness = [&] {
+    Rgb c = at(frame(), W / 2, H / 2);
+    return c.r + c.g + c.b;
+  };
+  int lit = brightness();
+  EXPECT_GT(lit, 300);
+  light.setEnabled(false);
+  EXPECT_LT(brightness(), 10);
+  light.setEnabled(true);
+  lamp.setActive(false);
+  EXPECT_LT(brightness(), 10);
+  lamp.setActive(true);
+  EXPECT_EQ(brightness(), lit);
+}
+
+// Copies the picture through its material when `copy` is set.
+class TintPass : public Behaviour {
+ public:
+  std::shared_ptr<Material> material;
+  bool copy = true;
+  int passes = 0;
+  void onRenderImage(RenderTarget& src, RenderTarget& dst) override {
+    ++passes;
+    if (copy) blit(world(), src, dst, material.get());
+  }
+};
+
+TEST_F(PictureFixture, ImagePassShowsOnlyWhatItCopies) {
+  box({0, 0, 5}, {1, 1, 1}).object().placement().setLocalScale({20, 20, 1});
+  auto& pass = camera->object().addComponent<TintPass>();
+  pass.material = std::make_shared<Material>();
+  pass.material->shader = ShaderKind::Copy;
+  pass.material->color = {0, 1, 0, 1};
+  Rgb tinted = at(frame(), W / 2, H / 2);
+  EXPECT_EQ(pass.passes, 1);
+  EXPECT_LT(tinted.r, 10);
+  EXPECT_GT(tinted.g, 240);
+  // A behaviour that copies nothing leaves the picture as the camera drew it.
+  pass.copy = false;
+  Rgb untouched = at(frame(), W / 2, H / 2);
+  EXPECT_GT(untouched.r, 240);
+}
+
+TEST_F(PictureFixture, GlitchShaderBuildsEveryKeywordVariant) {
+  box({0, 0, 5}, {1, 1, 1}).object().placement().setLocalScale({20, 20, 1});
+  auto& pass = camera->object().addComponent<TintPass>();
+  pass.material = std::make_shared<Material>();
+  pass.material->shader = ShaderKind::Glitch;
+  const int amount = Material::propertyId("_Amount"), frameId = Material::propertyId("_Frame"),
+            pixel = Material::propertyId("_Pixel");
+  pass.material->setFloat(amount, 0.2f);
+  pass.material->setFloat(frameId, 0.03f);
+  pass.material->setVector(pixel, {0.05f, 0.1f, 0, 0});
+  diagnostics().capture(true);
+  for (int variant = 0; variant < 4; ++variant) {
+    if (variant & 1) pass.material->enableKeyword("FRAME");
+    else pass.material->disableKeyword("FRAME");
+    if (variant & 2) pass.material->enableKeyword("PIXEL");
+    else pass.material->disableKeyword("PIXEL");
+    Rgb c = at(frame(), W / 2, H / 2);
+    EXPECT_GT(c.g, 200) << variant;  // the picture still comes through
+  }
+  for (auto& line : diagnostics().lines()) ADD_FAILURE() << line;
+  diagnostics().capture(false);
+  diagnostics().clear();
+}
+
+TEST_F(PictureFixture, CanvasDrawsInPixelsFromTheBottomLeft) {
+  Canvas2D& canvas = canvas2D(world);
+  // Queued during the frame by a behaviour's immediate-mode moment.
+  struct Gui : Behaviour {
+    void onGUI() override {
+      Canvas2D& c = canvas2D(world());
+      c.rect({10, 10, 20, 15}, {1, 0, 1, 1});
+      c.text({40, 60, 110, 40}, "Hushwood", 24, Color::white(), TextAlign::Center);
+      c.rect(fromTopLeft(world(), 0, 0, 8, 8), {0, 1, 1, 1});
+    }
+  };
+  world.createObject("Gui").addComponent<Gui>();
+  auto px = frame();
+  Rgb magenta = at(px, 15, 15);
+  EXPECT_GT(magenta.r, 240);
+  EXPECT_GT(magenta.b, 240);
+  EXPECT_LT(at(px, 15, 40).r, 10);
+  Rgb corner = at(px, 2, H - 3);  // top-left in the immediate-mode rectangle
+  EXPECT_GT(corner.g, 240);
+  int white = 0;
+  for (int y = 60; y < 100; ++y)
+    for (int x = 40; x < 150; ++x) white += at(px, x, y).r > 200;
+  EXPECT_GT(white, 30);
+  EXPECT_GT(canvas.textWidth("Hushwood", 24), canvas.textWidth("Hush", 24));
+}
+
+TEST_F(PictureFixture, ScreenshotIsTheLastPresentedFrame) {
+  box({0, 0, 5}, {1, 0, 0});
+  frame();
+  ASSERT_TRUE(platform->writeScreenshot());
+  std::ifstream in((std::filesystem::temp_directory_path() / "hushwood-render-test.png").string(), std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+  ASSERT_EQ(platform->lastFrame().size(), static_cast<size_t>(W * H * 4));
+  EXPECT_GT(at(platform->lastFrame(), W / 2, H / 2).r, 240);
+}
+
+TEST_F(PictureFixture, BrokenProceduralMeshDrawsWhatIsValidWithoutCrashing) {
+  auto mesh = std::make_shared<Mesh>();
+  mesh->setVertices({{-1, -1, 0}, {0, 1, 0}, {1, -1, 0}});
+  mesh->setTriangles({0, 1, 2, 0, 7, 9, 1});  // one good triangle, one out of range, one stray index
+  mesh->recalculateNormals();
+  MeshRenderer& m = box({0, 0, 4}, {1, 1, 1});
+  m.mesh = PrimitiveKind::Custom;
+  m.customMesh = mesh;
+  diagnostics().capture(true);
+  Rgb c = at(frame(), W / 2, H / 2);
+  diagnostics().capture(false);
+  EXPECT_GT(c.r, 240);
+  EXPECT_FALSE(diagnostics().lines().empty());
+  diagnostics().clear();
+}
+
+}  // namespace
+}  // namespace hw
