@@ -157,6 +157,9 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
     g.interactable = g.interactable && group->interactable;
   }
   if (button || scrollbar || joystick || behaviour) handler = {&o, g.interactable};
+  // A button is shown and hidden by enabling its image: hidden, its label and everything
+  // else under it is neither drawn nor touchable.
+  bool hiddenButton = button && image && !image->enabled();
 
   if (scrollbar && scrollbar->handleRect) {
     RectPlacement& hr = *scrollbar->handleRect;
@@ -190,6 +193,10 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
     }
   }
 
+  if (hiddenButton) {
+    g.alpha = 0;
+    g.blocks = false;
+  }
   Placement& pl = o.placement();
   for (int i = 0; i < pl.childCount(); ++i) {
     SceneObject& child = pl.child(i).object();

@@ -88,3 +88,23 @@ TEST_F(UiTest, SampleSceneLoadsAndResponds) {
   step();
   EXPECT_EQ(stick->direction(), Vector2(0, 0));
 }
+
+// A button hidden by disabling its image takes its label with it, and the label cannot be
+// tapped either.
+TEST_F(UiTest, AHiddenButtonHidesItsLabel) {
+  Button& b = button("Inspect", {500, 500});
+  Text& label = world.createObject("Label").addComponent<Text>();
+  label.object().placement().setParent(&b.object().placement(), false);
+  label.object().addComponent<RectPlacement>();
+  label.text = "Inspect";
+  label.raycastTarget = true;
+  b.object().getComponent<Image>()->setEnabled(false);
+  int clicks = 0;
+  b.onClick.addListener([&] { ++clicks; });
+  step();
+  EXPECT_EQ(recordingCanvas().calls, std::vector<std::string>{});
+  input.tap(Vector2(500, 500));
+  step();
+  step();
+  EXPECT_EQ(clicks, 0);
+}

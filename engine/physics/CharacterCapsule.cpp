@@ -1,0 +1,216 @@
+// The player capsule's collide-and-slide: convex sweeps against solid colliders, a step up
+// before the horizontal slide and back down after it, and a push out of anything that moved
+// into the capsule since the last move.
+#include "engine/physics/CharacterCapsule.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/internal/BulletWorld.h"
+#include "game/core/FieldCodecs.h"
+#include "game/core/World.h"
+
+namespace hw {
+
+using namespace physics_internal;
+
+HW_REGISTER(CharacterCapsule) {
+  t.base<Collider>();
+  t.field("center", &CharacterCapsule::center);
+  t.field("radius", &CharacterCapsule::radius);
+  t.field("height", &CharacterCapsule::height);
+  t.field("stepOffset", &CharacterCapsule::stepOffset);
+  t.field("slopeLimit", &CharacterCapsule::slopeLimit);
+  t.field("skinWidth", &CharacterCapsule::skinWidth);
+}
+
+Vector3 CharacterCapsule::move(Vector3 displacement) {
+  if (!isActiveAndEnabled()) return {};
+  return world().system<PhysicsSystem>().moveCapsule(*this, displacement);
+}
+
+namespace {
+
+Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
+
+struct SweepHit {
+  float fraction = 1;
+  btVector3 normal{0, 1, 0};
+  bool hit = false;
+};
+
+// The nearest solid surface the capsule would meet, ignoring surfaces it is leaving.
+struct SolidSweep : btCollisionWorld::ConvexResultCallback {
+  const btCollisionObject* self;
+  btVector3 direction;
+  SweepHit best;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (o == self) return false;
+    Entry* e = entryOf(o);
+    return e && (proxy->m_collisionFilterGroup & GSolid) != 0;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    if (n.dot(direction) >= -1e-4f) return m_closestHitFraction;  // touching or moving away
+    if (r.m_hitFraction < best.fraction) {
+      best.fraction = r.m_hitFraction;
+      best.normal = n;
+      best.hit = true;
+      m_closestHitFraction = r.m_hitFraction;
+    }
+    return m_closestHitFraction;
+  }
+};
+
+struct Penetrations : btCollisionWorld::ContactResultCallback {
+  const btCollisionObject* self;
+  btVector3 push{0, 0, 0};
+  float deepest = 0;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return static_cast<btCollisionObject*>(proxy->m_clientObject) != self && (proxy->m_collisionFilterGroup & GSolid);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                           const btCollisionObjectWrapper*, int, int) override {
+    float d = cp.getDistance();
+    if (d >= 0) return 0;
+    // Normal on B points from B to A: push the capsule along it when it is A.
+    btVector3 n = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    push += n * (-d);
+    deepest = std::max(deepest, -d);
+    return 0;
+  }
+};
+
+}  // namespace
+
+Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
+  Impl& im = *impl_;
+  Placement& p = k.placement();
+  // A new height keeps the feet where they are; the height at the first move is the start.
+  if (k.appliedHeight_ < 0) k.appliedHeight_ = k.height;
+  if (k.height != k.appliedHeight_) {
+    float sy = std::fabs(p.lossyScale().y);
+    p.setPosition(p.position() + Vector3::up() * ((k.height - k.appliedHeight_) * 0.5f * sy));
+    k.appliedHeight_ = k.height;
+  }
+  im.sync(false);
+  ColliderSlot* slot = im.slotOf(k);
+  if (!slot) return {};
+  // The shape follows field changes at once: the walk may crouch and move in one frame.
+  if (!(shapeKeyOf(k) == slot->key)) {
+    slot->key = shapeKeyOf(k);
+    im.buildOwnEntry(*slot);
+  }
+  if (!slot->own || !slot->own->object || slot->own->children.empty()) return {};
+  Entry& e = *slot->own;
+  auto* shape = static_cast<btConvexShape*>(e.children.front().shape);
+  btCollisionObject* self = e.object.get();
+  const Vector3 start = p.position();
+  btVector3 pos = (worldFrame(p) * e.offset).getOrigin();
+  const btVector3 origin = pos;
+  const float skin = std::max(k.skinWidth, 1e-3f);
+  const float cosLimit = std::cos(std::clamp(k.slopeLimit, 0.0f, 89.0f) * mathf::Deg2Rad);
+  bool grounded = false;
+
+  auto at = [](const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); };
+  auto sweep = [&](const btVector3& from, const btVector3& to) {
+    SolidSweep cb;
+    cb.self = self;
+    cb.direction = (to - from).normalized();
+    cb.m_collisionFilterGroup = GCapsule;
+    cb.m_collisionFilterMask = GSolid;
+    im.dynamics->convexSweepTest(shape, at(from), at(to), cb, 0);
+    return cb.best;
+  };
+  auto recover = [&] {
+    for (int i = 0; i < 4; ++i) {
+      self->setWorldTransform(at(pos));
+      Penetrations cb;
+      cb.self = self;
+      cb.m_collisionFilterGroup = GCapsule;
+      cb.m_collisionFilterMask = GSolid;
+      im.dynamics->contactTest(self, cb);
+      if (cb.deepest < 1e-4f) break;
+      btVector3 push = cb.push;
+      if (push.length() > cb.deepest) push = push.normalized() * cb.deepest;
+      pos += push;
+    }
+  };
+  // Slides along what it meets; walls stay walls (steep normals are flattened) on level moves.
+  auto slide = [&](btVector3 remaining, bool level) {
+    for (int i = 0; i < 4; ++i) {
+      float dist = remaining.length();
+      if (dist < 1e-6f) break;
+      btVector3 dir = remaining / dist;
+      SweepHit h = sweep(pos, pos + remaining);
+      if (!h.hit) {
+        pos += remaining;
+        break;
+      }
+      float travel = std::max(0.0f, h.fraction * dist - skin);
+      pos += dir * travel;
+      btVector3 n = h.normal;
+      if (n.y() > cosLimit && dir.y() < 0) grounded = true;
+      if (level && n.y() <= cosLimit) {
+        n.setY(0);
+        if (n.length2() < 1e-8f) break;
+        n.normalize();
+      }
+      remaining -= dir * travel;
+      remaining -= n * remaining.dot(n);
+      if (level) remaining.setY(0);
+    }
+  };
+
+  recover();
+  btVector3 d = bt(displacement);
+  btVector3 level(d.x(), 0, d.z());
+  if (level.length2() > 1e-12f) {
+    // The plain slide, and (when standing) a try that steps up, slides and steps back down:
+    // the step wins only if it lands on walkable ground and gets further.
+    const btVector3 from = pos;
+    slide(level, true);
+    const btVector3 plain = pos;
+    const bool plainGrounded = grounded;
+    float stepUp = std::max(k.stepOffset, 0.0f) * std::fabs(p.lossyScale().y);
+    if (stepUp > 0 && k.grounded_) {
+      pos = from;
+      SweepHit up = sweep(pos, pos + btVector3(0, stepUp, 0));
+      float rise = std::max(0.0f, (up.hit ? up.fraction * stepUp - skin : stepUp));
+      pos.setY(pos.y() + rise);
+      slide(level, true);
+      SweepHit down = sweep(pos, pos - btVector3(0, rise + skin, 0));
+      float drop = down.hit ? std::max(0.0f, down.fraction * (rise + skin) - skin) : rise;
+      pos.setY(pos.y() - drop);
+      auto progress = [&](const btVector3& q) { return (q - from).dot(level.normalized()); };
+      bool landed = down.hit && down.normal.y() > cosLimit;
+      if (landed && progress(pos) > progress(plain) + 1e-4f) {
+        grounded = true;
+      } else {
+        pos = plain;
+        grounded = plainGrounded;
+      }
+    }
+  }
+  if (std::fabs(d.y()) > 0)
+    slide(btVector3(0, d.y(), 0), false);
+  else if (level.length2() <= 1e-12f)
+    grounded = k.grounded_;
+
+  btVector3 moved = pos - origin;
+  k.grounded_ = grounded;
+  float dt = world().time().deltaTime;
+  k.velocity_ = dt > 0 ? hwv(moved) / dt : Vector3::zero();
+  p.setPosition(start + hwv(moved));
+  self->setWorldTransform(at(pos));
+  if (e.inWorld) im.dynamics->updateSingleAabb(self);
+  slot->version = p.version();
+  im.syncedClock = im.placementClock();
+  return hwv(moved);
+}
+
+}  // namespace hw

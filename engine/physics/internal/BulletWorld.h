@@ -1,0 +1,220 @@
+// Inside the physics facility only: the Bullet objects behind the colliders and bodies, and
+// the bookkeeping that keeps them in step with the scene.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/RigidBody.h"
+#include "game/core/SceneObject.h"
+
+namespace hw::physics_internal {
+
+// Collision groups: Bullet pairs two objects only when each one's mask holds the other's
+// group. The masks encode which pairs can ever raise moments or push each other.
+enum Group : int {
+  GStatic = 1,        // solid, no body
+  GDynamic = 2,       // solid, on a dynamic body
+  GKinematic = 4,     // solid, on a kinematic body
+  GTrigger = 8,       // trigger, no body
+  GTriggerBody = 16,  // trigger on a body
+  GCapsule = 32,      // the player capsule
+  GSolid = GStatic | GDynamic | GKinematic,
+  GAll = 63,
+};
+int maskFor(int group);
+
+inline btVector3 bt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline btQuaternion bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Vector3 hwv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quaternion hwq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// What a collider's Bullet shape was built from; a difference means rebuild.
+struct ShapeKey {
+  std::array<float, 12> values{};
+  uint64_t revision = 0;
+  int kind = -1;
+  bool trigger = false;
+  bool operator==(const ShapeKey&) const = default;
+};
+ShapeKey shapeKeyOf(Collider& c);
+
+// One convex or concave piece of a collider, in its collision object's space.
+struct Child {
+  Collider* collider = nullptr;
+  ColliderShape kind = ColliderShape::Box;
+  btTransform local;  // piece to collision object
+  btVector3 extents;  // box half extents; sphere (r); capsule (r, half cylinder)
+  btCollisionShape* shape = nullptr;
+};
+
+struct BodySlot;
+
+// One Bullet collision object: a static or trigger collider of its own, a body with its
+// solid colliders, or the player capsule.
+struct Entry {
+  enum class Kind { Static, Trigger, Body, Capsule } kind = Kind::Static;
+  std::unique_ptr<btCollisionObject> object;  // a btRigidBody for bodies
+  std::unique_ptr<btCompoundShape> compound;  // when more than one piece
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes;
+  std::vector<std::vector<btScalar>> meshVertices;
+  std::vector<std::vector<int>> meshIndices;
+  std::vector<Child> children;
+  Collider* collider = nullptr;  // own-entry kinds
+  BodySlot* body = nullptr;      // Body kind, or the body a trigger rides with
+  int group = GStatic;
+  bool inWorld = false;
+  // Collision object = frame x offset; offset is the single piece's own placement, identity
+  // for a compound.
+  btTransform offset = btTransform::getIdentity();
+
+  Collider* colliderAt(int childIndex) const {
+    if (children.empty()) return collider;
+    if (!compound || childIndex < 0 || childIndex >= static_cast<int>(children.size()))
+      return children.front().collider;
+    return children[static_cast<size_t>(childIndex)].collider;
+  }
+  const Child* childAt(int childIndex) const {
+    if (children.empty()) return nullptr;
+    if (!compound || childIndex < 0 || childIndex >= static_cast<int>(children.size())) return &children.front();
+    return &children[static_cast<size_t>(childIndex)];
+  }
+};
+
+// Appends the pieces of `c` to `e`: objectToFrame places the collider's object in the
+// collision object's frame, scale is its world scale. Bodies take convex pieces only.
+void addPieces(Entry& e, Collider& c, const btTransform& objectToFrame, Vector3 scale, bool convexOnly);
+// Makes the root shape from the pieces: the single piece itself, or a compound.
+btCollisionShape* finishShape(Entry& e);
+// Whether a world point lies inside a convex piece (rays that start inside ignore it).
+bool insidePiece(const Child& piece, const btTransform& objectWorld, const btVector3& point);
+// Triangles of a collider in world space, clockwise seen from outside.
+void worldTriangles(Collider& c, std::vector<Vector3>& vertices, std::vector<int>& indices);
+btTransform worldFrame(const Placement& p);
+
+inline btRigidBody* rigidOf(const Entry& e) { return e.object ? btRigidBody::upcast(e.object.get()) : nullptr; }
+
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  uint64_t serial = 0;
+  std::unique_ptr<Entry> own;  // static, trigger or capsule entry
+  BodySlot* body = nullptr;    // the body it is attached to (solid or trigger)
+  bool inBody = false;         // a piece of body->entry
+  ShapeKey key;
+  uint64_t version = 0;
+};
+
+struct BodySlot {
+  RigidBody* body = nullptr;
+  uint64_t serial = 0;
+  Entry entry;
+  std::vector<ColliderSlot*> colliders;  // solid pieces, creation order
+  bool kinematic = false;
+  bool useGravity = true;
+  float mass = 1;
+  bool rebuild = true;
+  uint64_t version = 0;
+};
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairKeyHash {
+  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
+struct PairState {
+  Ref<Collider> a, b;
+  bool trigger = false;
+  uint64_t seen = 0;  // the step that last found them touching
+};
+
+enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+struct Delivery {
+  EventKind kind;
+  Ref<Collider> receiver, other;
+  Ref<SceneObject> receiverObject, otherObject;  // taken while both were alive
+  Ref<RigidBody> otherBody;
+  bool receiverIsVolume;
+  uint64_t receiverSerial, otherSerial;
+  uint64_t sequence;  // the step, so earlier steps deliver first
+  Vector3 point, relativeVelocity;
+};
+
+}  // namespace hw::physics_internal
+
+namespace hw {
+
+struct PhysicsSystem::Impl {
+  explicit Impl(World& w);
+  ~Impl();
+
+  World& world;
+  std::unique_ptr<btDefaultCollisionConfiguration> config;
+  std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::unique_ptr<btDbvtBroadphase> broadphase;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+
+  std::vector<std::unique_ptr<physics_internal::ColliderSlot>> colliders;  // creation order
+  std::vector<std::unique_ptr<physics_internal::BodySlot>> bodies;         // creation order
+  bool attachmentsDirty = false;
+
+  std::unordered_map<physics_internal::PairKey, physics_internal::PairState, physics_internal::PairKeyHash> pairs;
+  std::vector<physics_internal::Delivery> deliveries;
+  std::vector<physics_internal::Delivery> delivering;
+  uint64_t steps = 0;
+  double accumulator = 0;
+
+  // Tells whether any placement was written since the last sync (see placementClock()).
+  std::shared_ptr<SceneObject> clockProbe;
+  uint64_t syncedClock = 0;
+
+  std::vector<Collider*> overlapScratch;
+  DebugLines lines;
+  std::vector<std::pair<Vector3, Vector3>> recentRays;
+  std::vector<std::function<void(DebugLines&)>> debugSources;
+
+  // sync
+  uint64_t placementClock();
+  void sync(bool forStep);
+  void resolveAttachment(physics_internal::ColliderSlot& s);
+  physics_internal::BodySlot* bodyFor(Collider& c);
+  void detach(physics_internal::ColliderSlot& s);
+  void attach(physics_internal::ColliderSlot& s, physics_internal::BodySlot* body);
+  void buildOwnEntry(physics_internal::ColliderSlot& s);
+  void rebuildBody(physics_internal::BodySlot& b);
+  void placeOwnEntry(physics_internal::ColliderSlot& s);
+  void placeBody(physics_internal::BodySlot& b);
+  void addToWorld(physics_internal::Entry& e);
+  void removeFromWorld(physics_internal::Entry& e);
+  physics_internal::ColliderSlot* slotOf(Collider& c) const;
+  physics_internal::BodySlot* slotOf(RigidBody& b) const;
+
+  // step
+  void stepOnce();
+  void gatherContacts();
+  void breakPairsOf(Collider& c);
+  void touch(Collider& c0, Collider& c1, bool trigger, const btManifoldPoint& pt, const physics_internal::Entry& e0,
+             const physics_internal::Entry& e1);
+  void queue(physics_internal::EventKind kind, const physics_internal::PairState& p, Vector3 point, Vector3 relVel);
+  void deliver();
+  void deliverNow(physics_internal::Delivery& d);
+  void deliverNowFor(Collider& c);
+
+  // queries
+  int overlap(Vector3 center, float radius, LayerMask mask, bool triggers);
+};
+
+}  // namespace hw

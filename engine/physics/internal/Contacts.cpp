@@ -1,0 +1,172 @@
+// Trigger and collision contacts: gathered from Bullet's contact manifolds after each step,
+// counted per pair of colliders, and delivered to behaviours after the physics stage.
+#include <algorithm>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/internal/BulletWorld.h"
+#include "game/core/World.h"
+
+namespace hw {
+
+using namespace physics_internal;
+
+namespace {
+// Two solid colliders closer than this touch (Bullet keeps resting bodies a hair apart).
+constexpr float kTouchDistance = 0.005f;
+
+Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
+
+bool dynamicBody(const Entry& e) { return e.kind == Entry::Kind::Body && e.body && !e.body->kinematic; }
+bool bodyLike(const Entry& e) { return e.body != nullptr || e.kind == Entry::Kind::Capsule; }
+
+Vector3 velocityOf(const Entry& e) {
+  if (auto* rb = rigidOf(e)) return hwv(rb->getLinearVelocity());
+  if (e.kind == Entry::Kind::Capsule)
+    if (auto* k = dynamic_cast<CharacterCapsule*>(e.collider)) return k->velocity();
+  return {};
+}
+}  // namespace
+
+void PhysicsSystem::Impl::queue(EventKind kind, const PairState& p, Vector3 point, Vector3 relVel) {
+  Collider* a = p.a.get();
+  Collider* b = p.b.get();
+  if (!a || !b) return;
+  auto objectOf = [](Collider* c) { return c->alive() ? Ref<SceneObject>(&c->object()) : Ref<SceneObject>(); };
+  auto bodyOf = [](Collider* c) { return c->alive() ? c->attachedRigidbody() : Ref<RigidBody>(); };
+  Ref<SceneObject> oa = objectOf(a), ob = objectOf(b);
+  Ref<RigidBody> ba = bodyOf(a), bb = bodyOf(b);
+  bool volumeA = p.trigger && a->isTrigger, volumeB = p.trigger && b->isTrigger;
+  deliveries.push_back({kind, p.a, p.b, oa, ob, bb, volumeA, a->serial(), b->serial(), steps, point, relVel});
+  deliveries.push_back({kind, p.b, p.a, ob, oa, ba, volumeB, b->serial(), a->serial(), steps, point, relVel * -1.0f});
+}
+
+void PhysicsSystem::Impl::touch(Collider& c0, Collider& c1, bool trigger, const btManifoldPoint& pt, const Entry& e0,
+                                const Entry& e1) {
+  bool swap = c1.serial() < c0.serial();
+  Collider& a = swap ? c1 : c0;
+  Collider& b = swap ? c0 : c1;
+  PairKey key{a.serial(), b.serial()};
+  Vector3 point = hwv(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+  Vector3 rel = swap ? velocityOf(e1) - velocityOf(e0) : velocityOf(e0) - velocityOf(e1);
+  auto it = pairs.find(key);
+  if (it != pairs.end() && it->second.trigger != trigger) {
+    // The pair changed kind (a trigger flag flipped): end the old contact, begin the new.
+    queue(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second, point, rel);
+    pairs.erase(it);
+    it = pairs.end();
+  }
+  if (it == pairs.end()) {
+    PairState& s = pairs[key];
+    s.a = Ref<Collider>(&a);
+    s.b = Ref<Collider>(&b);
+    s.trigger = trigger;
+    s.seen = steps;
+    queue(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, s, point, rel);
+    return;
+  }
+  PairState& s = it->second;
+  if (s.seen == steps) return;  // another shape of the same pair: counted once
+  s.seen = steps;
+  if (trigger) queue(EventKind::TriggerStay, s, point, rel);
+}
+
+void PhysicsSystem::Impl::gatherContacts() {
+  int n = dispatcher->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+    Entry* e0 = entryOf(m->getBody0());
+    Entry* e1 = entryOf(m->getBody1());
+    if (!e0 || !e1) continue;
+    bool trigger = e0->kind == Entry::Kind::Trigger || e1->kind == Entry::Kind::Trigger;
+    if (trigger && !bodyLike(*e0) && !bodyLike(*e1)) continue;
+    if (!trigger && !dynamicBody(*e0) && !dynamicBody(*e1)) continue;
+    for (int j = 0; j < m->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      if (pt.getDistance() > (trigger ? 0.0f : kTouchDistance)) continue;
+      Collider* c0 = e0->colliderAt(pt.m_index0);
+      Collider* c1 = e1->colliderAt(pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      touch(*c0, *c1, trigger, pt, *e0, *e1);
+    }
+  }
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->second.seen != steps) {
+      queue(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second, {}, {});
+      it = pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsSystem::Impl::breakPairsOf(Collider& c) {
+  for (auto it = pairs.begin(); it != pairs.end();) {
+    if (it->second.a.get() == &c || it->second.b.get() == &c) {
+      queue(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second, {}, {});
+      it = pairs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsSystem::Impl::deliver() {
+  if (deliveries.empty()) return;
+  delivering.swap(deliveries);
+  // Deterministic order: step by step; volumes in creation order, then other colliders.
+  std::stable_sort(delivering.begin(), delivering.end(), [](const Delivery& x, const Delivery& y) {
+    if (x.sequence != y.sequence) return x.sequence < y.sequence;
+    if (x.receiverIsVolume != y.receiverIsVolume) return x.receiverIsVolume;
+    if (x.receiverSerial != y.receiverSerial) return x.receiverSerial < y.receiverSerial;
+    return x.otherSerial < y.otherSerial;
+  });
+  for (Delivery& d : delivering) deliverNow(d);
+  delivering.clear();
+}
+
+void PhysicsSystem::Impl::deliverNow(Delivery& d) {
+  SceneObject* receiver = d.receiverObject.get();
+  Collider* other = d.other.get();
+  if (!receiver || !other || !receiver->alive() || !receiver->activeInHierarchy()) return;
+  Collision collision{other, d.otherObject.get(), d.otherBody.get(), d.point, d.relativeVelocity};
+  // Index loop: a moment may add components to the object.
+  for (size_t i = 0; i < receiver->components().size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(receiver->components()[i].get());
+    if (!b) continue;
+    switch (d.kind) {
+      case EventKind::TriggerEnter:
+        world.deliver(*b, Moment::TriggerEnter, [&] { b->onTriggerEnter(*other); });
+        break;
+      case EventKind::TriggerStay:
+        world.deliver(*b, Moment::TriggerStay, [&] { b->onTriggerStay(*other); });
+        break;
+      case EventKind::TriggerExit:
+        world.deliver(*b, Moment::TriggerExit, [&] { b->onTriggerExit(*other); });
+        break;
+      case EventKind::CollisionEnter:
+        world.deliver(*b, Moment::CollisionEnter, [&] { b->onCollisionEnter(collision); });
+        break;
+      case EventKind::CollisionExit:
+        world.deliver(*b, Moment::CollisionExit, [&] { b->onCollisionExit(collision); });
+        break;
+    }
+  }
+}
+
+void PhysicsSystem::Impl::deliverNowFor(Collider& c) {
+  // Taken out first: the moments may queue more.
+  std::vector<Delivery> now;
+  for (auto it = deliveries.begin(); it != deliveries.end();) {
+    if (it->receiver.get() == &c || it->other.get() == &c) {
+      now.push_back(std::move(*it));
+      it = deliveries.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (Delivery& d : now) deliverNow(d);
+}
+
+void PhysicsSystem::colliderDestroyed(Collider& c) { impl_->deliverNowFor(c); }
+
+}  // namespace hw

@@ -1,0 +1,178 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace hw::test {
+namespace {
+
+class Triggers : public PhysicsTest {
+ protected:
+  SceneObject* volume = nullptr;
+  ContactLog* volumeLog = nullptr;
+  void SetUp() override {
+    volume = &box("Volume", {0, 1, 10}, {4, 2, 4}, true);
+    volumeLog = &volume->addComponent<ContactLog>();
+  }
+  // Frames until the log changes; "stay" lines compress to one "stay*" line per run.
+  static std::vector<std::string> runs(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (auto& l : lines) {
+      std::string s = l.rfind("stay", 0) == 0 ? l + "*" : l;
+      if (out.empty() || out.back() != s || s.back() != '*') out.push_back(s);
+    }
+    return out;
+  }
+  SceneObject& kinematicBox(const std::string& name, Vector3 at) {
+    SceneObject& o = box(name, at, {1, 1, 1});
+    o.addComponent<RigidBody>().isKinematic = true;
+    return o;
+  }
+};
+
+TEST_F(Triggers, CapsuleWalkingThroughAVolumeEntersStaysAndExitsOnceEach) {
+  floor();
+  SceneObject& player = world.createObject("Player");
+  player.setTag("Player");
+  player.placement().setPosition({0, 1.01f, 0});
+  auto& capsule = player.addComponent<CharacterCapsule>();
+  auto& playerLog = player.addComponent<ContactLog>();
+  int stays = 0;
+  for (int i = 0; i < 120; ++i) {
+    capsule.move({0, 0, 12 * kStep});
+    world.frame(kStep);
+    stays = volumeLog->count("stay Player");
+  }
+  EXPECT_EQ(runs(volumeLog->lines), (std::vector<std::string>{"enter Player", "stay Player*", "exit Player"}));
+  EXPECT_EQ(runs(playerLog.lines), (std::vector<std::string>{"enter Volume", "stay Volume*", "exit Volume"}));
+  // Crossing 4 + 1 units (volume plus capsule) at 12 units/s takes about 25 steps.
+  EXPECT_NEAR(stays, 24, 2);
+}
+
+TEST_F(Triggers, AnObjectDestroyedInsideStaysForItsFrameThenLeaves) {
+  SceneObject& prop = kinematicBox("Prop", {0, 1, 10});
+  prop.setTag("Prop");
+  std::vector<std::string> exitTags;
+  struct TagOnExit : Behaviour {
+    std::vector<std::string>* tags;
+    void onTriggerExit(Collider& o) override { tags->push_back(o.object().tag()); }
+  };
+  volume->addComponent<TagOnExit>().tags = &exitTags;
+  frames(2);
+  EXPECT_EQ(volumeLog->lines, (std::vector<std::string>{"enter Prop", "stay Prop"}));
+  world.destroy(prop);
+  frames(1);
+  // Still there for this frame's step; the exit comes with its destruction, while the
+  // leaving collider can still be read.
+  EXPECT_EQ(volumeLog->lines, (std::vector<std::string>{"enter Prop", "stay Prop", "stay Prop", "exit Prop"}));
+  EXPECT_EQ(exitTags, (std::vector<std::string>{"Prop"}));
+  frames(3);
+  EXPECT_EQ(volumeLog->lines.size(), 4u);
+}
+
+TEST_F(Triggers, DisablingACollidersInsideSendsExitToBothAndEnablingSendsEnter) {
+  SceneObject& prop = kinematicBox("Prop", {0, 1, 10});
+  auto& propLog = prop.addComponent<ContactLog>();
+  frames(2);
+  prop.getComponent<BoxCollider>()->setEnabled(false);
+  frames(2);
+  EXPECT_EQ(volumeLog->lines, (std::vector<std::string>{"enter Prop", "stay Prop", "exit Prop"}));
+  EXPECT_EQ(propLog.lines, (std::vector<std::string>{"enter Volume", "stay Volume", "exit Volume"}));
+  prop.getComponent<BoxCollider>()->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(volumeLog->lines.back(), "enter Prop");
+  // The volume itself switched off and on within one frame still gives exit, then enter.
+  volume->getComponent<BoxCollider>()->setEnabled(false);
+  volume->getComponent<BoxCollider>()->setEnabled(true);
+  frames(1);
+  EXPECT_EQ(propLog.lines.size(), 6u);
+  EXPECT_EQ(propLog.lines[4], "exit Volume");
+  EXPECT_EQ(propLog.lines[5], "enter Volume");
+}
+
+TEST_F(Triggers, StayKeepsComingWhileTheBodyInsideRests) {
+  floor();
+  SceneObject& ball = world.createObject("Ball");
+  ball.placement().setPosition({0, 0.6f, 10});
+  ball.addComponent<SphereCollider>().radius = 0.5f;
+  ball.addComponent<RigidBody>();
+  frames(600);  // ten seconds: long past the point where a body would fall asleep
+  EXPECT_EQ(volumeLog->count("enter Ball"), 1);
+  EXPECT_EQ(volumeLog->count("exit Ball"), 0);
+  EXPECT_EQ(volumeLog->count("stay Ball"), 599);
+  EXPECT_NEAR(ball.placement().position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Triggers, TwoShapesOfOneColliderGiveOneEnterAndOneExit) {
+  SceneObject& cart = world.createObject("Cart");
+  cart.placement().setPosition({0, 1, 4});
+  cart.addComponent<RigidBody>().isKinematic = true;
+  cart.addComponent<MeshCollider>().setBoxes({{{0, 0, -1}, {1, 1, 1}, {}}, {{0, 0, 1}, {1, 1, 1}, {}}});
+  for (int i = 0; i < 90; ++i) {
+    cart.placement().translate({0, 0, 0.2f}, Space::World);
+    world.frame(kStep);
+  }
+  EXPECT_EQ(runs(volumeLog->lines), (std::vector<std::string>{"enter Cart", "stay Cart*", "exit Cart"}));
+}
+
+TEST_F(Triggers, TwoCollidersOfOneBodyEachEnterOnce) {
+  SceneObject& body = kinematicBox("Body", {0, 1, 10});
+  SceneObject& arm = world.createObject("Arm");
+  arm.placement().setParent(&body.placement());
+  arm.placement().setLocalPosition({1, 0, 0});
+  arm.addComponent<BoxCollider>();
+  frames(1);
+  EXPECT_EQ(volumeLog->lines, (std::vector<std::string>{"enter Body", "enter Arm"}));
+}
+
+TEST_F(Triggers, APairWithoutABodyRaisesNothing) {
+  box("Crate", {0, 1, 10}, {1, 1, 1});
+  box("Other volume", {0, 1, 11}, {1, 1, 1}, true);
+  frames(5);
+  EXPECT_TRUE(volumeLog->lines.empty());
+  // Removing the body of an object inside turns it into a plain collider: it leaves.
+  SceneObject& prop = kinematicBox("Prop", {0, 1, 10});
+  frames(1);
+  world.destroy(*prop.getComponent<RigidBody>());
+  frames(2);
+  EXPECT_EQ(runs(volumeLog->lines), (std::vector<std::string>{"enter Prop", "stay Prop*", "exit Prop"}));
+}
+
+TEST_F(Triggers, VolumesHearFirstInCreationOrderThenOtherColliders) {
+  SceneObject& second = box("Second", {0, 1, 10}, {4, 2, 4}, true);
+  auto& secondLog = second.addComponent<ContactLog>();
+  SceneObject& prop = kinematicBox("Prop", {0, 1, 10});
+  std::vector<std::string> order;
+  struct Tap : Behaviour {
+    std::vector<std::string>* order;
+    std::string name;
+    void onTriggerEnter(Collider& o) override { order->push_back(name + " < " + o.object().name()); }
+  };
+  for (SceneObject* o : {volume, &second, &prop}) {
+    auto& t = o->addComponent<Tap>();
+    t.order = &order;
+    t.name = o->name();
+  }
+  frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"Volume < Prop", "Second < Prop", "Prop < Volume", "Prop < Second"}));
+  EXPECT_EQ(secondLog.lines.size(), 1u);
+}
+
+TEST_F(Triggers, CollisionsEnterOncePerColliderAndReachKinematicBodies) {
+  SceneObject& left = box("Left", {-0.5f, -0.5f, 0}, {1, 1, 4});
+  SceneObject& right = box("Right", {0.5f, -0.5f, 0}, {1, 1, 4});
+  right.addComponent<RigidBody>().isKinematic = true;
+  auto& leftLog = left.addComponent<ContactLog>();
+  auto& rightLog = right.addComponent<ContactLog>();
+  SceneObject& plank = box("Plank", {0, 2, 0}, {1.5f, 0.2f, 1});
+  plank.addComponent<RigidBody>();
+  auto& plankLog = plank.addComponent<ContactLog>();
+  frames(90);
+  EXPECT_EQ(leftLog.count("hit Plank"), 1);
+  EXPECT_EQ(rightLog.count("hit Plank"), 1);
+  EXPECT_EQ(plankLog.count("hit Left"), 1);
+  EXPECT_EQ(plankLog.count("hit Right"), 1);
+  world.destroy(plank);
+  frames(2);
+  EXPECT_EQ(leftLog.lines.back(), "part Plank");
+}
+
+}  // namespace
+}  // namespace hw::test
