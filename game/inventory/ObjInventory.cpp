@@ -1,0 +1,50 @@
+#include "game/inventory/ObjInventory.h"
+
+#include "engine/animation/Animator.h"
+#include "game/core/FieldCodecs.h"
+#include "game/player/FPSController.h"
+#include "game/player/PlayerMovementScript.h"
+
+namespace hw {
+
+HW_REGISTER(ObjInventory) {
+  t.field("isAnBtnPsd", &ObjInventory::isAnBtnPsd);
+  t.field("inventAnim", &ObjInventory::inventAnim);
+  t.field("slots", &ObjInventory::slots);
+  t.field("invTransf", &ObjInventory::invTransf);
+  t.op("InvButtonPressed", &ObjInventory::InvButtonPressed);
+  t.op("InvButtonClosed", &ObjInventory::InvButtonClosed);
+}
+
+HW_REGISTER(ObjSlot) {}
+
+void ObjInventory::start() {
+  fPSController = world().findFirst<FPSController>();
+  playerMovementScript = world().findFirst<PlayerMovementScript>();
+}
+
+void ObjInventory::InvButtonPressed() {
+  inventAnim->setBool("isNoteClicked", true);
+  fPSController->cameraSensitivity = 0;
+  playerMovementScript->setEnabled(false);
+  isAnBtnPsd = true;
+}
+
+void ObjInventory::InvButtonClosed() {
+  inventAnim->setBool("isNoteClicked", false);
+  isAnBtnPsd = false;
+  fPSController->cameraSensitivity = 10;
+  playerMovementScript->setEnabled(true);
+}
+
+void ObjInventory::update() {
+  // Stored object k sits on slot k: after a removal the rest move down to close the gap.
+  for (size_t k = 0; k < inventoryItems.size(); ++k) {
+    Placement& slot = at(invTransf, static_cast<long long>(k))->placement();
+    Placement& item = inventoryItems[k]->placement();
+    item.setPosition(slot.position());
+    item.setParent(&slot);
+  }
+}
+
+}  // namespace hw

@@ -1,0 +1,60 @@
+#include "game/player/FPSController.h"
+
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/CharacterCapsule.h"
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_REGISTER(FPSController) {
+  t.field("cameraTransform", &FPSController::cameraTransform);
+  t.field("cameraSensitivity", &FPSController::cameraSensitivity);
+  t.field("isCamDisable", &FPSController::isCamDisable);
+  t.field("controller", &FPSController::controller);
+  t.op("Crouch", &FPSController::Crouch);
+}
+
+void FPSController::start() {
+  rightFingerId = -1;
+  // Whole pixels: an odd width drops the half pixel. Fixed for the rest of the scene.
+  halfScreenWidth = static_cast<float>(Screen::width(world()) / 2);
+  controller = world().findFirst<CharacterCapsule>();
+}
+
+void FPSController::Crouch() {
+  crouching = !crouching;
+  controller->height = crouching ? 1.9f : 3.8f;
+}
+
+void FPSController::update() {
+  if (isCamDisable) return;
+  InputSystem& input = world().system<InputSystem>();
+  const float dt = world().time().deltaTime;
+  for (int i = 0; i < input.touchCount(); ++i) {
+    const Touch& t = input.getTouch(i);
+    switch (t.phase) {
+      case TouchPhase::Began:
+        // The middle column and the left half belong to the joystick.
+        if (t.position.x > halfScreenWidth && rightFingerId == -1) rightFingerId = static_cast<int>(t.fingerId);
+        break;
+      case TouchPhase::Moved:
+        if (t.fingerId == rightFingerId) lookInput = t.deltaPosition * (cameraSensitivity * dt);
+        break;
+      case TouchPhase::Stationary:
+        if (t.fingerId == rightFingerId) lookInput = Vector2(0, 0);
+        break;
+      case TouchPhase::Ended:
+      case TouchPhase::Canceled:
+        if (t.fingerId == rightFingerId) rightFingerId = -1;
+        break;
+    }
+  }
+  if (rightFingerId == -1) return;
+  // Dragging up looks up (negative pitch); dragging right turns the body right.
+  cameraPitch = mathf::clamp(cameraPitch - lookInput.y, -90.0f, 90.0f);
+  cameraTransform->setLocalRotation(Quaternion::angleAxis(cameraPitch, Vector3::right()));
+  placement().rotate(Vector3::up(), lookInput.x, Space::Self);
+}
+
+}  // namespace hw

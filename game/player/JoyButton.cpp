@@ -1,0 +1,10 @@
+#include "game/player/JoyButton.h"
+
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_REGISTER(JoyButton) {}
+HW_REGISTER(Swiper) {}
+
+}  // namespace hw

@@ -1,0 +1,21 @@
+// A touch widget that records whether it is held.
+#pragma once
+
+#include "game/core/World.h"
+
+namespace hw {
+
+class JoyButton : public Behaviour {
+ public:
+  void onPointerDown(PointerEventData&) override { Pressed = true; }
+  void onPointerUp(PointerEventData&) override { Pressed = false; }
+  bool pressed() const { return Pressed; }
+
+ private:
+  bool Pressed = false;
+};
+
+// An empty behaviour kept so scenes that place it still load.
+class Swiper : public Behaviour {};
+
+}  // namespace hw

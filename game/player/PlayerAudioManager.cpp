@@ -1,0 +1,30 @@
+#include "game/player/PlayerAudioManager.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "game/core/FieldCodecs.h"
+
+namespace hw {
+
+HW_REGISTER(PlayerAudioManager) {
+  t.field("footStep", &PlayerAudioManager::footStep);
+  t.field("footStepAudio", &PlayerAudioManager::footStepAudio);
+  t.field("isWalking", &PlayerAudioManager::isWalking);
+  t.field("isFootStepPlaying", &PlayerAudioManager::isFootStepPlaying);
+}
+
+void PlayerAudioManager::update() {
+  if (!isWalking || isFootStepPlaying) return;
+  const auto& clip = at(footStep, world().random().range(0, static_cast<int>(footStep.size())));
+  footStepAudio->clip = clip;
+  footStepAudio->playOneShot(clip);
+  isFootStepPlaying = true;
+  startSequence(Wait());
+}
+
+Sequence PlayerAudioManager::Wait() {
+  co_await wait(1.0f);
+  isFootStepPlaying = false;
+}
+
+}  // namespace hw

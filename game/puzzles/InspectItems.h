@@ -1,0 +1,84 @@
+// A door or drawer: opened and closed by the inspect button through its inspect trigger.
+// A locked door does not move; it shows its message on the shared panel for 2 seconds and
+// records the attempt. Other behaviours lock and unlock it through isLocked.
+#pragma once
+
+#include <vector>
+
+#include "game/core/World.h"
+
+namespace hw {
+
+class Animator;
+class AudioClip;
+class AudioSource;
+class InspectButton;
+class ObjectTrigger;
+class Text;
+
+class InspectItems : public Behaviour {
+ public:
+  Ref<Animator> AssetAnimator;
+  std::string animBool;
+  bool isOn = false;
+  bool isLocked = false;
+  Ref<SceneObject> asset;
+  std::string doorText;
+  std::shared_ptr<AudioClip> audioClip;
+  std::shared_ptr<AudioClip> audioClip2;
+  Ref<SceneObject> audioGameObj;
+  float pitch = 1;
+  float volume = 0.5f;
+  int priority = 128;
+  Ref<SceneObject> targetObj;
+  std::vector<Ref<SceneObject>> gObjects;
+  bool isAttemptToOpenDoor = false;
+
+  void OpenClose();
+  void AudioOpen();
+  void AudioClose();
+  // Makes the door solid (clears the trigger flag of the asset's box collider).
+  void TriggerOff();
+
+  void start() override;
+
+ private:
+  void play(const std::shared_ptr<AudioClip>& clip);
+  void setPassable(bool passable);
+  Sequence DoorMessageWait();
+
+  Ref<ObjectTrigger> objTrigger;
+  Ref<InspectButton> inspectButton;
+  Ref<Text> DoorMessage;
+  Ref<Animator> doorMsgAnim;
+};
+
+// A simpler door toggle: no lock, no sound, no message; always drives "isDoorOpen".
+class InspectItem : public Behaviour {
+ public:
+  Ref<Animator> AssetAnimator;
+  bool isOn = false;
+  Ref<SceneObject> asset;
+
+  void DoorOpenClose();
+  void start() override;
+
+ private:
+  Ref<ObjectTrigger> objTrigger;
+};
+
+// Plays a door's open and close sounds, for calls from its animation.
+class PlayAudio : public Behaviour {
+ public:
+  Ref<AudioSource> soundSource;
+  std::shared_ptr<AudioClip> doorOpen;
+  std::shared_ptr<AudioClip> doorClose;
+
+  void DoorOpen();
+  void DoorClose();
+};
+
+// An empty marker on wooden door blocks.
+class DoorWoodBlock : public Behaviour {};
+
+}  // namespace hw
