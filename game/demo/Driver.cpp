@@ -58,7 +58,7 @@ Vector2 Driver::lookFingerStart() const {
 }
 
 bool Driver::aimAt(const std::string& objectName, float toleranceDegrees, int maxFrames) {
-  SceneObject* o = world_.find(objectName);
+  SceneObject* o = objectName.find('/') == std::string::npos ? world_.find(objectName) : world_.findPath(objectName);
   if (!o) {
     diagnostic("driver: no active object named \"" + objectName + "\" to aim at");
     return false;
@@ -88,6 +88,10 @@ bool Driver::aimAt(Vector3 point, float toleranceDegrees, int maxFrames) {
     input.moveFinger(finger, at);
     frames(1);
   }
+  // Rest the finger for a frame before lifting it, as a hand does: the look keeps its last
+  // step until a resting frame clears it, and the next touch on the right half (a tap on a
+  // button) would turn the view by that step again.
+  frames(1);
   input.releaseFinger(finger, at);
   frames(1);
   return reached;
@@ -149,6 +153,7 @@ void Driver::drag(Vector2 delta, int steps) {
     input.moveFinger(finger, at);
     frames(1);
   }
+  frames(1);
   input.releaseFinger(finger, at);
   frames(1);
 }

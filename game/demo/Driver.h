@@ -20,7 +20,8 @@ class Driver {
   bool until(const std::function<bool()>& done, int maxFrames);
 
   // Turns the view with a right-half drag until the camera's centre points at the point (or
-  // at the named object's position), within `toleranceDegrees`.
+  // at the position of the object with that name or path "Door/Hinge/Panel"), within
+  // `toleranceDegrees`.
   bool aimAt(Vector3 point, float toleranceDegrees = 0.5f, int maxFrames = 600);
   bool aimAt(const std::string& objectName, float toleranceDegrees = 0.5f, int maxFrames = 600);
   // Walks with the joystick to within `tolerance` of the point on the floor (x and z).
