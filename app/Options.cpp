@@ -18,6 +18,8 @@ const char* usageText() {
          "  --audio-out FILE.wav  write what a player would have heard (headless)\n"
          "  --size WxH            window or picture size in pixels (default 1280x720)\n"
          "  --content DIR         content folder (default: the repository's content/)\n"
+         "  --demo                the game plays its first puzzle by itself (in the house)\n"
+         "  --demo-shots DIR      with --demo: write a picture of every step into DIR\n"
          "  --help                show this text\n";
 }
 
@@ -55,6 +57,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.seed = number<unsigned long long>(a, value());
     } else if (a == "--scene") {
       o.scene = value();
+      o.sceneGiven = true;
       if (o.scene.empty()) throw UsageError("--scene needs a build index, a scene name or a .json file");
     } else if (a == "--log") {
       o.logFile = value();
@@ -64,6 +67,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.screenshotFile = value();
     } else if (a == "--audio-out") {
       o.audioOutFile = value();
+    } else if (a == "--demo") {
+      o.demo = true;
+    } else if (a == "--demo-shots") {
+      o.demoShotsDir = value();
+      o.demo = true;
     } else if (a == "--content") {
       o.contentDir = value();
     } else if (a == "--size") {

@@ -15,6 +15,9 @@ struct Options {
   std::optional<float> dt;      // fixed frame time in seconds
   unsigned long long seed = 1;
   std::string scene = "0";      // build index, scene name or a .json file
+  bool sceneGiven = false;
+  bool demo = false;            // play the first puzzle by itself
+  std::string demoShotsDir;     // with --demo: a picture after every step
   std::string logFile;
   std::string inputFile;
   std::string screenshotFile;

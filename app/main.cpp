@@ -12,6 +12,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
+#include "game/demo/Driver.h"
+#include "game/demo/Walkthrough.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
 
@@ -54,6 +56,46 @@ void loadStartScene(World& world, const std::string& scene) {
   world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(index)]), index);
 }
 
+// Plays the first puzzle by itself through the real input path, showing every frame.
+bool runDemo(World& world, Platform& platform, float dt, const std::string& shotsDir, bool& windowClosed) {
+  Driver driver(world, dt);
+  driver.afterFrame = [&] {
+    if (!platform.pumpEvents()) windowClosed = true;
+    platform.present();
+  };
+  int shot = 0;
+  std::string last = walkFirstPuzzle(driver, [&](const std::string& step) {
+    std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
+    if (!shotsDir.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%02d-", ++shot);
+      std::string file = step;
+      for (char& c : file)
+        if (c == ' ') c = '-';
+      platform.writeScreenshot(shotsDir + "/" + name + file + ".png");
+    }
+    return !windowClosed;
+  });
+  if (last != "in bedroom") {
+    std::fprintf(stderr, "hushwood: the demo stopped after \"%s\"\n", last.empty() ? "(nothing)" : last.c_str());
+    return windowClosed;
+  }
+  return true;
+}
+
+int finish(World& world, Platform& platform, const Options& opt, bool headless) {
+  finishAudio(world);
+  if (!opt.screenshotFile.empty() && !platform.writeScreenshot()) {
+    std::fprintf(stderr, "hushwood: could not write the screenshot %s\n", opt.screenshotFile.c_str());
+    return 1;
+  }
+  if (headless)
+    std::fprintf(stderr, "hushwood: ran %llu frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
+                 static_cast<unsigned long long>(world.time().frameCount), world.time().time, world.activeSceneName().c_str(),
+                 world.activeSceneBuildIndex());
+  return 0;
+}
+
 int run(const Options& opt) {
   World world;
   world.random().reseed(opt.seed);
@@ -71,14 +113,15 @@ int run(const Options& opt) {
   po.width = opt.width;
   po.height = opt.height;
   po.screenshotPath = opt.screenshotFile;
-  po.mode = opt.headless ? (opt.screenshotFile.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen)
+  if (po.screenshotPath.empty() && !opt.demoShotsDir.empty()) po.screenshotPath = opt.demoShotsDir + "/last.png";
+  po.mode = opt.headless ? (po.screenshotPath.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen)
                          : PlatformOptions::Window;
   std::unique_ptr<Platform> platform = Platform::create(world, po);
   bool headless = opt.headless;
   if (!platform && po.mode == PlatformOptions::Window) {
     std::fprintf(stderr, "hushwood: no window could be opened; running headless instead\n");
     headless = true;
-    po.mode = opt.screenshotFile.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen;
+    po.mode = po.screenshotPath.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen;
     platform = Platform::create(world, po);
   }
   if (!platform) {
@@ -88,10 +131,15 @@ int run(const Options& opt) {
   if (!headless) world.setAppServices(std::make_unique<PlatformAppServices>());
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
-  loadStartScene(world, opt.scene);
+  loadStartScene(world, opt.demo && !opt.sceneGiven ? std::string("House") : opt.scene);
   if (!opt.inputFile.empty()) world.system<InputSystem>().playScript(InputScript::load(opt.inputFile));
 
   const float dt = opt.dt.value_or(1.0f / 60);
+  bool windowClosed = false;
+  if (opt.demo) {
+    if (!runDemo(world, *platform, dt, opt.demoShotsDir, windowClosed)) return 1;
+    if (headless || windowClosed) return finish(world, *platform, opt, headless);
+  }
   const long frames = opt.frames.value_or(headless ? kDefaultHeadlessFrames : -1);
   long ran = 0;
   auto last = std::chrono::steady_clock::now();
@@ -108,15 +156,8 @@ int run(const Options& opt) {
     ++ran;
     if (world.app().quitRequested()) break;
   }
-  finishAudio(world);
-  if (!opt.screenshotFile.empty() && !platform->writeScreenshot()) {
-    std::fprintf(stderr, "hushwood: could not write the screenshot %s\n", opt.screenshotFile.c_str());
-    return 1;
-  }
-  if (headless)
-    std::fprintf(stderr, "hushwood: ran %ld frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
-                 ran, world.time().time, world.activeSceneName().c_str(), world.activeSceneBuildIndex());
-  return 0;
+  (void)ran;
+  return finish(world, *platform, opt, headless);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ class HeadlessPlatform : public Platform {
   }
   bool pumpEvents() override { return true; }
   void present() override {}
-  bool writeScreenshot() override {
+  bool writeScreenshot(const std::string&) override {
     diagnostic("platform: no screenshot in headless mode (no picture is drawn)");
     return false;
   }
@@ -195,14 +195,14 @@ class SdlPlatform : public Platform {
     SDL_GL_SwapWindow(window_);
   }
 
-  bool writeScreenshot() override {
-    if (options_.screenshotPath.empty()) return false;
+  bool writeScreenshot(const std::string& path) override {
+    if (path.empty()) return false;
     if (frame_.empty()) {
-      diagnostic("platform: no frame was presented, so no screenshot is written to \"" + options_.screenshotPath + "\"");
+      diagnostic("platform: no frame was presented, so no screenshot is written to \"" + path + "\"");
       return false;
     }
-    if (!images::writePng(options_.screenshotPath, frameW_, frameH_, frame_.data())) {
-      diagnostic("platform: the screenshot cannot be written to \"" + options_.screenshotPath + "\"");
+    if (!images::writePng(path, frameW_, frameH_, frame_.data())) {
+      diagnostic("platform: the screenshot cannot be written to \"" + path + "\"");
       return false;
     }
     return true;
@@ -256,9 +256,15 @@ class SdlPlatform : public Platform {
 }  // namespace
 
 std::unique_ptr<Platform> Platform::create(World& world, const PlatformOptions& options) {
-  if (options.mode == PlatformOptions::Headless) return std::make_unique<HeadlessPlatform>(world, options);
-  auto p = std::make_unique<SdlPlatform>(world, options);
-  if (!p->open()) return nullptr;
+  std::unique_ptr<Platform> p;
+  if (options.mode == PlatformOptions::Headless) {
+    p = std::make_unique<HeadlessPlatform>(world, options);
+  } else {
+    auto sdl = std::make_unique<SdlPlatform>(world, options);
+    if (!sdl->open()) return nullptr;
+    p = std::move(sdl);
+  }
+  p->screenshotPath_ = options.screenshotPath;
   return p;
 }
 

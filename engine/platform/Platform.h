@@ -36,8 +36,10 @@ class Platform {
   virtual bool pumpEvents() = 0;
   // Shows the finished frame (keeping a copy first when a screenshot is wanted).
   virtual void present() = 0;
-  // Writes the last presented frame to the screenshot path; false when there is none.
-  virtual bool writeScreenshot() = 0;
+  // Writes the last presented frame to the screenshot path (or to `path`); false when there
+  // is none. Frames are kept only when a screenshot path was given at creation.
+  bool writeScreenshot() { return writeScreenshot(screenshotPath_); }
+  virtual bool writeScreenshot(const std::string& path) = 0;
   // The last presented frame kept for the screenshot, RGBA8, top row first (empty before).
   virtual const std::vector<unsigned char>& lastFrame() const = 0;
   // The frame drawn so far (before present), RGBA8, top row first; empty when headless.
@@ -51,6 +53,9 @@ class Platform {
   virtual bool hasGraphics() const = 0;
   // "OpenGL ES 3.2 Mesa ..." or "none".
   virtual std::string graphicsDescription() const = 0;
+
+ protected:
+  std::string screenshotPath_;
 };
 
 // Application services for window mode: web pages open through SDL, never a shell.

@@ -31,6 +31,7 @@ void Driver::frames(int n) {
   for (int i = 0; i < n; ++i) {
     world_.frame(dt_);
     ++framesRun_;
+    if (afterFrame) afterFrame();
   }
 }
 

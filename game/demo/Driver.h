@@ -32,6 +32,9 @@ class Driver {
   // A right-half finger drag of `delta` pixels spread over `steps` frames.
   void drag(Vector2 delta, int steps);
 
+  // Called after every frame the driver runs (a window presents its picture here).
+  std::function<void()> afterFrame;
+
   World& world() { return world_; }
   int framesRun() const { return framesRun_; }
 

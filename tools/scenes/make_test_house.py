@@ -169,9 +169,9 @@ def build():
     objects.append({"name": "House", "children": shell})
 
     objects.append({"name": "Lights", "children": [
-        lamp("Hall Lamp", [0, 6.3, 0], [1.0, 0.72, 0.42], 2.6, 13),
-        lamp("Study Lamp", [2.5, 6.3, 16], [1.0, 0.7, 0.4], 2.4, 12),
-        lamp("Bedroom Lamp", [15, 6.3, 0], [0.55, 0.62, 1.0], 1.6, 11),
+        lamp("Hall Lamp", [0, 6.3, 0], [1.0, 0.72, 0.42], 3.2, 14),
+        lamp("Study Lamp", [2.5, 6.3, 16], [1.0, 0.7, 0.4], 3.0, 13),
+        lamp("Bedroom Lamp", [15, 6.3, 0], [0.55, 0.62, 1.0], 2.0, 12),
     ]})
 
     # ---- the player ----
@@ -189,7 +189,10 @@ def build():
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 60},
             {"type": "AudioListener"},
             {"type": "ObjectTrigger", "cam": "Player/Main Camera", "raylayers": [0, 5], "rayHitDis": 4},
-        ], "children": [{"name": "Search_", "position": [0, 0, 1.6]}]},
+        ], "children": [
+            {"name": "Search_", "position": [0, 0, 1.6]},
+            {"name": "Breath Light", "position": [0.3, 0.2, 0.2], "components": [
+                {"type": "Light", "lightType": "Point", "color": [0.85, 0.8, 0.7], "intensity": 0.9, "range": 5}]}]},
     ]})
     objects.append({"name": "SingleAudioSource", "tag": "SingleAudioSource", "components": [
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40}]})
@@ -201,8 +204,17 @@ def build():
         box("Leg 2", [1.8, 0.93, -0.8], [0.2, 1.85, 0.2], DARK_WOOD),
         box("Leg 3", [-1.8, 0.93, 0.8], [0.2, 1.85, 0.2], DARK_WOOD),
         box("Leg 4", [1.8, 0.93, 0.8], [0.2, 1.85, 0.2], DARK_WOOD)]})
-    objects.append(inspectable("Key", [2.4, 2.12, 15.6], [0.7, 0.12, 0.28], BRASS, "BedroomDoor/Hinge/Lock",
-                               "sounds/item_pickup.ogg", "sounds/key_unlock.ogg", rot=[0, 30, 0]))
+    key = inspectable("Key", [2.4, 2.1, 15.6], [0.5, 0.06, 0.07], BRASS, "BedroomDoor/Hinge/Lock",
+                      "sounds/item_pickup.ogg", "sounds/key_unlock.ogg", rot=[0, 30, 0])
+    key["components"][1] = {"type": "BoxCollider", "center": [0.08, 0, 0.6], "size": [1.6, 1.2, 3.2]}
+    key["children"] = [
+        {"name": "Bow", "position": [-0.62, 0, 0], "scale": [0.5, 1, 3.2], "rotation": [90, 0, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": BRASS}]},
+        {"name": "Tooth 1", "position": [0.3, 0, 0.9], "scale": [0.12, 1, 1.4],
+         "components": [{"type": "MeshRenderer", "mesh": "Box", "color": BRASS}]},
+        {"name": "Tooth 2", "position": [0.45, 0, 0.7], "scale": [0.1, 1, 1.0],
+         "components": [{"type": "MeshRenderer", "mesh": "Box", "color": BRASS}]}]
+    objects.append(key)
     objects.append(inspectable("Knife", [3.9, 2.1, 16.3], [0.9, 0.06, 0.16], [0.7, 0.72, 0.75], "Cupboard/Plank",
                                "sounds/item_pickup.ogg", None, rot=[0, -20, 0]))
     objects.append(box("Shelf", [-5.5, 1.0, 22.8], [3, 2, 1.6], DARK_WOOD))
@@ -265,10 +277,10 @@ def build():
         {"type": "InventoryObj", "cam": "InventoryPanel/PanelCamera", "rotationRate": 10},
         {"type": "InventorySystem", "direction": 2.5, "inventory": "InventoryPanel/Strip",
          "right": "InventoryPanel/PanelUI/RightArrow", "left": "InventoryPanel/PanelUI/LeftArrow"}], "children": [
-        {"name": "PanelCamera", "active": False, "components": [
-            {"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.1, "farClipPlane": 20, "depth": 1,
+        {"name": "PanelCamera", "active": False, "position": [0, 2, 3.2], "rotation": [33.69, 0, 0], "components": [
+            {"type": "Camera", "fieldOfView": 24, "nearClipPlane": 0.1, "farClipPlane": 20, "depth": 1,
              "rect": [0.3, 0.3, 0.4, 0.45], "clearFlags": "SolidColor", "backgroundColor": [0.06, 0.05, 0.05, 1]}]},
-        {"name": "Strip", "position": [0, 0, 6], "children": slots},
+        {"name": "Strip", "position": [0, 0, 6.2], "children": slots},
         {"name": "Panel Light", "position": [0, 2, 3], "components": [
             {"type": "Light", "lightType": "Point", "color": [1, 0.9, 0.75], "intensity": 2, "range": 10}]},
         {"name": "PanelUI", "active": False, "components": [
