@@ -23,7 +23,8 @@ namespace hw {
 
 class InputSystem : public WorldSystem {
  public:
-  static constexpr int64_t kMouseFinger = -1;
+  // Not -1: behaviours use -1 for "no finger".
+  static constexpr int64_t kMouseFinger = 2147483647;
   static constexpr float kMouseAxisPerPixel = 0.1f;
 
   explicit InputSystem(World& world);

@@ -108,6 +108,21 @@ class SdlPlatform : public Platform {
     return true;
   }
 
+  // Devices name fingers with arbitrary 64-bit ids; the game sees small indices, the lowest
+  // free one for each new finger, kept until it lifts.
+  int64_t fingerIndex(SDL_FingerID id, bool lifting) {
+    size_t i = 0;
+    while (i < fingers_.size() && !(fingers_[i].used && fingers_[i].id == id)) ++i;
+    if (i == fingers_.size()) {
+      i = 0;
+      while (i < fingers_.size() && fingers_[i].used) ++i;
+      if (i == fingers_.size()) fingers_.push_back({});
+      fingers_[i] = {id, true};
+    }
+    if (lifting) fingers_[i].used = false;
+    return static_cast<int64_t>(i);
+  }
+
   bool pumpEvents() override {
     auto& queue = world_.system<DeviceEventQueue>();
     SDL_Event e;
@@ -152,7 +167,7 @@ class SdlPlatform : public Platform {
           d.kind = e.type == SDL_FINGERDOWN ? DeviceEventKind::FingerDown
                    : e.type == SDL_FINGERUP ? DeviceEventKind::FingerUp
                                             : DeviceEventKind::FingerMove;
-          d.fingerId = static_cast<int64_t>(e.tfinger.fingerId);
+          d.fingerId = fingerIndex(e.tfinger.fingerId, e.type == SDL_FINGERUP);
           // Finger positions are normalised with y down.
           d.x = e.tfinger.x * static_cast<float>(drawableW_);
           d.y = (1.0f - e.tfinger.y) * static_cast<float>(drawableH_);
@@ -216,6 +231,12 @@ class SdlPlatform : public Platform {
   std::string graphicsDescription() const override { return description_; }
 
  private:
+  struct FingerSlot {
+    SDL_FingerID id = 0;
+    bool used = false;
+  };
+  std::vector<FingerSlot> fingers_;
+
   bool fail(const char* what) {
     diagnostic(std::string("platform: ") + what + ": " + SDL_GetError());
     return false;
