@@ -28,7 +28,8 @@ template <class T>
 T number(const std::string& flag, const std::string& text) {
   T v{};
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) throw UsageError(flag + ": not a number: \"" + text + "\"");
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw UsageError(flag + ": not a number: \"" + text + "\"");
   return v;
 }
 }  // namespace

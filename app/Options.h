@@ -11,13 +11,13 @@ namespace hw {
 struct Options {
   bool help = false;
   bool headless = false;
-  std::optional<long> frames;   // run this many frames, then exit
-  std::optional<float> dt;      // fixed frame time in seconds
+  std::optional<long> frames;  // run this many frames, then exit
+  std::optional<float> dt;     // fixed frame time in seconds
   unsigned long long seed = 1;
-  std::string scene = "0";      // build index, scene name or a .json file
+  std::string scene = "0";  // build index, scene name or a .json file
   bool sceneGiven = false;
-  bool demo = false;            // play the first puzzle by itself
-  std::string demoShotsDir;     // with --demo: a picture after every step
+  bool demo = false;         // play the first puzzle by itself
+  std::string demoShotsDir;  // with --demo: a picture after every step
   std::string logFile;
   std::string inputFile;
   std::string screenshotFile;

@@ -12,10 +12,10 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
-#include "game/demo/Driver.h"
-#include "game/demo/Walkthrough.h"
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
+#include "game/demo/Driver.h"
+#include "game/demo/Walkthrough.h"
 
 using namespace hw;
 
@@ -43,7 +43,8 @@ void loadStartScene(World& world, const std::string& scene) {
   if (numeric) {
     size_t index = std::stoul(scene);
     if (index >= world.buildList().size())
-      throw UsageError("--scene " + scene + ": the build list has " + std::to_string(world.buildList().size()) + " scenes");
+      throw UsageError("--scene " + scene + ": the build list has " + std::to_string(world.buildList().size()) +
+                       " scenes");
     world.loadSceneNow(assets::resolve(world.buildList()[index]), static_cast<int>(index));
     return;
   }
@@ -90,9 +91,10 @@ int finish(World& world, Platform& platform, const Options& opt, bool headless) 
     return 1;
   }
   if (headless)
-    std::fprintf(stderr, "hushwood: ran %llu frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
-                 static_cast<unsigned long long>(world.time().frameCount), world.time().time, world.activeSceneName().c_str(),
-                 world.activeSceneBuildIndex());
+    std::fprintf(stderr,
+                 "hushwood: ran %llu frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
+                 static_cast<unsigned long long>(world.time().frameCount), world.time().time,
+                 world.activeSceneName().c_str(), world.activeSceneBuildIndex());
   return 0;
 }
 
@@ -125,7 +127,8 @@ int run(const Options& opt) {
     platform = Platform::create(world, po);
   }
   if (!platform) {
-    std::fprintf(stderr, "hushwood: could not set up %s\n", po.mode == PlatformOptions::Offscreen ? "offscreen drawing" : "the platform");
+    std::fprintf(stderr, "hushwood: could not set up %s\n",
+                 po.mode == PlatformOptions::Offscreen ? "offscreen drawing" : "the platform");
     return 1;
   }
   if (!headless) world.setAppServices(std::make_unique<PlatformAppServices>());

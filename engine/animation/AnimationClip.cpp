@@ -38,7 +38,8 @@ PropertyKind propertyKind(const animjson::Reader& r, const std::string& name, co
   if (name == "active") return {Property::Active, 1, true, {}, {}};
   size_t dot = name.find('.');
   if (dot == std::string::npos)
-    r.fail(field, "unknown property \"" + name + "\" (localPosition, localEulerAngles, localScale, active or Type.field)");
+    r.fail(field,
+           "unknown property \"" + name + "\" (localPosition, localEulerAngles, localScale, active or Type.field)");
   std::string typeName = name.substr(0, dot), fieldName = name.substr(dot + 1);
   const TypeInfo* t = TypeRegistry::global().find(typeName);
   if (!t) r.fail(field, "no component type \"" + typeName + "\"");
@@ -116,11 +117,16 @@ void readEvent(const animjson::Reader& r, const nlohmann::json& j, const std::st
   if (j.contains("arg")) {
     const auto& a = j["arg"];
     using K = Argument::Kind;
-    if (a.is_boolean()) e.argument = {K::Bool, a.get<bool>(), 0, 0, {}, {}};
-    else if (a.is_number_integer()) e.argument = {K::Int, false, a.get<int>(), a.get<float>(), {}, {}};
-    else if (a.is_number()) e.argument = {K::Float, false, 0, r.number(a, at(where, "arg")), {}, {}};
-    else if (a.is_string()) e.argument = {K::String, false, 0, 0, a.get<std::string>(), {}};
-    else r.fail(at(where, "arg"), "expected a bool, number or string");
+    if (a.is_boolean())
+      e.argument = {K::Bool, a.get<bool>(), 0, 0, {}, {}};
+    else if (a.is_number_integer())
+      e.argument = {K::Int, false, a.get<int>(), a.get<float>(), {}, {}};
+    else if (a.is_number())
+      e.argument = {K::Float, false, 0, r.number(a, at(where, "arg")), {}, {}};
+    else if (a.is_string())
+      e.argument = {K::String, false, 0, 0, a.get<std::string>(), {}};
+    else
+      r.fail(at(where, "arg"), "expected a bool, number or string");
   }
   if (j.contains("argObject")) {
     e.argument.kind = Argument::Kind::Object;

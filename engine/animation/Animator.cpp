@@ -52,7 +52,8 @@ void Animator::setInteger(const std::string& name, int value) {
 }
 void Animator::setFloat(const std::string& name, float value) {
   if (int i = parameter(name, PT::Float); i >= 0) {
-    if (controller->parameters[static_cast<size_t>(i)].type == PT::Int) value = static_cast<float>(static_cast<int>(value));
+    if (controller->parameters[static_cast<size_t>(i)].type == PT::Int)
+      value = static_cast<float>(static_cast<int>(value));
     values_[static_cast<size_t>(i)] = value;
   }
 }
@@ -133,7 +134,8 @@ void Animator::evaluate(float dt) {
       }
       if (!conditionsHold(t)) continue;
       for (auto& cond : t.conditions)
-        if (c.parameters[static_cast<size_t>(cond.parameter)].type == PT::Trigger) values_[static_cast<size_t>(cond.parameter)] = 0;
+        if (c.parameters[static_cast<size_t>(cond.parameter)].type == PT::Trigger)
+          values_[static_cast<size_t>(cond.parameter)] = 0;
       enter(t.to);
       taken = true;
       break;

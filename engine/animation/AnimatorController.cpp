@@ -58,10 +58,10 @@ C::Condition readCondition(const animjson::Reader& r, const C& c, const nlohmann
     if (type == C::ParameterType::Trigger) r.fail(at(where, k), "a trigger condition names the trigger alone");
     bool ordered = k == "greater" || k == "less";
     if (ordered && type == C::ParameterType::Bool) r.fail(at(where, k), "a bool can only be compared with equals");
-    cond.test = k == "equals" ? C::Condition::Test::Equals
+    cond.test = k == "equals"      ? C::Condition::Test::Equals
                 : k == "notEquals" ? C::Condition::Test::NotEquals
-                : k == "greater" ? C::Condition::Test::Greater
-                                 : C::Condition::Test::Less;
+                : k == "greater"   ? C::Condition::Test::Greater
+                                   : C::Condition::Test::Less;
     cond.threshold = valueOf(r, j[key], type, at(where, k));
   }
   if (tests > 1) r.fail(where, "a condition makes one test");
@@ -139,7 +139,8 @@ std::shared_ptr<AnimatorController> loadAnimatorControllerFile(const std::string
       if (t.to < 0) r.fail(at(w, "to"), "no state \"" + to + "\"");
       if (ts[i].contains("conditions")) {
         const auto& cs = r.array(ts[i]["conditions"], at(w, "conditions"));
-        for (size_t k = 0; k < cs.size(); ++k) t.conditions.push_back(readCondition(r, *c, cs[k], at(at(w, "conditions"), k)));
+        for (size_t k = 0; k < cs.size(); ++k)
+          t.conditions.push_back(readCondition(r, *c, cs[k], at(at(w, "conditions"), k)));
       }
       if (ts[i].contains("exitTime")) {
         t.hasExitTime = true;

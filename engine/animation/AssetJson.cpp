@@ -46,7 +46,8 @@ float Reader::numberOr(const nlohmann::json& obj, const char* key, float fallbac
   return obj.contains(key) ? number(obj[key], at(prefix, key)) : fallback;
 }
 
-void Reader::onlyKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed, const std::string& prefix) const {
+void Reader::onlyKeys(const nlohmann::json& obj, std::initializer_list<const char*> allowed,
+                      const std::string& prefix) const {
   if (!obj.is_object()) fail(prefix.empty() ? "(top level)" : prefix, "expected an object");
   for (auto& [k, v] : obj.items()) {
     bool ok = false;

@@ -33,7 +33,9 @@ class Reader {
   nlohmann::json root_;
 };
 
-inline std::string at(const std::string& prefix, const std::string& key) { return prefix.empty() ? key : prefix + "." + key; }
+inline std::string at(const std::string& prefix, const std::string& key) {
+  return prefix.empty() ? key : prefix + "." + key;
+}
 inline std::string at(const std::string& prefix, size_t index) { return prefix + "[" + std::to_string(index) + "]"; }
 
 }  // namespace hw::animjson

@@ -79,7 +79,8 @@ ClipBinding::ClipBinding(std::shared_ptr<const AnimationClip> clip, SceneObject&
       note("object \"" + o->path() + "\" has no operation \"" + e.op + "\"");
       continue;
     }
-    if (call.op->argument != e.argument.kind && !(call.op->argument == Argument::Kind::Float && e.argument.kind == Argument::Kind::Int)) {
+    if (call.op->argument != e.argument.kind &&
+        !(call.op->argument == Argument::Kind::Float && e.argument.kind == Argument::Kind::Int)) {
       note(std::string("the event ") + e.op + " needs a " + argumentKindName(call.op->argument) + " argument");
       continue;
     }
@@ -115,7 +116,7 @@ void ClipBinding::apply(float t) {
       default: {
         if (ch.target < 0) break;
         Target& tg = targets_[static_cast<size_t>(ch.target)];
-        Vector3& dst = c.property == AnimationCurve::Property::Position ? tg.p
+        Vector3& dst = c.property == AnimationCurve::Property::Position   ? tg.p
                        : c.property == AnimationCurve::Property::Rotation ? tg.e
                                                                           : tg.s;
         (c.channel == 0 ? dst.x : c.channel == 1 ? dst.y : dst.z) = v;

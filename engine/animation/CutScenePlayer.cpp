@@ -54,8 +54,11 @@ void CutScenePlayer::evaluate(float dt) {
     Bound& b = bound_[i];
     if (!b.resolved) {
       b.resolved = true;
-      if (SceneObject* o = trackObject(track)) b.object = Ref<SceneObject>(o);
-      else diagnostic("[" + object().path() + "] cut-scene \"" + tl.path + "\": no object \"" + track.path + "\"; track skipped");
+      if (SceneObject* o = trackObject(track))
+        b.object = Ref<SceneObject>(o);
+      else
+        diagnostic("[" + object().path() + "] cut-scene \"" + tl.path + "\": no object \"" + track.path +
+                   "\"; track skipped");
     }
     if (!b.object) continue;
     switch (track.kind) {

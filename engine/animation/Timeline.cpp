@@ -51,7 +51,8 @@ std::shared_ptr<Timeline> loadTimelineFile(const std::string& fullPath) {
     } else if (type == "audio") {
       track.kind = Timeline::Track::Kind::Audio;
       track.soundPath = r.string(r.require(t, "clip", at(w, "clip")), at(w, "clip"));
-      if (!std::ifstream(assets::resolve(track.soundPath))) r.fail(at(w, "clip"), "no sound file \"" + track.soundPath + "\"");
+      if (!std::ifstream(assets::resolve(track.soundPath)))
+        r.fail(at(w, "clip"), "no sound file \"" + track.soundPath + "\"");
       track.start = r.number(r.require(t, "time", at(w, "time")), at(w, "time"));
       last = std::max(last, track.start);
     } else {

@@ -27,7 +27,7 @@ class Timeline : public Asset {
     std::string path;
     std::shared_ptr<const AnimationClip> clip;  // Animation
     std::string soundPath;                      // Audio: an audio clip asset path
-    float start = 0, end = 0, speed = 1;         // Audio plays at `start`
+    float start = 0, end = 0, speed = 1;        // Audio plays at `start`
   };
   float duration = 0;
   std::vector<Track> tracks;

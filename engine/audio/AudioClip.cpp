@@ -22,7 +22,8 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 void decodeVorbis(const std::vector<unsigned char>& bytes, const std::string& file, AudioClip& out) {
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
-  if (!v) throw AssetError("\"" + file + "\": not a readable OGG Vorbis file (decoder error " + std::to_string(error) + ")");
+  if (!v)
+    throw AssetError("\"" + file + "\": not a readable OGG Vorbis file (decoder error " + std::to_string(error) + ")");
   stb_vorbis_info info = stb_vorbis_get_info(v);
   out.channels = info.channels;
   out.sampleRate = static_cast<int>(info.sample_rate);

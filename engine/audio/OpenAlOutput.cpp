@@ -57,15 +57,23 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int sampleRate, 
       whyNot = "OpenAL has no loopback device (ALC_SOFT_loopback)";
       return nullptr;
     }
-    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto openLoopback =
+        reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     im.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
     if (!openLoopback || !im.renderSamples || !(im.device = openLoopback(nullptr))) {
       whyNot = "the OpenAL loopback device does not open";
       return nullptr;
     }
     // Plain stereo panning, no head-related filters: the same numbers on every machine.
-    ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                           ALC_FREQUENCY, sampleRate, ALC_HRTF_SOFT, ALC_FALSE, 0};
+    ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                           ALC_STEREO_SOFT,
+                           ALC_FORMAT_TYPE_SOFT,
+                           ALC_FLOAT_SOFT,
+                           ALC_FREQUENCY,
+                           sampleRate,
+                           ALC_HRTF_SOFT,
+                           ALC_FALSE,
+                           0};
     im.context = alcCreateContext(im.device, attributes);
   } else {
     if (!(im.device = alcOpenDevice(nullptr))) {

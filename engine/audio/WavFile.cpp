@@ -53,7 +53,8 @@ void decode(const std::vector<unsigned char>& bytes, const std::string& file, Au
   if (rate < 1000 || rate > 384000) fail("unsupported sample rate " + std::to_string(rate));
   bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
   bool ieee = format == 3 && bits == 32;
-  if (!pcm && !ieee) fail("unsupported sample format (tag " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
+  if (!pcm && !ieee)
+    fail("unsupported sample format (tag " + std::to_string(format) + ", " + std::to_string(bits) + " bits)");
   size_t bytesPerSample = static_cast<size_t>(bits / 8);
   size_t count = dataSize / bytesPerSample / static_cast<size_t>(channels) * static_cast<size_t>(channels);
   out.channels = channels;

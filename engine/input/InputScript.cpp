@@ -75,9 +75,9 @@ class LineParser {
 
 KeyCode keyNamed(const std::string& name, const LineParser& p) {
   static const std::pair<const char*, KeyCode> keys[] = {
-      {"W", KeyCode::W},         {"A", KeyCode::A},          {"S", KeyCode::S},       {"D", KeyCode::D},
-      {"E", KeyCode::E},         {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Up", KeyCode::Up},
-      {"Down", KeyCode::Down},   {"Left", KeyCode::Left},    {"Right", KeyCode::Right}};
+      {"W", KeyCode::W},       {"A", KeyCode::A},           {"S", KeyCode::S},         {"D", KeyCode::D},
+      {"E", KeyCode::E},       {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Up", KeyCode::Up},
+      {"Down", KeyCode::Down}, {"Left", KeyCode::Left},     {"Right", KeyCode::Right}};
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -137,7 +137,9 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
     const std::string& f = tokens[0];
     bool relative = f[0] == '+';
     std::string digits = relative ? f.substr(1) : f;
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
         digits.size() > 12)
       p.fail("a line starts with a frame number (or +N), not \"" + f + "\"");
     uint64_t frame = std::stoull(digits) + (relative ? previousFrame : 0);
@@ -175,7 +177,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
       for (long long i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         device(frame + static_cast<uint64_t>(i), {.kind = K::FingerMove, .fingerId = finger},
-               {x0.value + (x1.value - x0.value) * t, x0.fraction}, {y0.value + (y1.value - y0.value) * t, y0.fraction});
+               {x0.value + (x1.value - x0.value) * t, x0.fraction},
+               {y0.value + (y1.value - y0.value) * t, y0.fraction});
       }
       device(frame + static_cast<uint64_t>(steps) + 1, {.kind = K::FingerUp, .fingerId = finger}, x1, y1);
     } else if (cmd == "tap") {
@@ -239,7 +242,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
     }
   }
 
-  std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
 
   // Walk the script in time: fingers and the mouse button must be down to move or lift,
   // and up to land; button events take the pointer position the script left.
@@ -340,9 +344,11 @@ void InputScriptPlayer::feed(World& world, DeviceEventQueue& queue, int screenWi
         break;
       }
       case ScriptEvent::Kind::TapRelease: {
-        auto it = std::find_if(taps_.begin(), taps_.end(), [&](const TapPoint& t) { return t.finger == e.device.fingerId; });
+        auto it =
+            std::find_if(taps_.begin(), taps_.end(), [&](const TapPoint& t) { return t.finger == e.device.fingerId; });
         if (it == taps_.end()) break;  // the press found no button; already reported
-        queue.push({.kind = DeviceEventKind::FingerUp, .fingerId = it->finger, .x = it->position.x, .y = it->position.y});
+        queue.push(
+            {.kind = DeviceEventKind::FingerUp, .fingerId = it->finger, .x = it->position.x, .y = it->position.y});
         taps_.erase(it);
         break;
       }

@@ -34,7 +34,7 @@ struct ScriptEvent {
   // Positions written as a percentage are fractions of the screen size, resolved when played.
   bool xFraction = false, yFraction = false;
   bool motionOnly = false;  // a mouse motion that leaves the pointer where it is
-  std::string button{};  // taps: the button object's name
+  std::string button{};     // taps: the button object's name
 };
 
 class InputScript {

@@ -10,10 +10,14 @@ namespace {
 // SDL numbers buttons 1 left, 2 middle, 3 right; the game asks 0 left, 1 right, 2 middle.
 int gameButton(int deviceButton) {
   switch (deviceButton) {
-    case 1: return 0;
-    case 3: return 1;
-    case 2: return 2;
-    default: return -1;
+    case 1:
+      return 0;
+    case 3:
+      return 1;
+    case 2:
+      return 2;
+    default:
+      return -1;
   }
 }
 int deviceButton(int gameButton) { return gameButton == 0 ? 1 : gameButton == 1 ? 3 : 2; }
@@ -215,7 +219,8 @@ void InputSystem::apply(const DeviceEvent& e) {
 
 // Returns false when the event must wait for the next frame.
 bool InputSystem::applyFinger(DeviceEventKind kind, int64_t fingerId, Vector2 p) {
-  auto it = std::find_if(states_.begin(), states_.end(), [&](const TouchState& s) { return s.touch.fingerId == fingerId; });
+  auto it =
+      std::find_if(states_.begin(), states_.end(), [&](const TouchState& s) { return s.touch.fingerId == fingerId; });
   TouchState* s = it == states_.end() ? nullptr : &*it;
   switch (kind) {
     case DeviceEventKind::FingerDown:

@@ -88,7 +88,7 @@ class InputSystem : public WorldSystem {
  private:
   struct TouchState {
     Touch touch;
-    Vector2 frameStart;      // position at the start of this frame
+    Vector2 frameStart;         // position at the start of this frame
     bool changedPhase = false;  // began or left this frame: a second change waits a frame
   };
 

@@ -17,7 +17,8 @@ namespace {
 
 class HeadlessPlatform : public Platform {
  public:
-  HeadlessPlatform(World& world, const PlatformOptions& o) : width_(o.width > 0 ? o.width : 1280), height_(o.height > 0 ? o.height : 720) {
+  HeadlessPlatform(World& world, const PlatformOptions& o)
+      : width_(o.width > 0 ? o.width : 1280), height_(o.height > 0 ? o.height : 720) {
     world.system<RenderSystem>().setScreenSize(width_, height_);
   }
   bool pumpEvents() override { return true; }
@@ -41,18 +42,30 @@ class HeadlessPlatform : public Platform {
 
 KeyCode keyOf(SDL_Keycode k) {
   switch (k) {
-    case SDLK_w: return KeyCode::W;
-    case SDLK_a: return KeyCode::A;
-    case SDLK_s: return KeyCode::S;
-    case SDLK_d: return KeyCode::D;
-    case SDLK_e: return KeyCode::E;
-    case SDLK_ESCAPE: return KeyCode::Escape;
-    case SDLK_SPACE: return KeyCode::Space;
-    case SDLK_UP: return KeyCode::Up;
-    case SDLK_DOWN: return KeyCode::Down;
-    case SDLK_LEFT: return KeyCode::Left;
-    case SDLK_RIGHT: return KeyCode::Right;
-    default: return KeyCode::Other;
+    case SDLK_w:
+      return KeyCode::W;
+    case SDLK_a:
+      return KeyCode::A;
+    case SDLK_s:
+      return KeyCode::S;
+    case SDLK_d:
+      return KeyCode::D;
+    case SDLK_e:
+      return KeyCode::E;
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    default:
+      return KeyCode::Other;
   }
 }
 
@@ -72,16 +85,20 @@ class SdlPlatform : public Platform {
   bool open() {
     bool offscreen = options_.mode == PlatformOptions::Offscreen;
     // The offscreen driver draws through EGL with no display server at all.
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    else SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (offscreen)
+      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video cannot start");
     videoUp_ = true;
-    Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags =
+        SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     int w = options_.width > 0 ? options_.width : 1280, h = options_.height > 0 ? options_.height : 720;
     // OpenGL ES 3.0 first (what phones run), desktop GL 3.3 core where ES is missing.
     for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
       SDL_GL_ResetAttributes();
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, attempt == 0 ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                          attempt == 0 ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
       SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 0 : 3);
       SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -129,7 +146,9 @@ class SdlPlatform : public Platform {
     while (SDL_PollEvent(&e)) {
       DeviceEvent d;
       switch (e.type) {
-        case SDL_QUIT: closed_ = true; break;
+        case SDL_QUIT:
+          closed_ = true;
+          break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             int oldW = drawableW_, oldH = drawableH_;
@@ -183,7 +202,8 @@ class SdlPlatform : public Platform {
           d.down = e.type == SDL_KEYDOWN;
           queue.push(d);
           break;
-        default: break;
+        default:
+          break;
       }
     }
     return !closed_;

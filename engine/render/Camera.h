@@ -5,9 +5,9 @@
 #pragma once
 
 #include "game/core/Component.h"
-#include "game/core/TypeRegistry.h"
 #include "game/core/Math.h"
 #include "game/core/Ref.h"
+#include "game/core/TypeRegistry.h"
 
 namespace hw {
 

@@ -81,7 +81,9 @@ void CanvasRenderer::text(const PixelRect& r, std::string_view s, float size, Co
     if (end == std::string_view::npos) end = s.size();
     std::string_view line = s.substr(i, end - i);
     float w = f->width(line) * scale;
-    float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
+    float x = align == TextAlign::Left     ? r.x
+              : align == TextAlign::Center ? r.x + (r.width - w) * 0.5f
+                                           : r.x + r.width - w;
     for (size_t k = 0; k < line.size();) {
       const auto& g = f->glyph(nextCodepoint(line, k));
       float gx0 = x + g.xoff * scale, gx1 = gx0 + (g.x1 - g.x0) * scale;
@@ -150,9 +152,12 @@ void CanvasRenderer::flush(ShaderLibrary& shaders, int sw, int sh) {
   for (auto& b : batches_) {
     const Program* p = nullptr;
     const Material* m = b.material;
-    if (m && m->shader == ShaderKind::Glitch) p = shaders.get(ProgramKind::Glitch, m);
-    else if (m && m->shader == ShaderKind::Copy) p = shaders.get(ProgramKind::Copy);
-    else p = shaders.get(ProgramKind::Canvas);
+    if (m && m->shader == ShaderKind::Glitch)
+      p = shaders.get(ProgramKind::Glitch, m);
+    else if (m && m->shader == ShaderKind::Copy)
+      p = shaders.get(ProgramKind::Copy);
+    else
+      p = shaders.get(ProgramKind::Canvas);
     if (!p) continue;
     if (p != current) glUseProgram(p->id);
     current = p;

@@ -17,8 +17,8 @@ struct RenderSettings {
   bool fog = true;
   FogMode fogMode = FogMode::ExponentialSquared;
   Color fogColor{0.035f, 0.04f, 0.055f, 1};
-  float fogDensity = 0.045f;            // Exponential modes
-  float fogStartDistance = 8;           // Linear mode
+  float fogDensity = 0.045f;   // Exponential modes
+  float fogStartDistance = 8;  // Linear mode
   float fogEndDistance = 45;
   Color ambientLight{0.05f, 0.055f, 0.07f, 1};
   Color skyColor{0.02f, 0.022f, 0.03f, 1};  // what a Skybox camera clears to

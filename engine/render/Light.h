@@ -13,8 +13,8 @@ class Light : public Component {
   LightType type = LightType::Point;
   Color color = Color::white();
   float intensity = 1;
-  float range = 10;       // Point and Spot: the light fades to nothing at this distance
-  float spotAngle = 30;   // Spot: full cone angle in degrees
+  float range = 10;      // Point and Spot: the light fades to nothing at this distance
+  float spotAngle = 30;  // Spot: full cone angle in degrees
 
   void onEnable() override;
   void onDisable() override;

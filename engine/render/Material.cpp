@@ -118,7 +118,8 @@ std::shared_ptr<Material> loadMaterial(const std::string& fullPath) {
       if (!value.is_string()) throw AssetError("material \"" + fullPath + "\": field \"texture\" must be a path");
       m->texture = assets::load<Sprite>(value.get<std::string>());
     } else if (key == "floats" || key == "vectors") {
-      if (!value.is_object()) throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be an object");
+      if (!value.is_object())
+        throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be an object");
       for (auto& [name, v] : value.items()) {
         if (key == "floats") {
           if (!v.is_number())

@@ -197,7 +197,8 @@ std::shared_ptr<Mesh> capsule() {
 }  // namespace
 
 std::shared_ptr<const Mesh> Mesh::primitive(PrimitiveKind kind) {
-  static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {box(), plane(), quad(), sphere(), cylinder(), capsule()};
+  static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {box(),    plane(),    quad(),
+                                                                    sphere(), cylinder(), capsule()};
   size_t i = static_cast<size_t>(kind);
   return i < meshes.size() ? meshes[i] : nullptr;
 }

@@ -21,11 +21,23 @@ class Mesh : public Asset {
 
   // Replace the lists (positions in local space; three indices per triangle). Indices
   // outside the vertex list are dropped with a diagnostic when uploaded, never read.
-  void setVertices(std::vector<Vector3> v) { vertices_ = std::move(v); touch(); }
-  void setTriangles(std::vector<uint32_t> t) { triangles_ = std::move(t); touch(); }
-  void setUv(std::vector<Vector2> uv) { uv_ = std::move(uv); touch(); }
+  void setVertices(std::vector<Vector3> v) {
+    vertices_ = std::move(v);
+    touch();
+  }
+  void setTriangles(std::vector<uint32_t> t) {
+    triangles_ = std::move(t);
+    touch();
+  }
+  void setUv(std::vector<Vector2> uv) {
+    uv_ = std::move(uv);
+    touch();
+  }
   // Normals given directly (one per vertex); missing ones read as +y.
-  void setNormals(std::vector<Vector3> n) { normals_ = std::move(n); touch(); }
+  void setNormals(std::vector<Vector3> n) {
+    normals_ = std::move(n);
+    touch();
+  }
   // Normals from the triangles: each vertex averages the faces that use it, so a mesh that
   // shares no vertex is flat-shaded.
   void recalculateNormals();

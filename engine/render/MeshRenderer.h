@@ -10,7 +10,6 @@
 
 namespace hw {
 
-
 class MeshRenderer : public Component {
  public:
   PrimitiveKind mesh = PrimitiveKind::Box;

@@ -25,5 +25,4 @@ class Outline : public Component {
   bool registered_ = false;
 };
 
-
 }  // namespace hw

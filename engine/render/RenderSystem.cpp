@@ -19,7 +19,10 @@ namespace hw {
 
 namespace {
 
-Vector3 linear(Color c) { return {std::pow(std::fmax(c.r, 0.f), 2.2f), std::pow(std::fmax(c.g, 0.f), 2.2f), std::pow(std::fmax(c.b, 0.f), 2.2f)}; }
+Vector3 linear(Color c) {
+  return {std::pow(std::fmax(c.r, 0.f), 2.2f), std::pow(std::fmax(c.g, 0.f), 2.2f),
+          std::pow(std::fmax(c.b, 0.f), 2.2f)};
+}
 
 struct FrameLight {
   Vector4 pos, color, spot;
@@ -37,7 +40,9 @@ struct Frustum {
   explicit Frustum(const Matrix4x4& vp) {
     auto row = [&](int r) { return Plane{vp.m[0][r], vp.m[1][r], vp.m[2][r], vp.m[3][r]}; };
     Plane r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
-    auto add = [](Plane x, Plane y, float s) { return Plane{x.a + s * y.a, x.b + s * y.b, x.c + s * y.c, x.d + s * y.d}; };
+    auto add = [](Plane x, Plane y, float s) {
+      return Plane{x.a + s * y.a, x.b + s * y.b, x.c + s * y.c, x.d + s * y.d};
+    };
     planes[0] = add(r3, r0, 1);
     planes[1] = add(r3, r0, -1);
     planes[2] = add(r3, r1, 1);
@@ -63,8 +68,7 @@ struct Surface {
 };
 
 Surface surfaceOf(const MeshRenderer& m) {
-  if (m.material)
-    return {m.material->shader, m.material->color, m.material->emission, m.material->texture.get()};
+  if (m.material) return {m.material->shader, m.material->color, m.material->emission, m.material->texture.get()};
   return {m.unlit ? ShaderKind::Unlit : ShaderKind::Standard, m.color, m.emission, m.texture.get()};
 }
 
@@ -108,8 +112,8 @@ struct RenderSystem::Impl {
 
   void makeQuad() {
     // Full-screen quad: position (clip space), uv, colour — the screen shaders' layout.
-    const float v[] = {-1, -1, 0, 0, 1, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                       -1, -1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1, 1};
+    const float v[] = {-1, -1, 0, 0, 1, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1, 1,  1, 1, 1, 1, 1, 1, 1,
+                       -1, -1, 0, 0, 1, 1, 1, 1, 1, 1,  1, 1, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1, 1};
     glGenVertexArrays(1, &quadVao);
     glGenBuffers(1, &quadVbo);
     glBindVertexArray(quadVao);
@@ -142,7 +146,7 @@ struct RenderSystem::Impl {
     dst.impl().written = true;
     if (!graphics || src.impl().screen || !src.impl().color) return;
     const Program* p = material && material->shader == ShaderKind::Glitch ? shaders.get(ProgramKind::Glitch, material)
-                                                                           : shaders.get(ProgramKind::Copy);
+                                                                          : shaders.get(ProgramKind::Copy);
     if (!p) return;
     RenderTargetAccess::bind(dst);
     glEnable(GL_SCISSOR_TEST);
@@ -300,7 +304,8 @@ void RenderSystem::drawCamera(Camera& camera, int w, int h, bool offscreen) {
   Color fogColor = rs.fogColor;
 
   // Clearing. An off-screen picture has nothing under it to keep, so it always clears colour.
-  Color clear = camera.clearFlags == CameraClear::SolidColor ? camera.backgroundColor : (rs.fog ? rs.fogColor : rs.skyColor);
+  Color clear =
+      camera.clearFlags == CameraClear::SolidColor ? camera.backgroundColor : (rs.fog ? rs.fogColor : rs.skyColor);
   GLbitfield bits = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   if (camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor || offscreen)
     bits |= GL_COLOR_BUFFER_BIT;
@@ -522,8 +527,8 @@ void RenderSystem::drawCamera(Camera& camera, int w, int h, bool offscreen) {
     for (auto& t : im.transparent) {
       const Sprite& sp = *t.sprite->sprite;
       float ppu = t.sprite->pixelsPerUnit > 0 ? t.sprite->pixelsPerUnit : 100;
-      Matrix4x4 model = t.sprite->placement().localToWorldMatrix() *
-                        Matrix4x4::scale({sp.width / ppu, sp.height / ppu, 1});
+      Matrix4x4 model =
+          t.sprite->placement().localToWorldMatrix() * Matrix4x4::scale({sp.width / ppu, sp.height / ppu, 1});
       Surface s{ShaderKind::Unlit, t.sprite->color, Color::black(), const_cast<Sprite*>(&sp)};
       drawMesh(*quad, model, s, t.sprite->placement().position(), 0);
       glUniform4f(unlit->uvRect, 0, 0, 1, 1);

@@ -24,9 +24,7 @@ void Canvas::onEnable() {
   if (std::find(list.begin(), list.end(), Ref<Canvas>(this)) == list.end()) list.emplace_back(this);
 }
 
-void Canvas::onDisable() {
-  std::erase(world().system<UiSystem>().canvases_, Ref<Canvas>(this));
-}
+void Canvas::onDisable() { std::erase(world().system<UiSystem>().canvases_, Ref<Canvas>(this)); }
 
 HW_REGISTER(Canvas) {
   t.field("referenceResolution", &Canvas::referenceResolution);

@@ -19,8 +19,12 @@ class Scrollbar : public Component {
   Ref<RectPlacement> handleRect;  // a child; its anchors follow value and size
   bool interactable = true;
 
-  bool horizontal() const { return direction == ScrollDirection::LeftToRight || direction == ScrollDirection::RightToLeft; }
-  bool reversed() const { return direction == ScrollDirection::RightToLeft || direction == ScrollDirection::TopToBottom; }
+  bool horizontal() const {
+    return direction == ScrollDirection::LeftToRight || direction == ScrollDirection::RightToLeft;
+  }
+  bool reversed() const {
+    return direction == ScrollDirection::RightToLeft || direction == ScrollDirection::TopToBottom;
+  }
 };
 
 }  // namespace hw

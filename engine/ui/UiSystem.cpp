@@ -175,7 +175,8 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
   }
 
   if (!draw) {
-    if (g.blocks && ((image && image->enabled() && image->raycastTarget) || (text && text->enabled() && text->raycastTarget)))
+    if (g.blocks &&
+        ((image && image->enabled() && image->raycastTarget) || (text && text->enabled() && text->raycastTarget)))
       targets_.push_back({&o, rect, handler.object, handler.interactable});
   } else if (g.alpha > 0) {
     if (image && image->enabled()) {
@@ -183,8 +184,10 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
       // A button that cannot be used shows dimmed.
       if (button && (!button->interactable || !g.interactable)) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
       c.a *= mathf::clamp01(g.alpha);
-      if (image->sprite) draw->image(rect, *image->sprite, c);
-      else draw->rect(rect, c);
+      if (image->sprite)
+        draw->image(rect, *image->sprite, c);
+      else
+        draw->rect(rect, c);
     }
     if (text && text->enabled() && !text->text.empty()) {
       Color c = clamped(text->color);
@@ -242,11 +245,13 @@ std::optional<Vector2> UiSystem::tapPoint(const std::string& name, std::string& 
       break;
     }
   if (!own) {
-    problem = "the button cannot be touched (its image is disabled, it is on no canvas, or a canvas group passes touches)";
+    problem =
+        "the button cannot be touched (its image is disabled, it is on no canvas, or a canvas group passes touches)";
     return std::nullopt;
   }
   Ref<RectPlacement> rp = o->getComponent<RectPlacement>();
-  Vector2 at = rp ? rp->centreInPixels() : Vector2(own->rect.x + own->rect.width / 2, own->rect.y + own->rect.height / 2);
+  Vector2 at =
+      rp ? rp->centreInPixels() : Vector2(own->rect.x + own->rect.width / 2, own->rect.y + own->rect.height / 2);
   const Target* top = hit(at);
   if (!top || top->handler != o) {
     problem = "its centre is covered by \"" + (top ? top->object->path() : std::string("nothing")) + "\"";
@@ -310,7 +315,8 @@ void UiSystem::updateJoysticks(InputSystem& input) {
     }
     Ref<Canvas> canvas = js.object().getComponentInParent<Canvas>();
     float scale = canvas ? canvas->scaleFactor() : 1;
-    if (handle) handle->anchoredPosition = {in.x * half.x / scale * js.handleRange, in.y * half.y / scale * js.handleRange};
+    if (handle)
+      handle->anchoredPosition = {in.x * half.x / scale * js.handleRange, in.y * half.y / scale * js.handleRange};
   }
 }
 
@@ -369,8 +375,9 @@ void UiSystem::route(const Touch& t) {
 void UiSystem::press(const Touch& t) {
   const Target* target = hit(t.position);
   SceneObject* h = target ? target->handler : nullptr;
-  Pointer p{t.fingerId, h ? Ref<SceneObject>(h) : Ref<SceneObject>(), t.position, t.position,
-            target && target->interactable, false};
+  Pointer p{
+      t.fingerId, h ? Ref<SceneObject>(h) : Ref<SceneObject>(), t.position, t.position, target && target->interactable,
+      false};
   // Pressing anything other than the selected widget takes the selection away from it; a
   // scrollbar is selected by the press itself, a button by its click.
   bool selectable = h && (h->getComponent<Button>() || h->getComponent<Scrollbar>());

@@ -80,7 +80,8 @@ class UiSystem : public WorldSystem {
   };
 
   void layoutCanvas(Canvas& canvas, Canvas2D* draw);
-  void walk(SceneObject& o, const PixelRect& parentRect, float scale, Group g, Handler handler, Canvas2D* draw, bool root);
+  void walk(SceneObject& o, const PixelRect& parentRect, float scale, Group g, Handler handler, Canvas2D* draw,
+            bool root);
   void movePointer(Pointer& p, const Touch& t);
   PointerEventData eventData(const Pointer& p, const Touch& t, Vector2 delta) const;
   const Target* hit(Vector2 pixel) const;

@@ -8,11 +8,11 @@
 namespace hw {
 
 struct GameTime {
-  float deltaTime = 0;          // this frame's duration in seconds
-  double time = 0;              // game time since the application started; constant in a frame
-  double sceneStartTime = 0;    // game time when the active scene loaded
-  double realtime = 0;          // real time since start (scripted in headless runs)
-  uint64_t frameCount = 0;      // frames completed before this one
+  float deltaTime = 0;        // this frame's duration in seconds
+  double time = 0;            // game time since the application started; constant in a frame
+  double sceneStartTime = 0;  // game time when the active scene loaded
+  double realtime = 0;        // real time since start (scripted in headless runs)
+  uint64_t frameCount = 0;    // frames completed before this one
   float timeSinceSceneLoad() const { return static_cast<float>(time - sceneStartTime); }
 };
 

@@ -11,8 +11,7 @@ namespace hw {
 Component::~Component() = default;
 
 SceneObject& Component::object() const {
-  if (destroyed_ || !owner_)
-    throw MissingReferenceError("a " + typeName() + " has been destroyed but is still used");
+  if (destroyed_ || !owner_) throw MissingReferenceError("a " + typeName() + " has been destroyed but is still used");
   return *owner_;
 }
 

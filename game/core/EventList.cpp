@@ -80,7 +80,8 @@ void FieldCodec<EventList>::read(EventList& out, const nlohmann::json& j, FieldR
       if (call.op->argument == Argument::Kind::Object) {
         call.argument.kind = Argument::Kind::Object;
         if (!arg.is_null())
-          r.resolveObject(arg, [&call](SceneObject* a) { call.argument.object = a ? Ref<SceneObject>(a) : Ref<SceneObject>(); });
+          r.resolveObject(
+              arg, [&call](SceneObject* a) { call.argument.object = a ? Ref<SceneObject>(a) : Ref<SceneObject>(); });
       } else {
         call.argument = readArgument(arg, call.op->argument, r);
       }

@@ -34,10 +34,10 @@ class FieldReader {
 };
 
 // Enumerations read by name: declare HW_ENUM(Type, "First", "Second", ...) next to the enum.
-#define HW_ENUM(E, ...)                                                                        \
-  inline std::span<const char* const> hwEnumNames(E*) {                                       \
-    static constexpr const char* names[] = {__VA_ARGS__};                                     \
-    return names;                                                                             \
+#define HW_ENUM(E, ...)                                   \
+  inline std::span<const char* const> hwEnumNames(E*) {   \
+    static constexpr const char* names[] = {__VA_ARGS__}; \
+    return names;                                         \
   }
 
 template <class T>
@@ -203,7 +203,7 @@ struct FieldCodec<Ref<Placement>> {
 // A component reference names an object; the field takes that object's first component of
 // the field's type. {"path": "...", "index": n} takes the n-th one.
 template <class T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static void read(Ref<T>& out, const nlohmann::json& j, FieldReader& r) {
     nlohmann::json path = j;
@@ -261,7 +261,7 @@ struct FieldCodec<std::vector<bool>> {
 };
 
 template <class T>
-  requires std::is_base_of_v<Asset, T>
+requires std::is_base_of_v<Asset, T>
 struct FieldCodec<std::shared_ptr<T>> {
   static void read(std::shared_ptr<T>& out, const nlohmann::json& j, FieldReader& r) {
     if (j.is_null()) {

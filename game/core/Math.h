@@ -37,8 +37,16 @@ struct Vector2 {
   Vector2 operator-() const { return {-x, -y}; }
   Vector2 operator*(float s) const { return {x * s, y * s}; }
   Vector2 operator/(float s) const { return {x / s, y / s}; }
-  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+  Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
   bool operator==(const Vector2&) const = default;
   float magnitude() const { return std::sqrt(x * x + y * y); }
   float sqrMagnitude() const { return x * x + y * y; }
@@ -63,9 +71,24 @@ struct Vector3 {
   Vector3 operator-() const { return {-x, -y, -z}; }
   Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-  Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+  Vector3& operator+=(Vector3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vector3& operator-=(Vector3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
+  Vector3& operator*=(float s) {
+    x *= s;
+    y *= s;
+    z *= s;
+    return *this;
+  }
   // Exact component comparison; use approximatelyEqual() for the game's position equality.
   bool operator==(const Vector3&) const = default;
 
@@ -191,9 +214,9 @@ struct Matrix4x4 {
   float at(int row, int col) const { return m[col][row]; }
   Matrix4x4 operator*(const Matrix4x4& o) const;
   Vector4 operator*(Vector4 v) const;
-  Vector3 multiplyPoint(Vector3 p) const;        // with perspective divide
-  Vector3 multiplyPoint3x4(Vector3 p) const;     // affine
-  Vector3 multiplyVector(Vector3 v) const;       // no translation
+  Vector3 multiplyPoint(Vector3 p) const;     // with perspective divide
+  Vector3 multiplyPoint3x4(Vector3 p) const;  // affine
+  Vector3 multiplyVector(Vector3 v) const;    // no translation
   Matrix4x4 inverse() const;
   Matrix4x4 transposed() const;
   const float* data() const { return &m[0][0]; }

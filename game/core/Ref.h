@@ -29,8 +29,7 @@ class Ref {
   }
   Ref(T& raw) : Ref(&raw) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(std::shared_ptr<T>(o.shared())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(std::shared_ptr<T>(o.shared())) {}
 
   explicit operator bool() const { return raw_ && !ptr_.expired() && raw_->alive(); }
   bool alive() const { return static_cast<bool>(*this); }

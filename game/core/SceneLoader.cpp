@@ -16,9 +16,8 @@ namespace {
 // Marks the root of an expanded template copy: relative paths inside it start there.
 constexpr const char* kScopeKey = "__templateRoot";
 
-const char* const kObjectKeys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                   "scale", "kept",       "components", "children", "template", "overrides",
-                                   kScopeKey};
+const char* const kObjectKeys[] = {"name", "tag",        "layer",    "active",   "position",  "rotation", "scale",
+                                   "kept", "components", "children", "template", "overrides", kScopeKey};
 
 bool isObjectKey(const std::string& k) {
   for (const char* o : kObjectKeys)
@@ -46,7 +45,8 @@ class TemplateExpander {
       : file_(file), templates_(templates) {}
 
   void expandList(json& list, const std::string& parentPath, int depth) {
-    if (!list.is_array()) failAt(file_, parentPath.empty() ? "(scene)" : parentPath, "children", "expected a list of objects");
+    if (!list.is_array())
+      failAt(file_, parentPath.empty() ? "(scene)" : parentPath, "children", "expected a list of objects");
     for (size_t i = 0; i < list.size(); ++i) expandObject(list[i], describePath(parentPath, list[i], i), depth);
   }
 
@@ -71,7 +71,10 @@ class TemplateExpander {
     m[kScopeKey] = true;
     for (auto& [k, v] : inst.items()) {
       if (k == "template" || k == "overrides") continue;
-      if (!isObjectKey(k)) failAt(file_, path, k, "unknown key (expected one of name, tag, layer, active, position, rotation, scale, kept, components, children, template, overrides)");
+      if (!isObjectKey(k))
+        failAt(file_, path, k,
+               "unknown key (expected one of name, tag, layer, active, position, rotation, scale, kept, components, "
+               "children, template, overrides)");
       if (k == "components" || k == "children") {
         if (!v.is_array()) failAt(file_, path, k, "expected a list");
         if (!m.contains(k)) m[k] = json::array();
@@ -202,7 +205,8 @@ class Builder final : public FieldReader {
 
   void resolveObject(const json& path, std::function<void(SceneObject*)> assign) override {
     if (!path.is_null() && !path.is_string()) fail("expected an object path (a string) or null");
-    pending_.push_back({path, currentScope_ ? currentScope_ : scopeForResolve_, objectPath_, field_, indices_, std::move(assign)});
+    pending_.push_back(
+        {path, currentScope_ ? currentScope_ : scopeForResolve_, objectPath_, field_, indices_, std::move(assign)});
   }
 
   std::shared_ptr<Asset> loadAsset(std::type_index type, const std::string& path) override {

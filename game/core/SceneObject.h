@@ -32,20 +32,32 @@ class Placement {
 
   Vector3 position() const;
   void setPosition(Vector3 p);
-  Vector3 localPosition() const { check(); return localPosition_; }
+  Vector3 localPosition() const {
+    check();
+    return localPosition_;
+  }
   void setLocalPosition(Vector3 p);
   Quaternion rotation() const;
   void setRotation(Quaternion q);
-  Quaternion localRotation() const { check(); return localRotation_; }
+  Quaternion localRotation() const {
+    check();
+    return localRotation_;
+  }
   void setLocalRotation(Quaternion q);
   Vector3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vector3 e) { setRotation(Quaternion::euler(e)); }
   Vector3 localEulerAngles() const { return localRotation().eulerAngles(); }
   void setLocalEulerAngles(Vector3 e) { setLocalRotation(Quaternion::euler(e)); }
-  Vector3 localScale() const { check(); return localScale_; }
+  Vector3 localScale() const {
+    check();
+    return localScale_;
+  }
   void setLocalScale(Vector3 s);
   Vector3 lossyScale() const;
-  void setPositionAndRotation(Vector3 p, Quaternion q) { setPosition(p); setRotation(q); }
+  void setPositionAndRotation(Vector3 p, Quaternion q) {
+    setPosition(p);
+    setRotation(q);
+  }
 
   // World rotation applied to (0,0,1), (1,0,0) and (0,1,0).
   Vector3 forward() const { return rotation() * Vector3::forward(); }
@@ -57,7 +69,10 @@ class Placement {
   // Re-parents keeping the world placement (and world scale as far as possible) unless
   // worldStays is false. Re-parenting to the current parent changes nothing.
   void setParent(Placement* newParent, bool worldStays = true);
-  int childCount() const { check(); return static_cast<int>(children_.size()); }
+  int childCount() const {
+    check();
+    return static_cast<int>(children_.size());
+  }
   // Throws std::out_of_range for an index outside 0..childCount()-1.
   Placement& child(int index) const;
   // A descendant by slash-separated names, or null.
@@ -118,7 +133,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void setTag(std::string t) { check(); tag_ = std::move(t); }
+  void setTag(std::string t) {
+    check();
+    tag_ = std::move(t);
+  }
   bool compareTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void setLayer(int layer);

@@ -25,7 +25,7 @@ class FramePool {
       list.pop_back();
       return p;
     }
-    return ::operator new(c * kClass);
+    return ::operator new(c* kClass);
   }
   void release(void* p, std::size_t size) {
     std::size_t c = (size + kClass - 1) / kClass;

@@ -26,7 +26,7 @@ class Sequence {
  public:
   struct promise_type {
     World* world = nullptr;
-    double resumeAt = 0;         // game time at which a seconds-wait is over
+    double resumeAt = 0;                 // game time at which a seconds-wait is over
     unsigned long long resumeFrame = 0;  // frame index at which a frame-wait is over
     unsigned long long startFrame = 0;   // frame in which the current wait began
     bool waitsForTime = false;

@@ -6,12 +6,18 @@ namespace hw {
 
 const char* argumentKindName(Argument::Kind k) {
   switch (k) {
-    case Argument::Kind::None: return "nothing";
-    case Argument::Kind::Bool: return "a bool";
-    case Argument::Kind::Int: return "an integer";
-    case Argument::Kind::Float: return "a number";
-    case Argument::Kind::String: return "a string";
-    case Argument::Kind::Object: return "an object";
+    case Argument::Kind::None:
+      return "nothing";
+    case Argument::Kind::Bool:
+      return "a bool";
+    case Argument::Kind::Int:
+      return "an integer";
+    case Argument::Kind::Float:
+      return "a number";
+    case Argument::Kind::String:
+      return "a string";
+    case Argument::Kind::Object:
+      return "an object";
   }
   return "?";
 }

@@ -19,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "game/core/Component.h"
+#include "game/core/Math.h"
 
 namespace hw {
 
@@ -58,19 +59,28 @@ namespace detail {
 template <class M>
 constexpr int channelCount() {
   if constexpr (std::is_same_v<M, float> || std::is_same_v<M, int> || std::is_same_v<M, bool>) return 1;
-  else if constexpr (requires(M m) { m.x; m.y; m.z; m.w; }) return 4;
-  else if constexpr (requires(M m) { m.x; m.y; m.z; }) return 3;
-  else if constexpr (requires(M m) { m.x; m.y; }) return 2;
-  else if constexpr (requires(M m) { m.r; m.g; m.b; m.a; }) return 4;
-  else return 0;
+  if constexpr (std::is_same_v<M, Vector2>) return 2;
+  if constexpr (std::is_same_v<M, Vector3>) return 3;
+  if constexpr (std::is_same_v<M, Vector4> || std::is_same_v<M, Color>) return 4;
+  return 0;
 }
 template <class M>
 float* channelPtr(M& m, int c) {
-  if constexpr (std::is_same_v<M, float>) return &m;
-  else if constexpr (requires { m.r; }) { float* p[] = {&m.r, &m.g, &m.b, &m.a}; return p[c]; }
-  else if constexpr (channelCount<M>() == 4) { float* p[] = {&m.x, &m.y, &m.z, &m.w}; return p[c]; }
-  else if constexpr (channelCount<M>() == 3) { float* p[] = {&m.x, &m.y, &m.z}; return p[c]; }
-  else { float* p[] = {&m.x, &m.y}; return p[c]; }
+  if constexpr (std::is_same_v<M, float>) {
+    return &m;
+  } else if constexpr (std::is_same_v<M, Color>) {
+    float* p[] = {&m.r, &m.g, &m.b, &m.a};
+    return p[c];
+  } else if constexpr (std::is_same_v<M, Vector4>) {
+    float* p[] = {&m.x, &m.y, &m.z, &m.w};
+    return p[c];
+  } else if constexpr (std::is_same_v<M, Vector3>) {
+    float* p[] = {&m.x, &m.y, &m.z};
+    return p[c];
+  } else {
+    float* p[] = {&m.x, &m.y};
+    return p[c];
+  }
 }
 }  // namespace detail
 
@@ -122,8 +132,7 @@ class TypeBuilder {
   }
 
   template <class M, class Owner>
-    requires std::is_base_of_v<Owner, T>
-  TypeBuilder& field(const char* name, M Owner::*member) {
+  requires std::is_base_of_v<Owner, T> TypeBuilder& field(const char* name, M Owner::*member) {
     FieldInfo f;
     f.name = name;
     f.read = [member](Component& c, const nlohmann::json& j, FieldReader& r) {
@@ -134,15 +143,21 @@ class TypeBuilder {
       f.channels = n;
       f.getChannel = [member](const Component& c, int ch) -> float {
         M& m = const_cast<T&>(static_cast<const T&>(c)).*member;
-        if constexpr (std::is_same_v<M, bool>) return m ? 1.0f : 0.0f;
-        else if constexpr (std::is_same_v<M, int>) return static_cast<float>(m);
-        else return *detail::channelPtr(m, ch);
+        if constexpr (std::is_same_v<M, bool>)
+          return m ? 1.0f : 0.0f;
+        else if constexpr (std::is_same_v<M, int>)
+          return static_cast<float>(m);
+        else
+          return *detail::channelPtr(m, ch);
       };
       f.setChannel = [member](Component& c, int ch, float v) {
         M& m = static_cast<T&>(c).*member;
-        if constexpr (std::is_same_v<M, bool>) m = v > 0.5f;
-        else if constexpr (std::is_same_v<M, int>) m = static_cast<int>(v);
-        else *detail::channelPtr(m, ch) = v;
+        if constexpr (std::is_same_v<M, bool>)
+          m = v > 0.5f;
+        else if constexpr (std::is_same_v<M, int>)
+          m = static_cast<int>(v);
+        else
+          *detail::channelPtr(m, ch) = v;
       };
     }
     info_.ownFields.push_back(std::move(f));
@@ -167,8 +182,7 @@ class TypeBuilder {
   }
   template <class Owner>
   TypeBuilder& op(const char* name, void (Owner::*fn)(const std::string&)) {
-    return add(name, Argument::Kind::String,
-               [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); });
+    return add(name, Argument::Kind::String, [fn](Component& c, const Argument& a) { (static_cast<T&>(c).*fn)(a.s); });
   }
   template <class Owner>
   TypeBuilder& op(const char* name, void (Owner::*fn)(Ref<SceneObject>)) {
@@ -210,11 +224,11 @@ struct Describe {
 // operations through `t`. Use in the type's .cpp inside namespace hw, after including
 // "game/core/FieldCodecs.h". A class whose configured fields are private declares
 // HW_DESCRIBED(T) in its body.
-#define HW_REGISTER(T)                                                                           \
-  template <>                                                                                    \
-  void Describe<T>::run(::hw::TypeBuilder<T>& t);                                                \
-  [[maybe_unused]] static const ::hw::TypeRegistrar<T> hwRegistrar_##T(#T, &Describe<T>::run);   \
-  template <>                                                                                    \
+#define HW_REGISTER(T)                                                                         \
+  template <>                                                                                  \
+  void Describe<T>::run(::hw::TypeBuilder<T>& t);                                              \
+  [[maybe_unused]] static const ::hw::TypeRegistrar<T> hwRegistrar_##T(#T, &Describe<T>::run); \
+  template <>                                                                                  \
   void Describe<T>::run([[maybe_unused]] ::hw::TypeBuilder<T>& t)
 
 #define HW_DESCRIBED(T) friend struct ::hw::Describe<T>

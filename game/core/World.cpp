@@ -9,11 +9,11 @@
 namespace hw {
 
 const char* momentName(Moment m) {
-  static const char* names[] = {"awake",          "onEnable",      "onDisable",   "start",       "update",
-                                "onTriggerEnter", "onTriggerStay", "onTriggerExit", "onCollisionEnter",
-                                "onCollisionExit", "onPointerDown", "onPointerUp", "onBeginDrag", "onDrag",
-                                "onEndDrag",      "onDeselect",    "onClick",     "onRenderImage", "onGUI",
-                                "onDestroy",      "sequence",      "animation event", "call"};
+  static const char* names[] = {
+      "awake",         "onEnable",      "onDisable",        "start",           "update",        "onTriggerEnter",
+      "onTriggerStay", "onTriggerExit", "onCollisionEnter", "onCollisionExit", "onPointerDown", "onPointerUp",
+      "onBeginDrag",   "onDrag",        "onEndDrag",        "onDeselect",      "onClick",       "onRenderImage",
+      "onGUI",         "onDestroy",     "sequence",         "animation event", "call"};
   return names[static_cast<int>(m)];
 }
 
@@ -190,7 +190,8 @@ void World::queueStart(Behaviour& b) {
 void World::runPendingStarts() {
   while (!pendingStarts_.empty()) {
     startBatch_.swap(pendingStarts_);
-    std::sort(startBatch_.begin(), startBatch_.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+    std::sort(startBatch_.begin(), startBatch_.end(),
+              [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
     for (Behaviour* b : startBatch_) {
       b->startQueued_ = false;
       runPendingStart(*b);
@@ -213,7 +214,8 @@ void World::updateBehaviours() {
     updateAdds_.clear();
     if (!ordered || !std::is_sorted(updateList_.begin(), updateList_.end(),
                                     [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; }))
-      std::sort(updateList_.begin(), updateList_.end(), [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+      std::sort(updateList_.begin(), updateList_.end(),
+                [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
   }
   inUpdate_ = true;
   ++updateStamp_;
@@ -417,7 +419,8 @@ void World::endSequencesOf(Behaviour& owner) {
 }
 
 size_t World::liveSequenceCount() const {
-  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceSlot& s) { return !s.dead; }));
+  return static_cast<size_t>(
+      std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceSlot& s) { return !s.dead; }));
 }
 
 void World::resumeSequences() {
@@ -532,9 +535,7 @@ std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(const std::string&
   return loadSceneInBackground(index);
 }
 
-void World::loadSceneNow(const std::string& file, int buildIndex) {
-  switchScene(parseSceneFile(file), buildIndex);
-}
+void World::loadSceneNow(const std::string& file, int buildIndex) { switchScene(parseSceneFile(file), buildIndex); }
 
 void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   // Build first: a broken scene changes nothing.

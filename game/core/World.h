@@ -25,14 +25,44 @@ namespace hw {
 // Render draws the cameras and image passes, Overlay the interface on top, Present shows the
 // finished picture (or keeps it for a screenshot).
 enum class FrameStage {
-  Input, Callbacks, Interface, Physics, Contacts, Animation, Navigation, Audio, Render, Overlay, Present
+  Input,
+  Callbacks,
+  Interface,
+  Physics,
+  Contacts,
+  Animation,
+  Navigation,
+  Audio,
+  Render,
+  Overlay,
+  Present
 };
 
 // Which moment a guarded call belongs to, for diagnostics.
 enum class Moment {
-  Awake, OnEnable, OnDisable, Start, Update, TriggerEnter, TriggerStay, TriggerExit, CollisionEnter,
-  CollisionExit, PointerDown, PointerUp, BeginDrag, Drag, EndDrag, Deselect, Click, RenderImage, GUI,
-  Destroy, Sequence, Animation, Other
+  Awake,
+  OnEnable,
+  OnDisable,
+  Start,
+  Update,
+  TriggerEnter,
+  TriggerStay,
+  TriggerExit,
+  CollisionEnter,
+  CollisionExit,
+  PointerDown,
+  PointerUp,
+  BeginDrag,
+  Drag,
+  EndDrag,
+  Deselect,
+  Click,
+  RenderImage,
+  GUI,
+  Destroy,
+  Sequence,
+  Animation,
+  Other
 };
 const char* momentName(Moment m);
 

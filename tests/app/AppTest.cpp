@@ -1,11 +1,11 @@
 // Runs the real executable, as a player or a script would.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 
 namespace {
 
@@ -43,12 +43,18 @@ TEST(App, RunsTheMainMenuHeadlessForAFixedNumberOfFrames) {
 }
 
 TEST(App, AMalformedSceneExitsNonZeroNamingFileObjectAndField) {
-  struct Case { const char* name; const char* text; std::vector<std::string> mentions; };
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::string> mentions;
+  };
   const Case cases[] = {
       {"bad_json.json", R"({"objects": [)", {"bad_json.json", "invalid JSON"}},
-      {"unknown_type.json", R"({"objects": [{"name": "Door", "components": [{"type": "NoSuchThing"}]}]})",
+      {"unknown_type.json",
+       R"({"objects": [{"name": "Door", "components": [{"type": "NoSuchThing"}]}]})",
        {"unknown_type.json", "\"Door\"", "components[0]", "NoSuchThing"}},
-      {"bad_key.json", R"({"objects": [{"name": "Door", "children": [{"name": "Hinge", "colour": 3}]}]})",
+      {"bad_key.json",
+       R"({"objects": [{"name": "Door", "children": [{"name": "Hinge", "colour": 3}]}]})",
        {"bad_key.json", "\"Door/Hinge\"", "colour"}},
   };
   for (const Case& c : cases) {

@@ -22,8 +22,9 @@ TEST(Options, ReadsEveryFlag) {
 }
 
 TEST(Options, WrongArgumentsAreUsageErrors) {
-  const std::vector<std::vector<std::string>> bad = {
-      {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--dt", "0"}, {"--dt", "nan"}, {"--seed", "x"},
-      {"--size", "800"}, {"--size", "1x1"}, {"--bogus"}, {"--scene", ""}, {"--frames", "12abc"}};
+  const std::vector<std::vector<std::string>> bad = {{"--frames"},      {"--frames", "ten"},  {"--frames", "-1"},
+                                                     {"--dt", "0"},     {"--dt", "nan"},      {"--seed", "x"},
+                                                     {"--size", "800"}, {"--size", "1x1"},    {"--bogus"},
+                                                     {"--scene", ""},   {"--frames", "12abc"}};
   for (auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << args[0];
 }

@@ -50,7 +50,8 @@ static GLuint compile(const char* name, GLenum kind, const std::string& source) 
 
 GLuint buildProgram(const char* name, const std::string& vertexBody, const std::string& fragmentBody,
                     const std::vector<std::string>& defines) {
-  std::string header = isGles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  std::string header =
+      isGles() ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
   for (auto& d : defines) header += "#define " + d + "\n";
   GLuint vs = compile(name, GL_VERTEX_SHADER, header + vertexBody);
   GLuint fs = compile(name, GL_FRAGMENT_SHADER, header + fragmentBody);
@@ -178,7 +179,8 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
     }
     indices.insert(indices.end(), {tri[i], tri[i + 1], tri[i + 2]});
   }
-  if (dropped || tri.size() % 3) diagnostic("render: mesh \"" + mesh.path + "\" has triangles outside its vertex list; they are not drawn");
+  if (dropped || tri.size() % 3)
+    diagnostic("render: mesh \"" + mesh.path + "\" has triangles outside its vertex list; they are not drawn");
 
   auto cache = std::make_shared<Mesh::GpuCache>();
   cache->generation = gl::generation();
@@ -195,7 +197,8 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   const GLsizei stride = 11 * sizeof(float);
   auto attrib = [&](GLuint slot, int count, int offset) {
     glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+    glVertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset * sizeof(float)));
   };
   attrib(0, 3, 0);
   attrib(1, 3, 3);

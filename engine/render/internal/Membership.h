@@ -4,15 +4,15 @@
 #include "engine/render/RenderSystem.h"
 #include "game/core/World.h"
 
-#define HW_RENDER_MEMBERSHIP(Type)                                \
-  void Type::onEnable() {                                         \
-    if (registered_) return;                                      \
-    world().system<RenderSystem>().add(this);                     \
-    registered_ = true;                                           \
-  }                                                               \
-  void Type::onDisable() {                                        \
-    if (!registered_) return;                                     \
-    world().system<RenderSystem>().remove(this);                  \
-    registered_ = false;                                          \
-  }                                                               \
+#define HW_RENDER_MEMBERSHIP(Type)               \
+  void Type::onEnable() {                        \
+    if (registered_) return;                     \
+    world().system<RenderSystem>().add(this);    \
+    registered_ = true;                          \
+  }                                              \
+  void Type::onDisable() {                       \
+    if (!registered_) return;                    \
+    world().system<RenderSystem>().remove(this); \
+    registered_ = false;                         \
+  }                                              \
   void Type::onDestroy() { onDisable(); }

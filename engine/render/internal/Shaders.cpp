@@ -239,11 +239,21 @@ const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
   std::vector<std::string> defines;
   const char *vs = kScreenVertex, *fs = kCanvasFragment, *name = "canvas";
   switch (kind) {
-    case ProgramKind::Lit: vs = kSurfaceVertex, fs = kSurfaceFragment, name = "lit"; defines.push_back("LIT"); break;
-    case ProgramKind::Unlit: vs = kSurfaceVertex, fs = kSurfaceFragment, name = "unlit"; break;
-    case ProgramKind::Outline: vs = kOutlineVertex, fs = kOutlineFragment, name = "outline"; break;
-    case ProgramKind::Canvas: break;
-    case ProgramKind::Copy: fs = kCopyFragment, name = "copy"; break;
+    case ProgramKind::Lit:
+      vs = kSurfaceVertex, fs = kSurfaceFragment, name = "lit";
+      defines.push_back("LIT");
+      break;
+    case ProgramKind::Unlit:
+      vs = kSurfaceVertex, fs = kSurfaceFragment, name = "unlit";
+      break;
+    case ProgramKind::Outline:
+      vs = kOutlineVertex, fs = kOutlineFragment, name = "outline";
+      break;
+    case ProgramKind::Canvas:
+      break;
+    case ProgramKind::Copy:
+      fs = kCopyFragment, name = "copy";
+      break;
     case ProgramKind::Glitch:
       fs = kGlitchFragment, name = "glitch";
       if (variant & 1u) defines.push_back("FRAME");

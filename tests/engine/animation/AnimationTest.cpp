@@ -244,17 +244,23 @@ TEST(AnimationClips, MalformedFilesFailNamingTheFileAndTheField) {
     const char* field;
     bool controller;
   } cases[] = {
-      {"bad1.clip.json", R"({"curves": [{"property": "localPosition", "keys": [[0, [1, 2]]]}]})", "curves[0].keys[0][1]", false},
+      {"bad1.clip.json", R"({"curves": [{"property": "localPosition", "keys": [[0, [1, 2]]]}]})",
+       "curves[0].keys[0][1]", false},
       {"bad2.clip.json", R"({"curves": [{"property": "Lamp.colour", "keys": [[0, 1]]}]})", "curves[0].property", false},
-      {"bad3.clip.json", R"({"curves": [{"property": "localScale", "keys": [[1, [1, 1, 1]], [0, [1, 1, 1]]]}]})", "curves[0].keys[1][0]", false},
+      {"bad3.clip.json", R"({"curves": [{"property": "localScale", "keys": [[1, [1, 1, 1]], [0, [1, 1, 1]]]}]})",
+       "curves[0].keys[1][0]", false},
       {"bad4.clip.json", R"({"curves": [], "evnts": []})", "evnts", false},
       {"bad5.clip.json", R"({"curves": [ )", "not valid JSON", false},
-      {"bad1.controller.json", R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})", "transitions[0].to", true},
+      {"bad1.controller.json",
+       R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "exitTime": 1}]})", "transitions[0].to",
+       true},
       {"bad2.controller.json", R"({"parameters": [{"name": "p", "type": "bool"}], "states": [{"name": "A"}],
           "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "q", "equals": true}]}]})",
        "transitions[0].conditions[0].parameter", true},
-      {"bad3.controller.json", R"({"parameters": [{"name": "p", "type": "boolean"}], "states": [{"name": "A"}]})", "parameters[0].type", true},
-      {"bad4.controller.json", R"({"states": [{"name": "A", "clip": "animation/none.clip.json"}]})", "states[0].clip", true},
+      {"bad3.controller.json", R"({"parameters": [{"name": "p", "type": "boolean"}], "states": [{"name": "A"}]})",
+       "parameters[0].type", true},
+      {"bad4.controller.json", R"({"states": [{"name": "A", "clip": "animation/none.clip.json"}]})", "states[0].clip",
+       true},
       {"bad5.controller.json", R"({"states": [{"name": "A", "speed": "fast"}]})", "states[0].speed", true},
   };
   for (const Case& c : cases) {
@@ -300,8 +306,10 @@ TEST(CutScenes, ATimelineMovesTwoObjectsShowsOneAndEnds) {
   SceneObject& witch = world.createObject("Witch");
   ghost.placement().setParent(&stage.placement(), false);
   witch.setActive(false);
-  std::string walk = asset("walk.clip.json", R"({"curves": [{"property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 0, 10]]]}]})");
-  std::string rise = asset("rise.clip.json", R"({"curves": [{"property": "localPosition", "keys": [[0, [0, 0, 0]], [2, [0, 4, 0]]]}]})");
+  std::string walk = asset("walk.clip.json",
+                           R"({"curves": [{"property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 0, 10]]]}]})");
+  std::string rise = asset("rise.clip.json",
+                           R"({"curves": [{"property": "localPosition", "keys": [[0, [0, 0, 0]], [2, [0, 4, 0]]]}]})");
   auto& player = stage.addComponent<CutScenePlayer>();
   player.timeline = loadTimelineFile(asset("scene.timeline.json", R"({"duration": 2, "tracks": [
       {"type": "animation", "path": "Ghost", "clip": ")" + walk + R"("},
@@ -337,7 +345,8 @@ TEST(CutScenes, AnAnimationComponentPlaysItsDefaultClipOnStartOrOnPlay) {
   SceneObject& spider = world.createObject("Spider");
   spider.setActive(false);
   auto& anim = spider.addComponent<Animation>();
-  anim.clip = loadAnimationClipFile(asset("crawl.clip.json", R"({"curves": [{"property": "localPosition", "channel": 0, "keys": [[0, 0], [1, 3]]}]})"));
+  anim.clip = loadAnimationClipFile(asset(
+      "crawl.clip.json", R"({"curves": [{"property": "localPosition", "channel": 0, "keys": [[0, 0], [1, 3]]}]})"));
   spider.setActive(true);
   EXPECT_TRUE(anim.isPlaying());
   frames(world, 70);

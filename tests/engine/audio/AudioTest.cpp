@@ -23,7 +23,8 @@ std::shared_ptr<AudioClip> tone(float seconds, std::string name = "tone") {
   c->path = std::move(name);
   c->sampleRate = 44100;
   c->samples.resize(static_cast<size_t>(seconds * 44100));
-  for (size_t i = 0; i < c->samples.size(); ++i) c->samples[i] = 0.5f * std::sin(static_cast<float>(i) * 2 * 3.14159265f * 440 / 44100);
+  for (size_t i = 0; i < c->samples.size(); ++i)
+    c->samples[i] = 0.5f * std::sin(static_cast<float>(i) * 2 * 3.14159265f * 440 / 44100);
   return c;
 }
 
@@ -330,7 +331,8 @@ TEST(AudioClips, SceneFilesPlaceSourcesWithTheirClips) {
   }
   World world;
   auto data = parseSceneText(R"({"objects": [{"name": "Radio", "components": [
-      {"type": "AudioSource", "clip": ")" + dir + R"(/quiet.wav", "volume": 2, "loop": true, "maxDistance": 12}]}]})",
+      {"type": "AudioSource", "clip": ")" +
+                                 dir + R"(/quiet.wav", "volume": 2, "loop": true, "maxDistance": 12}]}]})",
                              "radio.json");
   auto built = buildScene(world, *data);
   world.adopt(built);
@@ -353,7 +355,8 @@ TEST(AudioMix, AHeadlessRunWritesWhatThePlayerHeard) {
   auto data = parseSceneText(R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
       {"name": "Fan", "position": [2, 0, 3], "components": [
-        {"type": "AudioSource", "clip": ")" + clip + R"(", "loop": true, "volume": 0.8, "spatialBlend": 1,
+        {"type": "AudioSource", "clip": ")" +
+                                 clip + R"(", "loop": true, "volume": 0.8, "spatialBlend": 1,
          "minDistance": 1, "maxDistance": 10}]}]})",
                              "fan.json");
   std::string out = ::testing::TempDir() + "/headless_fan.wav";

@@ -25,7 +25,8 @@ TEST(InputScript, PlaysEventsAtTheirFrames) {
     5 mouse move 100 100
     6 mouse move 130 90
     7 mouse motion 5 0
-  )", "look.script"));
+  )",
+                                        "look.script"));
   std::vector<float> mouseX;
   std::vector<std::string> seen;
   for (int frame = 0; frame < 10; ++frame) {
@@ -37,9 +38,9 @@ TEST(InputScript, PlaysEventsAtTheirFrames) {
     mouseX.push_back(f.input.getAxis("Mouse X") / InputSystem::kMouseAxisPerPixel);
     seen.push_back(s);
   }
-  std::vector<std::string> expected = {"0:",           "1:",           "2: 1@1500",    "3: 1@1600 E",
-                                       "4: 1@1600 2@100", "5: 1@1600 2@110", "6: 2@120", "7: 2@130",
-                                       "8: 2@130",     "9:"};
+  std::vector<std::string> expected = {
+      "0:",       "1:",       "2: 1@1500", "3: 1@1600 E", "4: 1@1600 2@100", "5: 1@1600 2@110",
+      "6: 2@120", "7: 2@130", "8: 2@130",  "9:"};
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(mouseX, std::vector<float>({0, 0, 0, 0, 0, 0, 30, 5, 0, 0}));
   EXPECT_TRUE(f.input.scriptFinished());

@@ -31,10 +31,21 @@ TEST(Touches, TwoFingersKeepTheirIdsAndPhases) {
     std::string expected;
   };
   std::vector<Step> steps = {
-      {[](InputSystem& in) { in.pressFinger(7, {900, 300}); }, "7:Began"},
-      {[](InputSystem& in) { in.pressFinger(3, {1100, 300}); in.moveFinger(7, {910, 305}); }, "7:Moved 3:Began"},
+      {[](InputSystem& in) {
+         in.pressFinger(7, {900, 300});
+       },
+       "7:Began"},
+      {[](InputSystem& in) {
+         in.pressFinger(3, {1100, 300});
+         in.moveFinger(7, {910, 305});
+       },
+       "7:Moved 3:Began"},
       {[](InputSystem&) {}, "7:Stationary 3:Stationary"},
-      {[](InputSystem& in) { in.releaseFinger(7, {915, 305}); in.moveFinger(3, {1100, 310}); }, "7:Ended 3:Moved"},
+      {[](InputSystem& in) {
+         in.releaseFinger(7, {915, 305});
+         in.moveFinger(3, {1100, 310});
+       },
+       "7:Ended 3:Moved"},
       {[](InputSystem&) {}, "3:Stationary"},
       {[](InputSystem& in) { in.cancelFinger(3); }, "3:Canceled"},
       {[](InputSystem&) {}, ""},

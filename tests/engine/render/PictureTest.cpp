@@ -106,8 +106,10 @@ TEST_F(PictureFixture, OutlineColourAppearsOnlyWhileVisible) {
     outline.mode = c.mode;
     outline.width = c.width;
     int n = count(frame(), yellow);
-    if (c.shows) EXPECT_GT(n, 50) << c.width;
-    else EXPECT_EQ(n, 0) << c.width;
+    if (c.shows)
+      EXPECT_GT(n, 50) << c.width;
+    else
+      EXPECT_EQ(n, 0) << c.width;
   }
   // The object itself keeps its colour inside the rim.
   outline.mode = Outline::Mode::OutlineVisible;
@@ -196,10 +198,14 @@ TEST_F(PictureFixture, GlitchShaderBuildsEveryKeywordVariant) {
   pass.material->setVector(pixel, {0.05f, 0.1f, 0, 0});
   diagnostics().capture(true);
   for (int variant = 0; variant < 4; ++variant) {
-    if (variant & 1) pass.material->enableKeyword("FRAME");
-    else pass.material->disableKeyword("FRAME");
-    if (variant & 2) pass.material->enableKeyword("PIXEL");
-    else pass.material->disableKeyword("PIXEL");
+    if (variant & 1)
+      pass.material->enableKeyword("FRAME");
+    else
+      pass.material->disableKeyword("FRAME");
+    if (variant & 2)
+      pass.material->enableKeyword("PIXEL");
+    else
+      pass.material->disableKeyword("PIXEL");
     Rgb c = at(frame(), W / 2, H / 2);
     EXPECT_GT(c.g, 200) << variant;  // the picture still comes through
   }

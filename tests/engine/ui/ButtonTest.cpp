@@ -13,7 +13,10 @@ struct ClickCounter : Behaviour {
   bool pressed = false;
   std::vector<bool> seenInUpdate;
   void Count() { ++clicks; }
-  void update() override { seenInUpdate.push_back(pressed); pressed = false; }
+  void update() override {
+    seenInUpdate.push_back(pressed);
+    pressed = false;
+  }
 };
 
 }  // namespace hw::test

@@ -20,7 +20,7 @@ TEST_F(UiTest, RectanglesFollowAnchorsAndTheCanvasScale) {
   };
   Case cases[] = {
       {1920, 1080, 1, {1920 - 240, 40, 200, 100}},
-      {2400, 1080, 1, {2400 - 240, 40, 200, 100}},      // 20:9: same height, same size
+      {2400, 1080, 1, {2400 - 240, 40, 200, 100}},  // 20:9: same height, same size
       {1280, 720, 2.f / 3, {1280 - 160, 80.f / 3, 400.f / 3, 200.f / 3}},
   };
   for (const Case& c : cases) {

@@ -23,7 +23,7 @@ TEST_F(UiTest, APressBelongsToTheWidgetWhereItBegan) {
   input.moveFinger(5, {512, 500});  // 12 px from the press: a drag, carrying all 12
   step();
   EXPECT_EQ(log.events, Events({"down", "begin", "drag 12,0"}));
-  step();  // no movement, no drag moment
+  step();                            // no movement, no drag moment
   input.moveFinger(5, {1500, 480});  // over the other widget
   step();
   input.releaseFinger(5, {1500, 480});
@@ -61,7 +61,7 @@ TEST_F(UiTest, PressingElsewhereDeselects) {
   tapAt({900, 300});
   EXPECT_EQ(ui.selected(), world.find("B"));
   EXPECT_EQ(a.events, Events({"down", "up", "deselect"}));
-  tapAt({900, 300});  // pressing the selected button again keeps it
+  tapAt({900, 300});   // pressing the selected button again keeps it
   tapAt({1500, 800});  // an image with nothing selectable
   EXPECT_EQ(ui.selected(), nullptr);
   EXPECT_EQ(b.events, Events({"down", "up", "down", "up", "deselect"}));

@@ -28,7 +28,8 @@ struct PointerLog : Behaviour {
   void onPointerUp(PointerEventData&) override { events.push_back("up"); }
   void onBeginDrag(PointerEventData&) override { events.push_back("begin"); }
   void onDrag(PointerEventData& e) override {
-    events.push_back("drag " + std::to_string(static_cast<int>(e.delta.x)) + "," + std::to_string(static_cast<int>(e.delta.y)));
+    events.push_back("drag " + std::to_string(static_cast<int>(e.delta.x)) + "," +
+                     std::to_string(static_cast<int>(e.delta.y)));
   }
   void onEndDrag(PointerEventData&) override { events.push_back("end"); }
   void onDeselect() override { events.push_back("deselect"); }
@@ -38,8 +39,14 @@ struct PointerLog : Behaviour {
 struct RecordingCanvas : Canvas2D {
   std::vector<std::string> calls;
   std::vector<Color> colors;
-  void rect(const PixelRect&, Color c) override { calls.push_back("rect"); colors.push_back(c); }
-  void image(const PixelRect&, const Sprite&, Color c) override { calls.push_back("image"); colors.push_back(c); }
+  void rect(const PixelRect&, Color c) override {
+    calls.push_back("rect");
+    colors.push_back(c);
+  }
+  void image(const PixelRect&, const Sprite&, Color c) override {
+    calls.push_back("image");
+    colors.push_back(c);
+  }
   void text(const PixelRect&, std::string_view t, float, Color c, TextAlign) override {
     calls.push_back("text " + std::string(t));
     colors.push_back(c);

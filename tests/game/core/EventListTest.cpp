@@ -90,7 +90,10 @@ TEST(EventLists, AFailingEntryEndsTheCallersMomentAndEmptyListsDoNothing) {
 }
 
 TEST(EventLists, BadCallsAreSceneErrors) {
-  struct Case { const char* call; const char* message; };
+  struct Case {
+    const char* call;
+    const char* message;
+  };
   const Case cases[] = {
       {R"({"target": "A", "op": "Nope"})", "no component with an operation \"Nope\""},
       {R"({"target": "A", "op": "SetLevel", "arg": "two"})", "integer argument"},

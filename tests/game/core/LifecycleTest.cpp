@@ -71,7 +71,7 @@ TEST(Lifecycle, EnabledOrActivatedDuringTheStepActsFromTheNextFrame) {
   Recorder& d = record(driver, log, "Driver");
   d.onUpdate = [&](Recorder&) {
     if (w.time().frameCount == 1) {
-      late.setActive(true);   // creation and enabled moments run inside this call
+      late.setActive(true);  // creation and enabled moments run inside this call
       offRec.setEnabled(true);
       EXPECT_TRUE(log.has("Late.awake@1"));
       EXPECT_TRUE(log.has("Late.enable@1"));

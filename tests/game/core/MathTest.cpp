@@ -14,7 +14,9 @@ void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
 
 // The left-handed rule: about +y, +z turns toward +x; about +x, +y toward +z; about +z, +x toward +y.
 TEST(Math, PositiveTurnsFollowTheLeftHandedRule) {
-  struct Case { Vector3 axis, from, to; };
+  struct Case {
+    Vector3 axis, from, to;
+  };
   for (const Case& c : {Case{Vector3::up(), Vector3::forward(), Vector3::right()},
                         Case{Vector3::right(), Vector3::up(), Vector3::forward()},
                         Case{Vector3::forward(), Vector3::right(), Vector3::up()}})

@@ -6,10 +6,13 @@
 
 namespace hw::test {
 
-bool MomentLog::has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+bool MomentLog::has(const std::string& line) const {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 size_t MomentLog::count(const std::string& prefix) const {
-  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+  return static_cast<size_t>(
+      std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
 }
 
 Recorder& record(SceneObject& o, MomentLog& log, const std::string& label) {

@@ -81,7 +81,7 @@ TEST(SceneFiles, EveryFieldKindIsRead) {
   EXPECT_EQ(e.label, "hi");
   EXPECT_EQ(e.mood, Mood::Terrified);
   EXPECT_NEAR(std::fabs(e.turn.x), 1.0f, 1e-6f);  // raw components, normalised
-  EXPECT_EQ(e.tint.a, 100.0f);                     // colours are stored as given
+  EXPECT_EQ(e.tint.a, 100.0f);                    // colours are stored as given
   EXPECT_TRUE(e.mask.contains(5) && e.mask.contains(0) && !e.mask.contains(1));
   SceneObject* lamp = w.findPath("Room/Lamp");
   ASSERT_NE(lamp, nullptr);
@@ -124,22 +124,33 @@ TEST(SceneFiles, TemplateInstancesTakeOverrides) {
 
 // Every malformed file names the file, the object path and the field, and loads nothing.
 TEST(SceneFiles, MalformedFilesAreRefusedWithAPreciseMessage) {
-  struct Case { const char* name; const char* objects; std::vector<std::string> mentions; };
+  struct Case {
+    const char* name;
+    const char* objects;
+    std::vector<std::string> mentions;
+  };
   const Case cases[] = {
       {"bad JSON", R"([{"name": "A",]})", {"invalid JSON"}},
-      {"unknown type", R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}])",
+      {"unknown type",
+       R"([{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}])",
        {"\"A/B\"", "components[0]", "unknown component type \"Nope\""}},
-      {"unknown field", R"([{"name": "A", "components": [{"type": "Everything", "spede": 1}]}])",
+      {"unknown field",
+       R"([{"name": "A", "components": [{"type": "Everything", "spede": 1}]}])",
        {"\"A\"", "Everything.spede", "unknown field"}},
-      {"wrong field type", R"([{"name": "A", "components": [{"type": "Everything", "count": "three"}]}])",
+      {"wrong field type",
+       R"([{"name": "A", "components": [{"type": "Everything", "count": "three"}]}])",
        {"Everything.count", "expected an integer"}},
-      {"wrong element type", R"([{"name": "A", "components": [{"type": "Everything", "numbers": [1, "x"]}]}])",
+      {"wrong element type",
+       R"([{"name": "A", "components": [{"type": "Everything", "numbers": [1, "x"]}]}])",
        {"Everything.numbers[1]", "expected a number"}},
-      {"missing object", R"([{"name": "A", "components": [{"type": "Everything", "other": "Nowhere"}]}])",
+      {"missing object",
+       R"([{"name": "A", "components": [{"type": "Everything", "other": "Nowhere"}]}])",
        {"Everything.other", "no object at path \"Nowhere\""}},
-      {"wrong component", R"([{"name": "A", "components": [{"type": "Everything", "peer": "B"}]}, {"name": "B"}])",
+      {"wrong component",
+       R"([{"name": "A", "components": [{"type": "Everything", "peer": "B"}]}, {"name": "B"}])",
        {"Everything.peer", "no component of the expected type"}},
-      {"bad enum", R"([{"name": "A", "components": [{"type": "Everything", "mood": "Happy"}]}])",
+      {"bad enum",
+       R"([{"name": "A", "components": [{"type": "Everything", "mood": "Happy"}]}])",
        {"Everything.mood", "unknown value \"Happy\""}},
       {"unknown object key", R"([{"name": "A", "colour": 1}])", {"\"A\"", "unknown key \"colour\""}},
       {"bad layer", R"([{"name": "A", "layer": 40}])", {"\"A\"", "layer"}},

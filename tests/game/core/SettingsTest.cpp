@@ -28,7 +28,11 @@ TEST(Settings, AWriteIsVisibleAtOnceAndPersistsWithoutAQuit) {
 }
 
 TEST(Settings, MissingOrCorruptFilesGiveDefaults) {
-  struct Case { const char* name; const char* content; size_t diagnostics; };
+  struct Case {
+    const char* name;
+    const char* content;
+    size_t diagnostics;
+  };
   const Case cases[] = {
       {"missing", nullptr, 0},
       {"not JSON", "QualitySettings=2\x01", 1},
