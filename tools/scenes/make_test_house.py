@@ -302,10 +302,12 @@ def build():
          "collectButton": "HUD/CollectButton", "useItemButton": "InventoryPanel/PanelUI/UseItemButton",
          "collectImg": "HUD/CollectImg"}], "children": [
         {"name": "Joystick", "tag": "Joystick", "components": [
-            ui_rect([0, 0], [260, 260], [300, 300]), {"type": "Image", "color": [1, 1, 1, 0.16]},
+            ui_rect([0, 0], [260, 260], [300, 300]),
+            {"type": "Image", "sprite": "ui/joystick_ring.png", "color": [1, 1, 1, 0.5]},
             {"type": "Joystick", "handleRange": 1, "deadZone": 0.05, "handle": "HUD/Joystick/Handle"}],
-         "children": [{"name": "Handle", "components": [{"type": "RectPlacement", "sizeDelta": [120, 120]},
-                                                        {"type": "Image", "color": [1, 1, 1, 0.4]}]}]},
+         "children": [{"name": "Handle", "components": [
+             {"type": "RectPlacement", "sizeDelta": [130, 130]},
+             {"type": "Image", "sprite": "ui/joystick_knob.png", "color": [1, 1, 1, 0.55]}]}]},
         button("InventoryButton", [0, 1], [150, -90], [200, 100], "Bag", calls("InventoryPanel", "InvButtonPressed"),
                tag="InventoryButton"),
         button("InspectButton", [1, 0], [-200, 200], [280, 120], "Inspect", shown=False),
