@@ -132,6 +132,14 @@ int run(const Options& opt) {
     return 1;
   }
   if (!headless) world.setAppServices(std::make_unique<PlatformAppServices>());
+  // A headless run repeats bit for bit, so its clock on the wall is scripted too: a late
+  // October night that advances with game time.
+  if (headless)
+    world.setLocalDateTimeSource([&world] {
+      long s = 23 * 3600 + 40 * 60 + static_cast<long>(world.time().time);
+      return LocalDateTime{2026, 10, 31, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
+                           static_cast<int>(s % 60)};
+    });
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
   loadStartScene(world, opt.demo && !opt.sceneGiven ? std::string("House") : opt.scene);
