@@ -122,12 +122,7 @@ void CanvasRenderer::flush(ShaderLibrary& shaders, int sw, int sh) {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     const GLsizei stride = sizeof(Vertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(0));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    gl::setFlatVertexLayout(stride);
   }
   // Pixels (bottom-left origin) to clip space.
   const float sx = 2.0f / static_cast<float>(sw > 0 ? sw : 1), sy = 2.0f / static_cast<float>(sh > 0 ? sh : 1);

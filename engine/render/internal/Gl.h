@@ -17,6 +17,10 @@ namespace hw {
 
 namespace gl {
 // The platform calls these when its context becomes current and just before it goes.
+// The flat (2D) vertex: position xy in slot 0, uv in slot 2, colour rgba in slot 4, as the
+// canvas and the full-screen passes use it, into the bound vertex array and buffer.
+void setFlatVertexLayout(GLsizei stride);
+
 void contextCreated();
 void contextLost();
 bool alive();

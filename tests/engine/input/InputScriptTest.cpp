@@ -1,15 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
+#include "tests/engine/input/InputFixture.h"
 
 using namespace hw;
 
 namespace {
-struct Frame {
-  World world;
-  InputSystem& input = world.system<InputSystem>();
-  void step() { world.frame(1 / 60.f); }
-};
+using Frame = test::InputFrame;
 }  // namespace
 
 TEST(InputScript, PlaysEventsAtTheirFrames) {

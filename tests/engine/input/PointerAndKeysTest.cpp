@@ -2,15 +2,12 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
+#include "tests/engine/input/InputFixture.h"
 
 using namespace hw;
 
 namespace {
-struct Frame {
-  World world;
-  InputSystem& input = world.system<InputSystem>();
-  void step() { world.frame(1 / 60.f); }
-};
+using Frame = test::InputFrame;
 }  // namespace
 
 // On a desktop the left button is one finger, and the primary pointer is held while the

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/InputSystem.h"
+#include "tests/engine/input/InputFixture.h"
 
 using namespace hw;
 
 namespace {
 
-struct Frame {
-  World world;
-  InputSystem& input = world.system<InputSystem>();
-  void step() { world.frame(1 / 60.f); }
+struct Frame : test::InputFrame {
   // "id:phase" for every listed touch, in list order.
   std::string list() const {
     std::string s;

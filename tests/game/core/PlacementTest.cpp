@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "game/core/World.h"
+#include "tests/game/core/Expect.h"
 
 using namespace hw;
 
-namespace {
-void expectNear(Vector3 a, Vector3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
+using hw::test::expectNear;
 
 TEST(Placement, DirectionsAreTheWorldRotationAppliedToTheAxes) {
   World w;
