@@ -217,8 +217,11 @@ void RenderSystem::render() {
   Impl& im = *impl_;
   stats_ = {};
   sortedCameras_ = cameras_;
-  std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Depth, then creation order; std::sort on a total order needs no buffer (stable_sort would
+  // allocate every frame).
+  std::sort(sortedCameras_.begin(), sortedCameras_.end(), [](const Camera* a, const Camera* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->serial() < b->serial();
+  });
 
   if (!im.graphics) {
     // No picture, but the image-pass moments still run so game logic sees the same frames.

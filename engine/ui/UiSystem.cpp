@@ -75,7 +75,8 @@ void UiSystem::stage(FrameStage s) {
 
 void UiSystem::sortCanvases() {
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-  std::stable_sort(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
+  // A total order (serials are unique), so std::sort needs no buffer and no frame allocates.
+  std::sort(canvases_.begin(), canvases_.end(), [](const Ref<Canvas>& a, const Ref<Canvas>& b) {
     if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
     return a->serial() < b->serial();
   });

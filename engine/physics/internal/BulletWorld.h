@@ -150,6 +150,7 @@ struct Delivery {
   uint64_t receiverSerial, otherSerial;
   uint64_t sequence;  // the step, so earlier steps deliver first
   Vector3 point, relativeVelocity;
+  size_t queued = 0;  // position in the queue: the last tie-break
 };
 
 }  // namespace hw::physics_internal

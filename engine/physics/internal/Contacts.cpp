@@ -36,8 +36,10 @@ void PhysicsSystem::Impl::queue(EventKind kind, const PairState& p, Vector3 poin
   Ref<SceneObject> oa = objectOf(a), ob = objectOf(b);
   Ref<RigidBody> ba = bodyOf(a), bb = bodyOf(b);
   bool volumeA = p.trigger && a->isTrigger, volumeB = p.trigger && b->isTrigger;
-  deliveries.push_back({kind, p.a, p.b, oa, ob, bb, volumeA, a->serial(), b->serial(), steps, point, relVel});
-  deliveries.push_back({kind, p.b, p.a, ob, oa, ba, volumeB, b->serial(), a->serial(), steps, point, relVel * -1.0f});
+  size_t n = deliveries.size();
+  deliveries.push_back({kind, p.a, p.b, oa, ob, bb, volumeA, a->serial(), b->serial(), steps, point, relVel, n});
+  deliveries.push_back(
+      {kind, p.b, p.a, ob, oa, ba, volumeB, b->serial(), a->serial(), steps, point, relVel * -1.0f, n + 1});
 }
 
 void PhysicsSystem::Impl::touch(Collider& c0, Collider& c1, bool trigger, const btManifoldPoint& pt, const Entry& e0,
@@ -113,12 +115,14 @@ void PhysicsSystem::Impl::breakPairsOf(Collider& c) {
 void PhysicsSystem::Impl::deliver() {
   if (deliveries.empty()) return;
   delivering.swap(deliveries);
-  // Deterministic order: step by step; volumes in creation order, then other colliders.
-  std::stable_sort(delivering.begin(), delivering.end(), [](const Delivery& x, const Delivery& y) {
+  // Deterministic order: step by step; volumes in creation order, then other colliders; ties
+  // in queue order. A total order lets std::sort work without the buffer stable_sort allocates.
+  std::sort(delivering.begin(), delivering.end(), [](const Delivery& x, const Delivery& y) {
     if (x.sequence != y.sequence) return x.sequence < y.sequence;
     if (x.receiverIsVolume != y.receiverIsVolume) return x.receiverIsVolume;
     if (x.receiverSerial != y.receiverSerial) return x.receiverSerial < y.receiverSerial;
-    return x.otherSerial < y.otherSerial;
+    if (x.otherSerial != y.otherSerial) return x.otherSerial < y.otherSerial;
+    return x.queued < y.queued;
   });
   for (Delivery& d : delivering) deliverNow(d);
   delivering.clear();
