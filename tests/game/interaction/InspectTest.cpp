@@ -1,0 +1,115 @@
+// Inspecting an object: putting it back, turning it with several fingers, and collecting it
+// onto the inventory's slots, including when every slot is taken.
+#include <algorithm>
+
+#include "engine/physics/RigidBody.h"
+#include "game/interaction/InspectButton.h"
+#include "game/interaction/ObjectTrigger.h"
+#include "game/interaction/Rotate3DObj.h"
+#include "game/inventory/ObjInventory.h"
+#include "game/player/FPSController.h"
+#include "tests/game/HouseFixture.h"
+
+namespace hw {
+namespace {
+
+class Inspecting : public HouseTest {
+ protected:
+  Rotate3DObj& key() { return on<Rotate3DObj>("Key"); }
+  ObjInventory& panel() { return first<ObjInventory>(); }
+  float lookGain() { return first<FPSController>().cameraSensitivity; }
+  // Fills the panel with `n` stand-ins, as if that many objects had been collected.
+  void holdStandIns(int n) {
+    for (int k = 0; k < n; ++k) panel().inventoryItems.emplace_back(world.createObject("Held " + std::to_string(k)));
+    panel().slots.assign(n, true);
+    driver.frames(1);
+  }
+};
+
+TEST_F(Inspecting, PutBackRestoresTheExactPlacementWithoutThePhysicsBody) {
+  approach("Key");
+  Placement& p = object("Key").placement();
+  const Vector3 position = p.position();
+  const Quaternion rotation = p.rotation();
+  // Off the key's middle, so the line from where it lies differs from the view's centre line.
+  lookAt(p.transformPoint({0.6f, 0, 0}));
+  ASSERT_EQ(first<ObjectTrigger>().triggerObject, &object("Key"));
+  const Vector3 eye = camera().position();
+  ASSERT_TRUE(driver.tap("InspectButton"));
+  ASSERT_TRUE(key().isInspecting);
+  // Turned to face the camera along the line from where it lay, not from the inspection point.
+  EXPECT_NEAR(Vector3::angle(p.forward(), eye - position), 0, 0.05f);
+  EXPECT_GT(Vector3::angle(p.forward(), camera().position() - p.position()), 3);
+  driver.drag({150, -80}, 5);
+  ASSERT_TRUE(driver.tap("CloseButton"));
+  EXPECT_FALSE(key().isInspecting);
+  EXPECT_EQ(p.position(), position);
+  EXPECT_NEAR(Quaternion::angle(p.rotation(), rotation), 0, 1e-3f);
+  EXPECT_FALSE(object("Key").getComponent<RigidBody>()) << "removed when the inspection began";
+  EXPECT_EQ(lookGain(), 10);
+  driver.frames(60);
+  EXPECT_EQ(p.position(), position) << "no longer a physics body";
+}
+
+TEST_F(Inspecting, EveryMovingFingerTurnsTheObject) {
+  inspect("Key");
+  Placement& p = object("Key").placement();
+  const Vector3 up = camera().up();
+  const Vector2 fingers[] = {{1200, 600}, {1350, 700}};
+  for (int f = 0; f < 2; ++f) input().pressFinger(20 + f, fingers[f]);
+  driver.frames(1);
+  const Quaternion before = p.rotation();
+  // Four pixels right with rate 0.5 turn by 4 × 0.25 = 1 degree about the camera's up, per finger.
+  for (int f = 0; f < 2; ++f) input().moveFinger(20 + f, fingers[f] + Vector2(4, 0));
+  driver.frames(1);
+  const Quaternion expected = Quaternion::angleAxis(-2, up) * before;
+  EXPECT_NEAR(Quaternion::angle(p.rotation(), expected), 0, 1e-3f);
+  for (int f = 0; f < 2; ++f) input().releaseFinger(20 + f, fingers[f] + Vector2(4, 0));
+  driver.frames(1);
+}
+
+// How many objects are held when the key is collected.
+class CollectingWhileHolding : public Inspecting, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CollectingWhileHolding, StoresOnTheNextSlotUnlessEverySlotIsHeld) {
+  const int held = GetParam();
+  holdStandIns(held);
+  approach("Key");
+  Rotate3DObj& k = key();
+  Placement& p = object("Key").placement();
+  const Vector3 position = p.position();
+  ASSERT_TRUE(driver.tap("InspectButton"));
+  ASSERT_TRUE(driver.tap("CollectButton"));
+  driver.frames(2);
+  InspectButton& b = first<InspectButton>();
+  if (held < 7) {
+    SceneObject& slot = object("InventoryPanel/Strip/Slot" + std::to_string(held + 1));
+    EXPECT_TRUE(k.isCollected);
+    EXPECT_FALSE(k.isInspecting);
+    EXPECT_EQ(p.parent(), &slot.placement());
+    EXPECT_TRUE(Vector3::approximatelyEqual(p.position(), slot.placement().position()));
+    EXPECT_NEAR(Quaternion::angle(p.rotation(), Quaternion::identity()), 0, 1e-3f);
+    EXPECT_EQ(panel().slots, std::vector<bool>(held + 1, true));
+    EXPECT_EQ(lookGain(), 10);
+  } else {
+    // Nowhere to put it: the inspection goes on and the object can still be put back.
+    EXPECT_FALSE(k.isCollected);
+    EXPECT_TRUE(k.isInspecting);
+    EXPECT_TRUE(b.isInspectiongObj);
+    EXPECT_EQ(lookGain(), 0);
+    auto& items = panel().inventoryItems;
+    EXPECT_EQ(items.size(), 7u);
+    EXPECT_EQ(std::count(items.begin(), items.end(), Ref<SceneObject>(object("Key"))), 0);
+    ASSERT_TRUE(driver.tap("CloseButton"));
+    EXPECT_FALSE(k.isInspecting);
+    EXPECT_EQ(p.position(), position);
+    EXPECT_FALSE(b.isCollectButtonPressed);
+    EXPECT_EQ(lookGain(), 10);
+  }
+  expectNoDiagnostics();
+}
+
+INSTANTIATE_TEST_SUITE_P(Held, CollectingWhileHolding, ::testing::Values(0, 6, 7));
+
+}  // namespace
+}  // namespace hw
