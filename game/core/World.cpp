@@ -115,7 +115,7 @@ void World::registerObject(std::shared_ptr<SceneObject> o) {
   if (active) setHierarchyActive(ref, true);
 }
 
-void World::adopt(std::vector<std::shared_ptr<SceneObject>>& built, bool runLifecycle) {
+void World::adopt(std::vector<std::shared_ptr<SceneObject>>& built) {
   // Every object exists and can be found before the first creation moment runs.
   for (auto& o : built) {
     o->registered_ = true;
@@ -125,7 +125,6 @@ void World::adopt(std::vector<std::shared_ptr<SceneObject>>& built, bool runLife
     Placement* p = o->placement_.parent_;
     o->activeInHierarchy_ = o->activeSelf_ && (!p || p->owner_->activeInHierarchy_);
   }
-  if (!runLifecycle) return;
   for (auto& o : built)
     if (o->activeInHierarchy_ && !o->destroyed_)
       for (size_t i = 0; i < o->components_.size(); ++i) bringToLife(*o->components_[i]);

@@ -228,7 +228,7 @@ class World {
   void endSequencesOf(Behaviour& owner);
   size_t liveSequenceCount() const;
   // Registers objects built by the scene loader and brings them to life in creation order.
-  void adopt(std::vector<std::shared_ptr<SceneObject>>& built, bool runLifecycle = true);
+  void adopt(std::vector<std::shared_ptr<SceneObject>>& built);
   uint64_t nextSerial() { return ++serialCounter_; }
 
  private:

@@ -61,7 +61,6 @@ class WoodBreak : public Behaviour {
   std::shared_ptr<AudioClip> clip;
 
   void update() override;
-  int playsDone() const { return i; }
 
  private:
   Sequence Wait();

@@ -65,13 +65,6 @@ void turnWithFingers(World& world, Placement& target, const Placement& camera, f
   }
 }
 
-Rotate3DObj::State Rotate3DObj::state() const {
-  if (isItemUsed) return State::Used;
-  if (isInspecting) return State::Inspecting;
-  if (isCollected) return State::Stored;
-  return State::Resting;
-}
-
 void Rotate3DObj::start() {
   inspGameobject = Ref<Placement>(&Ref<SceneObject>(world().find("Search_"))->placement());
   inspectButtons = world().findFirst<InspectButton>();

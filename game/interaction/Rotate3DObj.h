@@ -21,8 +21,6 @@ class PlayerMovementScript;
 
 class Rotate3DObj : public Behaviour {
  public:
-  enum class State { Resting, Inspecting, Stored, Used };
-
   float rotationRate = 0.5f;
   bool isInspecting = false;
   bool isCollectibleButtonOn = false;
@@ -59,8 +57,6 @@ class Rotate3DObj : public Behaviour {
   void AfterInteraction();
   void AudioPlay();
   void AudioLock();
-
-  State state() const;
 
   void start() override;
   void update() override;
