@@ -541,8 +541,11 @@ void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   std::vector<std::shared_ptr<SceneObject>> built = buildScene(*this, *data);
 
   // The old scene goes, except kept objects; its sequences end with it.
-  for (auto& o : objects_)
-    if (!o->placement_.parent_ && !o->kept_ && !o->destroyed_) finalDestroy(*o);
+  // Index loop: a destroyed moment may create objects.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    SceneObject& o = *objects_[i];
+    if (!o.placement_.parent_ && !o.kept_ && !o.destroyed_) finalDestroy(o);
+  }
   for (auto& o : objects_)
     if (o->destroyed_) graveObjects_.push_back(o);
   std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
