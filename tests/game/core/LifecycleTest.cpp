@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/SceneLoader.h"
 #include "tests/game/core/Recorder.h"
 
 using namespace hw;
@@ -179,4 +180,23 @@ TEST(Lifecycle, ComponentAddedToALiveObjectComesToLifeInsideTheCall) {
   w.frame(kDt);
   EXPECT_TRUE(log.has("R.start@1"));
   EXPECT_TRUE(log.has("R.update@1"));
+}
+
+// A copy of a template is alive inside the copy call: its creation and enabled moments have
+// run; its start waits for the next pending-start point, before its first every-frame moment.
+TEST(Lifecycle, ATemplateCopyComesToLifeInsideTheCopyCall) {
+  World w;
+  auto data = parseSceneText(R"({"templates": {"Drop": {"name": "Drop", "components": [{"type": "Recorder",
+      "label": "Drop"}]}}, "objects": []})",
+                             "drop.json");
+  w.frame(kDt);
+  MomentLog log;
+  Recorder::sceneLog = &log;
+  SceneObject& copy = w.instantiate(*data->findTemplate("Drop"), {1, 2, 3}, Quaternion::identity());
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Drop.awake@1", "Drop.enable@1"}));
+  EXPECT_TRUE(copy.activeInHierarchy());
+  EXPECT_EQ(copy.placement().position(), Vector3(1, 2, 3));
+  w.frame(kDt);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"Drop.awake@1", "Drop.enable@1", "Drop.start@1", "Drop.update@1"}));
+  Recorder::sceneLog = nullptr;
 }

@@ -21,6 +21,8 @@ struct MomentLog {
 class Recorder : public Behaviour {
  public:
   MomentLog* log = nullptr;
+  // Where recorders made by the scene loader (which cannot set `log`) write.
+  static inline MomentLog* sceneLog = nullptr;
   std::string label;
   int updates = 0;
   std::function<void(Recorder&)> onUpdate;
@@ -42,7 +44,7 @@ class Recorder : public Behaviour {
 
  private:
   void note(const char* what) {
-    if (log) log->add(label, what, world().time().frameCount);
+    if (MomentLog* to = log ? log : sceneLog) to->add(label, what, world().time().frameCount);
   }
 };
 
