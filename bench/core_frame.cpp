@@ -3,28 +3,13 @@
 // (the target is zero).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
+#include "bench/support/AllocationCounter.h"
+
 #include <filesystem>
 #include <fstream>
-#include <new>
 
 #include "game/core/SceneLoader.h"
 #include "game/core/World.h"
-
-// Counting replacements of the global allocation functions (malloc-backed on purpose).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++gAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,13 +33,13 @@ void OneFrame(benchmark::State& state) {
   for (int i = 0; i < sequences; ++i) sleeper.startSequence(sleeper.sleep());
   for (int i = 0; i < 3; ++i) world.frame(1.0f / 60);  // warm up: starts, list merges
 
-  long before = gAllocations.load();
+  long before = hw::bench::allocationCount();
   long frames = 0;
   for (auto _ : state) {
     world.frame(1.0f / 60);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = double(gAllocations.load() - before) / double(frames);
+  state.counters["allocs_per_frame"] = double(hw::bench::allocationCount() - before) / double(frames);
 }
 BENCHMARK(OneFrame)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
 

@@ -57,7 +57,7 @@ void main() {
   vec3 n = normalize(v_normal);
   vec3 toEye = normalize(u_cameraPos - v_world);
   vec3 diffuse = u_ambient;
-  vec3 spec = vec3(0.0);
+  vec3 specularSum = vec3(0.0);
   for (int i = 0; i < u_lightCount; ++i) {
     int k = u_lightIndex[i];
     vec4 p = u_lightPos[k];
@@ -83,9 +83,9 @@ void main() {
     float ndl = max(dot(n, l), 0.0);
     diffuse += lc.rgb * att * ndl;
     vec3 h = normalize(l + toEye);
-    spec += lc.rgb * att * pow(max(dot(n, h), 0.0), 48.0) * step(0.0001, ndl);
+    specularSum += lc.rgb * att * pow(max(dot(n, h), 0.0), 48.0) * step(0.0001, ndl);
   }
-  c = albedo * diffuse + spec * u_specular;
+  c = albedo * diffuse + specularSum * u_specular;
 #endif
   c += toLinear(u_emission);
   if (u_fogMode >= 0) {
