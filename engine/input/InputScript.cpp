@@ -12,6 +12,20 @@
 
 namespace hw {
 
+void appendTap(std::vector<ScriptEvent>& out, uint64_t frame, int64_t finger, const std::string& button, int line) {
+  ScriptEvent press;
+  press.frame = frame;
+  press.line = line;
+  press.kind = ScriptEvent::Kind::TapPress;
+  press.device.fingerId = finger;
+  press.button = button;
+  ScriptEvent release = press;
+  release.frame = frame + 1;
+  release.kind = ScriptEvent::Kind::TapRelease;
+  out.push_back(press);
+  out.push_back(release);
+}
+
 namespace {
 
 TapTargetResolver& resolverSlot() {
@@ -187,17 +201,7 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
       size_t at = raw.find("tap");
       std::string name = raw.substr(raw.find_first_not_of(" \t", at + 3));
       name.erase(name.find_last_not_of(" \t\r") + 1);
-      ScriptEvent press;
-      press.frame = frame;
-      press.line = lineNo;
-      press.kind = ScriptEvent::Kind::TapPress;
-      press.device.fingerId = nextTapFinger++;
-      press.button = name;
-      ScriptEvent release = press;
-      release.frame = frame + 1;
-      release.kind = ScriptEvent::Kind::TapRelease;
-      out.push_back(press);
-      out.push_back(release);
+      appendTap(out, frame, nextTapFinger++, name, lineNo);
     } else if (cmd == "tap-at") {
       p.expectCount(4, "<frame> tap-at <x> <y>");
       int64_t finger = nextTapFinger++;

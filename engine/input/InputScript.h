@@ -37,6 +37,9 @@ struct ScriptEvent {
   std::string button{};     // taps: the button object's name
 };
 
+// The press and the release one frame later of a tap on the named button.
+void appendTap(std::vector<ScriptEvent>& out, uint64_t frame, int64_t finger, const std::string& button, int line = 0);
+
 class InputScript {
  public:
   // Throws InputScriptError naming file and line for anything malformed, and for a finger

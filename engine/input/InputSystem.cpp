@@ -124,14 +124,9 @@ void InputSystem::tap(Vector2 p) {
 void InputSystem::tap(const std::string& buttonName) {
   int64_t finger = nextTapFinger_++;
   uint64_t frame = world().time().frameCount;
-  ScriptEvent press{.frame = frame, .kind = ScriptEvent::Kind::TapPress};
-  press.device.fingerId = finger;
-  press.button = buttonName;
-  ScriptEvent release = press;
-  release.frame = frame + 1;
-  release.kind = ScriptEvent::Kind::TapRelease;
-  player_.schedule(press);
-  player_.schedule(release);
+  tapEvents_.clear();
+  appendTap(tapEvents_, frame, finger, buttonName);
+  for (const ScriptEvent& e : tapEvents_) player_.schedule(e);
 }
 
 // ---- the input stage ----

@@ -103,6 +103,7 @@ class InputSystem : public WorldSystem {
   std::vector<Touch> touches_;  // the public view of states_, rebuilt each frame
   std::vector<DeviceEvent> carryIn_, carryOut_;
   std::vector<int64_t> blocked_;  // fingers whose later events this frame wait for the next
+  std::vector<ScriptEvent> tapEvents_;
 
   Vector2 mousePosition_;
   Vector2 mouseMotion_;

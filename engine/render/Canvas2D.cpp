@@ -157,18 +157,7 @@ void CanvasRenderer::flush(ShaderLibrary& shaders, int sw, int sh) {
     if (p != current) glUseProgram(p->id);
     current = p;
     glUniform1i(p->tex, 0);
-    Color tint = m ? m->color : Color::white();
-    if (p->color >= 0) glUniform4f(p->color, tint.r, tint.g, tint.b, tint.a);
-    if (m) {
-      for (auto& u : p->materialUniforms) {
-        if (u.isVector) {
-          Vector4 v = m->getVector(u.property);
-          glUniform4f(u.location, v.x, v.y, v.z, v.w);
-        } else {
-          glUniform1f(u.location, m->getFloat(u.property));
-        }
-      }
-    }
+    p->applyMaterial(m);
     glBindTexture(GL_TEXTURE_2D, b.texture->id);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
   }

@@ -153,17 +153,7 @@ struct RenderSystem::Impl {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, src.impl().color);
     glUniform1i(p->tex, 0);
-    Color tint = material ? material->color : Color::white();
-    glUniform4f(p->color, tint.r, tint.g, tint.b, tint.a);
-    if (material)
-      for (auto& u : p->materialUniforms) {
-        if (u.isVector) {
-          Vector4 v = material->getVector(u.property);
-          glUniform4f(u.location, v.x, v.y, v.z, v.w);
-        } else {
-          glUniform1f(u.location, material->getFloat(u.property));
-        }
-      }
+    p->applyMaterial(material);
     glBindVertexArray(quadVao);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);

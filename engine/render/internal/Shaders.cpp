@@ -268,4 +268,18 @@ const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
   return entries_.back().failed ? nullptr : &entries_.back().program;
 }
 
+void Program::applyMaterial(const Material* m) const {
+  Color tint = m ? m->color : Color::white();
+  if (color >= 0) glUniform4f(color, tint.r, tint.g, tint.b, tint.a);
+  if (!m) return;
+  for (const MaterialUniform& u : materialUniforms) {
+    if (u.isVector) {
+      Vector4 v = m->getVector(u.property);
+      glUniform4f(u.location, v.x, v.y, v.z, v.w);
+    } else {
+      glUniform1f(u.location, m->getFloat(u.property));
+    }
+  }
+}
+
 }  // namespace hw

@@ -28,6 +28,10 @@ struct Program {
     bool isVector;
   };
   std::vector<MaterialUniform> materialUniforms;
+
+  // Uploads the tint and the named float and vector properties of `m` (white and nothing
+  // else when there is no material). The program must be in use.
+  void applyMaterial(const Material* m) const;
 };
 
 enum class ProgramKind { Lit, Unlit, Outline, Canvas, Copy, Glitch };
