@@ -199,4 +199,9 @@ TEST(Lifecycle, ATemplateCopyComesToLifeInsideTheCopyCall) {
   w.frame(kDt);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"Drop.awake@1", "Drop.enable@1", "Drop.start@1", "Drop.update@1"}));
   Recorder::sceneLog = nullptr;
+  // A raw quaternion handed to a copy is normalised: (-90, 0, 0, 0) is a half turn about x.
+  SceneObject& turned = w.instantiate(*data->findTemplate("Drop"), {}, Quaternion(-90, 0, 0, 0));
+  Vector3 up = turned.placement().up();
+  EXPECT_NEAR(up.y, -1.0f, 1e-5f);
+  EXPECT_NEAR(Quaternion::dot(turned.placement().rotation(), turned.placement().rotation()), 1.0f, 1e-5f);
 }

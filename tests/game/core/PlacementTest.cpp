@@ -84,3 +84,26 @@ TEST(Placement, LookAtItsOwnPositionOrStraightUpStaysValid) {
   p.translate({0, 0, 1});  // along its own forward, which is up
   expectNear(p.position(), {0, 1, 0});
 }
+
+// A lever that writes its own quaternion components back as Euler angles every frame settles
+// at one rotation per state. It only does so if Euler angles turn z, then x, then y, and if
+// reading a rotation returns its components unchanged (no flip to a canonical sign).
+TEST(Placement, ALeverWritingItsQuaternionBackAsEulerAnglesSettles) {
+  struct Case {
+    float yTurn;
+    Quaternion settled;
+  };
+  for (const Case& c : {Case{20, {-0.125f, 0.122f, -0.700f, 0.692f}}, Case{0, {0, 0, -0.712f, 0.703f}}}) {
+    World w;
+    Placement& lever = w.createObject("Lever").placement();
+    for (int frame = 0; frame < 60; ++frame) {
+      Quaternion q = lever.localRotation();
+      lever.setLocalEulerAngles({q.x, q.y + c.yTurn, q.z - 90});
+    }
+    Quaternion q = lever.localRotation();
+    EXPECT_NEAR(q.x, c.settled.x, 2e-3f) << c.yTurn;
+    EXPECT_NEAR(q.y, c.settled.y, 2e-3f) << c.yTurn;
+    EXPECT_NEAR(q.z, c.settled.z, 2e-3f) << c.yTurn;
+    EXPECT_NEAR(q.w, c.settled.w, 2e-3f) << c.yTurn;
+  }
+}
