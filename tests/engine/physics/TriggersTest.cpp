@@ -176,3 +176,39 @@ TEST_F(Triggers, CollisionsEnterOncePerColliderAndReachKinematicBodies) {
 
 }  // namespace
 }  // namespace hw::test
+
+namespace hw::test {
+namespace {
+
+// A volume activated during the every-frame step has started before its first contact, which
+// comes in the next frame's physics step.
+class StartFirst : public Behaviour {
+ public:
+  std::vector<std::string> lines;
+  void start() override { lines.push_back("start"); }
+  void onTriggerEnter(Collider& o) override { lines.push_back("enter " + o.object().name()); }
+};
+
+class Activator : public Behaviour {
+ public:
+  SceneObject* target = nullptr;
+  void update() override {
+    if (target && !target->activeSelf()) target->setActive(true);
+  }
+};
+
+TEST_F(Triggers, AVolumeActivatedInAFrameStartsBeforeItsFirstContact) {
+  SceneObject& late = box("Late Volume", {0, 1, -10}, {4, 2, 4}, true);
+  late.setActive(false);
+  StartFirst& log = late.addComponent<StartFirst>();
+  kinematicBox("Crate", {0, 1, -10});
+  world.frame(kStep);
+  world.createObject("Activator").addComponent<Activator>().target = &late;
+  world.frame(kStep);  // activated in this frame's every-frame step
+  EXPECT_EQ(log.lines, std::vector<std::string>{});
+  world.frame(kStep);
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"start", "enter Crate"}));
+}
+
+}  // namespace
+}  // namespace hw::test
