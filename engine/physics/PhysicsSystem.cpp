@@ -24,8 +24,6 @@ PhysicsSystem::Impl::Impl(World& w) : world(w) {
   // Static objects update their bounds only when they move (updateSingleAabb below).
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->setGravity(btVector3(0, 0, 0));
-  // An object outside every world: writing it tells the current placement-write count.
-  clockProbe = std::make_shared<SceneObject>(w, "physics clock");
   overlapScratch.reserve(256);
 }
 
@@ -39,12 +37,7 @@ PhysicsSystem::Impl::~Impl() {
 // Keeping Bullet in step with the scene
 // ---------------------------------------------------------------------------------------
 
-uint64_t PhysicsSystem::Impl::placementClock() {
-  // Placement versions come from one counter for all writes: if writing the probe moves the
-  // counter by exactly one since the last probe, nothing else was written in between.
-  clockProbe->placement().setLocalPosition(Vector3::zero());
-  return clockProbe->placement().version();
-}
+uint64_t PhysicsSystem::Impl::placementClock() { return Placement::latestVersion(); }
 
 ColliderSlot* PhysicsSystem::Impl::slotOf(Collider& c) const { return static_cast<ColliderSlot*>(c.slot_); }
 BodySlot* PhysicsSystem::Impl::slotOf(RigidBody& b) const { return static_cast<BodySlot*>(b.slot_); }
@@ -222,7 +215,7 @@ void PhysicsSystem::Impl::resolveAttachment(ColliderSlot& s) {
 
 void PhysicsSystem::Impl::sync(bool forStep) {
   uint64_t clock = placementClock();
-  bool placementsMoved = clock != syncedClock + 1;
+  bool placementsMoved = clock != syncedClock;
   if (!placementsMoved && !attachmentsDirty && !forStep) {
     syncedClock = clock;
     return;

@@ -11,10 +11,8 @@ namespace hw {
 namespace {
 // One counter for every placement write, so a version identifies a moment in time and the
 // newest write anywhere up the parent chain wins.
-uint64_t nextPlacementVersion() {
-  static uint64_t counter = 1;
-  return ++counter;
-}
+uint64_t placementCounter = 1;
+uint64_t nextPlacementVersion() { return ++placementCounter; }
 
 Vector3 safeDivide(Vector3 v, Vector3 s) {
   auto d = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
@@ -48,6 +46,8 @@ bool Placement::refuseNonFinite(const Placement& p, bool finite, const char* wha
 }
 
 void Placement::touch() { version_ = nextPlacementVersion(); }
+
+uint64_t Placement::latestVersion() { return placementCounter; }
 
 uint64_t Placement::version() const {
   uint64_t v = version_;

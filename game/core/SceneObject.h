@@ -101,6 +101,8 @@ class Placement {
   // Bumped on every write to this placement or any ancestor's; lets systems skip unchanged
   // objects cheaply.
   uint64_t version() const;
+  // The version of the latest write to any placement: unchanged means nothing moved.
+  static uint64_t latestVersion();
 
  private:
   friend class SceneObject;

@@ -179,7 +179,6 @@ struct PhysicsSystem::Impl {
   double accumulator = 0;
 
   // Tells whether any placement was written since the last sync (see placementClock()).
-  std::shared_ptr<SceneObject> clockProbe;
   uint64_t syncedClock = 0;
 
   std::vector<Collider*> overlapScratch;
