@@ -301,6 +301,10 @@ def build():
         {"type": "InspectButton", "inspectBut": "HUD/InspectButton", "closeButton": "HUD/CloseButton",
          "collectButton": "HUD/CollectButton", "useItemButton": "InventoryPanel/PanelUI/UseItemButton",
          "collectImg": "HUD/CollectImg"}], "children": [
+        # A faint dot where the probe looks: what is under it can be inspected.
+        {"name": "Crosshair", "components": [
+            ui_rect([0.5, 0.5], [0, 0], [14, 14]),
+            {"type": "Image", "sprite": "ui/joystick_knob.png", "color": [1, 1, 1, 0.45], "raycastTarget": False}]},
         {"name": "Joystick", "tag": "Joystick", "components": [
             ui_rect([0, 0], [260, 260], [300, 300]),
             {"type": "Image", "sprite": "ui/joystick_ring.png", "color": [1, 1, 1, 0.5]},
