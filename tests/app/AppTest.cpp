@@ -72,3 +72,11 @@ TEST(App, WrongArgumentsGetTheUsageAndStatusTwo) {
   EXPECT_NE(runGame("--bogus").output.find("usage: hushwood"), std::string::npos);
   EXPECT_EQ(runGame("--help").status, 0);
 }
+
+TEST(App, PlaysAnInputScriptThroughTheInterface) {
+  std::string script = writeScene("taps.txt", "30 tap InventoryButton\n40 tap NoSuchButton\n");
+  Result r = runGame("--headless --frames 60 --scene House --input " + script);
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("\"InventoryButton\""), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("taps.txt:2: cannot tap \"NoSuchButton\""), std::string::npos) << r.output;
+}
