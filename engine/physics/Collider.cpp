@@ -7,6 +7,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "game/core/FieldCodecs.h"
+
+#include <nlohmann/json.hpp>
 #include "game/core/World.h"
 
 namespace hw {

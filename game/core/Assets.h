@@ -8,7 +8,7 @@
 #include <string>
 #include <typeindex>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace hw {
 
@@ -24,8 +24,8 @@ struct SceneData;
 class Template : public Asset {
  public:
   std::string name;
-  std::string file;  // where it was defined, for messages
-  nlohmann::json tree;
+  std::string file;                      // where it was defined, for messages
+  std::shared_ptr<nlohmann::json> tree;  // the object as written, templates expanded
   // The file's other templates, for template fields inside this one; valid while the scene
   // that defined it is loaded.
   std::weak_ptr<const SceneData> library;

@@ -2,6 +2,8 @@
 
 #include "game/core/FieldCodecs.h"
 
+#include <nlohmann/json.hpp>
+
 namespace hw {
 
 void EventList::invoke() const {
@@ -46,7 +48,7 @@ Argument readArgument(const nlohmann::json& j, Argument::Kind expected, FieldRea
 }
 }  // namespace
 
-void FieldCodec<EventList>::read(EventList& out, const nlohmann::json& j, FieldReader& r) {
+void codec::read(EventList& out, const nlohmann::json& j, FieldReader& r) {
   if (!j.is_array()) r.fail("expected a list of calls");
   out = EventList();
   for (size_t i = 0; i < j.size(); ++i) {

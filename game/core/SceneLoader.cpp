@@ -371,9 +371,9 @@ std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::st
     auto t = std::make_shared<Template>();
     t->name = name;
     t->file = file;
-    t->tree = std::move(expanded);
-    t->tree[kScopeKey] = true;
-    if (!t->tree.contains("name")) t->tree["name"] = name;
+    t->tree = std::make_shared<json>(std::move(expanded));
+    (*t->tree)[kScopeKey] = true;
+    if (!t->tree->contains("name")) (*t->tree)["name"] = name;
     t->library = data;
     data->templates.push_back(t);
   }
@@ -398,7 +398,7 @@ std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneDa
   for (auto& t : scene.templates) {
     Builder check(world, scene.file);
     check.setTemplates(&scene);
-    check.build(t->tree, nullptr, nullptr, "template " + t->name);
+    check.build(*t->tree, nullptr, nullptr, "template " + t->name);
     check.resolveAll();
   }
   b.resolveAll();
@@ -409,7 +409,7 @@ std::vector<std::shared_ptr<SceneObject>> buildTemplate(World& world, const Temp
   Builder b(world, t.file);
   auto library = t.library.lock();
   b.setTemplates(library.get());
-  b.build(t.tree, nullptr, nullptr, "template " + t.name);
+  b.build(*t.tree, nullptr, nullptr, "template " + t.name);
   b.resolveAll();
   return std::move(b.built);
 }
