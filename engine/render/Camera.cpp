@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include "engine/render/internal/Membership.h"
+
 #include <cmath>
 
 #include "engine/render/Graphics.h"
@@ -102,19 +104,7 @@ Ray Camera::viewportPointToRay(Vector3 viewport) const {
 
 Ray Camera::screenPointToRay(Vector3 screen) const { return viewportPointToRay(screenToViewportPoint(screen)); }
 
-void Camera::onEnable() {
-  if (registered_) return;
-  world().system<RenderSystem>().add(this);
-  registered_ = true;
-}
-
-void Camera::onDisable() {
-  if (!registered_) return;
-  world().system<RenderSystem>().remove(this);
-  registered_ = false;
-}
-
-void Camera::onDestroy() { onDisable(); }
+template class RenderMember<Camera>;
 
 void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("fieldOfView", &Camera::fieldOfView_);

@@ -4,6 +4,7 @@
 // position. Every conversion works headless, against the virtual screen size.
 #pragma once
 
+#include "engine/render/RenderMember.h"
 #include "game/core/Component.h"
 #include "game/core/Math.h"
 #include "game/core/Ref.h"
@@ -13,7 +14,7 @@ namespace hw {
 
 enum class CameraClear { Skybox, SolidColor, Depth, Nothing };
 
-class Camera : public Component {
+class Camera : public RenderMember<Camera> {
  public:
   // The camera on the first active object tagged "MainCamera"; absent when there is none.
   static Ref<Camera> main(World& world);
@@ -46,17 +47,12 @@ class Camera : public Component {
   Ray screenPointToRay(Vector3 screen) const;
   Ray viewportPointToRay(Vector3 viewport) const;
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
   static void describe(TypeBuilder<Camera>& t);
 
  private:
   // Near and far as used for maths: finite, near > 0 and far beyond near.
   void clipPlanes(float& nearPlane, float& farPlane) const;
   float fieldOfView_ = 60;
-  bool registered_ = false;
 };
 
 }  // namespace hw

@@ -7,7 +7,7 @@ namespace hw {
 
 HW_ENUM(LightType, "Point", "Spot", "Directional")
 
-HW_RENDER_MEMBERSHIP(Light)
+template class RenderMember<Light>;
 
 HW_REGISTER(Light) {
   // "type" names the component in scene files, so the light kind is "lightType".

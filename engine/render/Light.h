@@ -1,6 +1,7 @@
 // A light source. Switching it (or its object) off takes effect from the next render.
 #pragma once
 
+#include "engine/render/RenderMember.h"
 #include "game/core/Component.h"
 #include "game/core/Math.h"
 
@@ -8,7 +9,7 @@ namespace hw {
 
 enum class LightType { Point, Spot, Directional };
 
-class Light : public Component {
+class Light : public RenderMember<Light> {
  public:
   LightType type = LightType::Point;
   Color color = Color::white();
@@ -16,12 +17,7 @@ class Light : public Component {
   float range = 10;      // Point and Spot: the light fades to nothing at this distance
   float spotAngle = 30;  // Spot: full cone angle in degrees
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
  private:
-  bool registered_ = false;
 };
 
 }  // namespace hw

@@ -13,7 +13,7 @@ const Mesh* MeshRenderer::currentMesh() const {
   return Mesh::primitive(mesh).get();
 }
 
-HW_RENDER_MEMBERSHIP(MeshRenderer)
+template class RenderMember<MeshRenderer>;
 
 HW_REGISTER(MeshRenderer) {
   t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);

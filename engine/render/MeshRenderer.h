@@ -6,11 +6,12 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderMember.h"
 #include "game/core/Component.h"
 
 namespace hw {
 
-class MeshRenderer : public Component {
+class MeshRenderer : public RenderMember<MeshRenderer> {
  public:
   PrimitiveKind mesh = PrimitiveKind::Box;
   std::shared_ptr<Mesh> customMesh;  // used when mesh is Custom
@@ -24,12 +25,7 @@ class MeshRenderer : public Component {
   // The mesh drawn, or null (Custom with no mesh).
   const Mesh* currentMesh() const;
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
  private:
-  bool registered_ = false;
 };
 
 }  // namespace hw

@@ -7,7 +7,7 @@ namespace hw {
 
 HW_ENUM(Outline::Mode, "OutlineVisible", "OutlineHidden")
 
-HW_RENDER_MEMBERSHIP(Outline)
+template class RenderMember<Outline>;
 
 HW_REGISTER(Outline) {
   t.field("mode", &Outline::mode).field("width", &Outline::width).field("color", &Outline::color);

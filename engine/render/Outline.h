@@ -2,12 +2,13 @@
 // drawing only; it never changes what rays hit.
 #pragma once
 
+#include "engine/render/RenderMember.h"
 #include "game/core/Component.h"
 #include "game/core/Math.h"
 
 namespace hw {
 
-class Outline : public Component {
+class Outline : public RenderMember<Outline> {
  public:
   enum class Mode { OutlineVisible, OutlineHidden };
 
@@ -17,12 +18,7 @@ class Outline : public Component {
 
   bool shows() const { return mode == Mode::OutlineVisible && width > 0; }
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
  private:
-  bool registered_ = false;
 };
 
 }  // namespace hw

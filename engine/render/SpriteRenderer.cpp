@@ -5,7 +5,7 @@
 
 namespace hw {
 
-HW_RENDER_MEMBERSHIP(SpriteRenderer)
+template class RenderMember<SpriteRenderer>;
 
 HW_REGISTER(SpriteRenderer) {
   t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color);

@@ -5,23 +5,19 @@
 
 #include <memory>
 
+#include "engine/render/RenderMember.h"
 #include "engine/render/Sprite.h"
 #include "game/core/Component.h"
 
 namespace hw {
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public RenderMember<SpriteRenderer> {
  public:
   std::shared_ptr<Sprite> sprite;  // replaceable at any time; none draws nothing
   Color color = Color::white();
   float pixelsPerUnit = 100;
 
-  void onEnable() override;
-  void onDisable() override;
-  void onDestroy() override;
-
  private:
-  bool registered_ = false;
 };
 
 }  // namespace hw

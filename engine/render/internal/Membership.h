@@ -1,18 +1,25 @@
-// Engine components join the renderer while enabled on an active object.
+// The definitions behind RenderMember; each component's .cpp instantiates them for its type
+// (`template class RenderMember<Light>;`).
 #pragma once
 
+#include "engine/render/RenderMember.h"
 #include "engine/render/RenderSystem.h"
 #include "game/core/World.h"
 
-#define HW_RENDER_MEMBERSHIP(Type)               \
-  void Type::onEnable() {                        \
-    if (registered_) return;                     \
-    world().system<RenderSystem>().add(this);    \
-    registered_ = true;                          \
-  }                                              \
-  void Type::onDisable() {                       \
-    if (!registered_) return;                    \
-    world().system<RenderSystem>().remove(this); \
-    registered_ = false;                         \
-  }                                              \
-  void Type::onDestroy() { onDisable(); }
+namespace hw {
+
+template <class T>
+void RenderMember<T>::onEnable() {
+  if (registered_) return;
+  world().template system<RenderSystem>().add(static_cast<T*>(this));
+  registered_ = true;
+}
+
+template <class T>
+void RenderMember<T>::onDisable() {
+  if (!registered_) return;
+  world().template system<RenderSystem>().remove(static_cast<T*>(this));
+  registered_ = false;
+}
+
+}  // namespace hw
