@@ -33,13 +33,7 @@ void OneFrame(benchmark::State& state) {
   for (int i = 0; i < sequences; ++i) sleeper.startSequence(sleeper.sleep());
   for (int i = 0; i < 3; ++i) world.frame(1.0f / 60);  // warm up: starts, list merges
 
-  long before = hw::bench::allocationCount();
-  long frames = 0;
-  for (auto _ : state) {
-    world.frame(1.0f / 60);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = double(hw::bench::allocationCount() - before) / double(frames);
+  hw::bench::timeFrames(state, world);
 }
 BENCHMARK(OneFrame)->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
 

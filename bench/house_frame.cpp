@@ -12,13 +12,7 @@ void HouseFrame(benchmark::State& state) {
   hw::World world;
   world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/test_house.json");
   for (int i = 0; i < 120; ++i) world.frame(1.0f / 60);  // settle: starts, first contacts, first sounds
-  long before = hw::bench::allocationCount();
-  long frames = 0;
-  for (auto _ : state) {
-    world.frame(1.0f / 60);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] = double(hw::bench::allocationCount() - before) / double(frames);
+  hw::bench::timeFrames(state, world);
   state.counters["objects"] = double(world.objects().size());
 }
 BENCHMARK(HouseFrame)->Unit(benchmark::kMicrosecond);
