@@ -474,20 +474,28 @@ LocalDateTime World::localDateTime() const {
 
 // ---- scenes ----
 
-void World::setBuildList(std::vector<std::string> files) { buildList_ = std::move(files); }
+void World::setBuildList(std::vector<std::string> files) {
+  buildList_ = std::move(files);
+  buildNames_.clear();
+}
 
 int World::buildIndexOf(const std::string& sceneName) const {
-  for (size_t i = 0; i < buildList_.size(); ++i) {
-    const std::string& f = buildList_[i];
-    size_t slash = f.find_last_of('/');
-    std::string stem = f.substr(slash == std::string::npos ? 0 : slash + 1);
-    stem = stem.substr(0, stem.find('.'));
-    if (stem == sceneName) return static_cast<int>(i);
-    try {
-      if (parseSceneFile(assets::resolve(f))->name == sceneName) return static_cast<int>(i);
-    } catch (const SceneError&) {
+  if (buildNames_.size() != buildList_.size()) {
+    buildNames_.clear();
+    for (const std::string& f : buildList_) {
+      // A file that cannot be read keeps its file name; loading it reports the fault.
+      size_t slash = f.find_last_of('/');
+      std::string stem = f.substr(slash == std::string::npos ? 0 : slash + 1);
+      std::string name = stem.substr(0, stem.find('.'));
+      try {
+        name = parseSceneFile(assets::resolve(f))->name;
+      } catch (const SceneError&) {
+      }
+      buildNames_.push_back(name);
     }
   }
+  for (size_t i = 0; i < buildNames_.size(); ++i)
+    if (buildNames_[i] == sceneName) return static_cast<int>(i);
   return -1;
 }
 

@@ -303,6 +303,8 @@ class World {
   std::unique_ptr<AppServices> app_;
 
   std::vector<std::string> buildList_;
+  // Each build-list scene's own name, read from its file the first time a name is asked for.
+  mutable std::vector<std::string> buildNames_;
   int activeBuildIndex_ = -1;
   std::string activeSceneName_;
   std::shared_ptr<SceneData> activeScene_;
