@@ -12,8 +12,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Platform.h"
-#include "game/core/SceneLoader.h"
-#include "game/core/World.h"
+#include "core/SceneLoader.h"
+#include "core/World.h"
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/core/SceneLoader.h"
-#include "game/core/World.h"
+#include "core/SceneLoader.h"
+#include "core/World.h"
 
 namespace {
 

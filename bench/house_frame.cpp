@@ -4,7 +4,7 @@
 
 #include "bench/support/AllocationCounter.h"
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace {
 

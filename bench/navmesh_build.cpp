@@ -6,7 +6,7 @@
 
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace {
 

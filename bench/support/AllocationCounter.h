@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw::bench {
 

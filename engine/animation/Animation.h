@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/animation/AnimationClip.h"
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

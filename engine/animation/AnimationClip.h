@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Assets.h"
-#include "game/core/TypeRegistry.h"
+#include "core/Assets.h"
+#include "core/TypeRegistry.h"
 
 namespace hw {
 

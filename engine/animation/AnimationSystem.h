@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

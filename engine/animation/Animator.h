@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

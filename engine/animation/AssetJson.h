@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/core/Assets.h"
+#include "core/Assets.h"
 
 namespace hw::animjson {
 

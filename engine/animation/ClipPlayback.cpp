@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/animation/AnimationClip.h"
-#include "game/core/SceneObject.h"
+#include "core/SceneObject.h"
 
 namespace hw {
 

@@ -2,8 +2,8 @@
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/ClipPlayback.h"
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/animation/Timeline.h"
-#include "game/core/Component.h"
-#include "game/core/EventList.h"
+#include "core/Component.h"
+#include "core/EventList.h"
 
 namespace hw {
 

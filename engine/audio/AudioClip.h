@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Assets.h"
+#include "core/Assets.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
 #include "engine/audio/AudioSystem.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 // object tagged "MainCamera".
 #pragma once
 
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

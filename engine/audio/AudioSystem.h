@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Math.h"
+#include "core/Math.h"
 
 namespace hw {
 

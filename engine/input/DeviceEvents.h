@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

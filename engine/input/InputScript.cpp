@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/core/Log.h"
-#include "game/core/World.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -17,7 +17,7 @@
 #include "engine/input/DeviceEvents.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Touch.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

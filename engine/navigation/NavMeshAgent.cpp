@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/navigation/NavMeshSystem.h"
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/Math.h"
-#include "game/core/World.h"
+#include "core/Math.h"
+#include "core/World.h"
 
 namespace hw {
 

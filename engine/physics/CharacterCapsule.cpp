@@ -7,8 +7,8 @@
 #include <cmath>
 
 #include "engine/physics/internal/BulletWorld.h"
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

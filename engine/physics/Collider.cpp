@@ -6,10 +6,10 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 #include <nlohmann/json.hpp>
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <vector>
 
-#include "game/core/Component.h"
-#include "game/core/Math.h"
-#include "game/core/Ref.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
 
 namespace hw {
 

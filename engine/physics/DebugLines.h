@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/core/Math.h"
+#include "core/Math.h"
 
 namespace hw {
 

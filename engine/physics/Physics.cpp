@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "engine/physics/internal/BulletWorld.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

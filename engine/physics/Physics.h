@@ -5,7 +5,7 @@
 #include <limits>
 #include <optional>
 
-#include "game/core/Math.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -14,7 +14,7 @@
 
 #include "engine/physics/DebugLines.h"
 #include "engine/physics/Physics.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -1,8 +1,8 @@
 #include "engine/physics/RigidBody.h"
 
 #include "engine/physics/PhysicsSystem.h"
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

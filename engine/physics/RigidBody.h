@@ -3,8 +3,8 @@
 // component (destroying it) leaves the object where it is, as a plain static collider.
 #pragma once
 
-#include "game/core/Component.h"
-#include "game/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -8,8 +8,8 @@
 #include "engine/input/DeviceEvents.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/internal/Images.h"
-#include "game/core/Log.h"
-#include "game/core/World.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace hw {
 

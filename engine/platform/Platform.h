@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/render/Graphics.h"
-#include "game/core/AppServices.h"
+#include "core/AppServices.h"
 
 namespace hw {
 

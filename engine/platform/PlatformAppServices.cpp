@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/platform/Platform.h"
-#include "game/core/Log.h"
+#include "core/Log.h"
 
 namespace hw {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/platform/Platform.h"
-#include "game/core/Assets.h"
-#include "game/core/Log.h"
-#include "game/core/World.h"
+#include "core/Assets.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -1,7 +1,7 @@
 #include "engine/render/Atmosphere.h"
 
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/render/Graphics.h"
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

@@ -6,8 +6,8 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

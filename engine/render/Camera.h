@@ -5,10 +5,10 @@
 #pragma once
 
 #include "engine/render/RenderMember.h"
-#include "game/core/Component.h"
-#include "game/core/Math.h"
-#include "game/core/Ref.h"
-#include "game/core/TypeRegistry.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/TypeRegistry.h"
 
 namespace hw {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "game/core/Math.h"
+#include "core/Math.h"
 
 namespace hw {
 

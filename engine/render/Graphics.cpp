@@ -2,7 +2,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 // gameplay and interface code read. Everything here works headless (no GL).
 #pragma once
 
-#include "game/core/Math.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/Assets.h"
-#include "game/core/Math.h"
+#include "core/Assets.h"
+#include "core/Math.h"
 
 namespace hw {
 

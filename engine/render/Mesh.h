@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/core/Assets.h"
-#include "game/core/Math.h"
+#include "core/Assets.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/Sprite.h"
 #include "engine/render/internal/Membership.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

@@ -7,7 +7,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderMember.h"
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
 #include "engine/render/Outline.h"
 
 #include "engine/render/internal/Membership.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

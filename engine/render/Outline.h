@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/render/RenderMember.h"
-#include "game/core/Component.h"
-#include "game/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -3,7 +3,7 @@
 // deactivated or destroyed.
 #pragma once
 
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

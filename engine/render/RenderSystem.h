@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/render/Graphics.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "game/core/Assets.h"
-#include "game/core/Math.h"
+#include "core/Assets.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/RenderMember.h"
 #include "engine/render/Sprite.h"
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

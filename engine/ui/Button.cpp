@@ -1,6 +1,6 @@
 #include "engine/ui/Button.h"
 
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

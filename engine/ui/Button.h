@@ -3,8 +3,8 @@
 // on it while it is enabled and interactable; its calls run in the interface step.
 #pragma once
 
-#include "game/core/Component.h"
-#include "game/core/EventList.h"
+#include "core/Component.h"
+#include "core/EventList.h"
 
 namespace hw {
 

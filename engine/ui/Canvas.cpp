@@ -5,7 +5,7 @@
 
 #include "engine/input/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

@@ -3,8 +3,8 @@
 // position is in screen pixels and its local position in canvas units.
 #pragma once
 
-#include "game/core/Component.h"
-#include "game/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace hw {
 

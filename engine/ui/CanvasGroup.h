@@ -3,7 +3,7 @@
 // reacting to them (interactable false).
 #pragma once
 
-#include "game/core/Component.h"
+#include "core/Component.h"
 
 namespace hw {
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/render/Sprite.h"
-#include "game/core/Component.h"
-#include "game/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace hw {
 

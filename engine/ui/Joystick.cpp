@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/UiSystem.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/ui/RectPlacement.h"
-#include "game/core/Component.h"
-#include "game/core/Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
 
 namespace hw {
 

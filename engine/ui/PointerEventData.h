@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "game/core/Math.h"
-#include "game/core/Ref.h"
-#include "game/core/SceneObject.h"
+#include "core/Math.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 namespace hw {
 

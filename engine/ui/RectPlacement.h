@@ -8,9 +8,9 @@
 #pragma once
 
 #include "engine/render/Canvas2D.h"
-#include "game/core/Component.h"
-#include "game/core/Math.h"
-#include "game/core/SceneObject.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/SceneObject.h"
 
 namespace hw {
 

@@ -4,8 +4,8 @@
 
 #include "engine/ui/RectPlacement.h"
 #include "engine/ui/UnitInterval.h"
-#include "game/core/Component.h"
-#include "game/core/Ref.h"
+#include "core/Component.h"
+#include "core/Ref.h"
 
 namespace hw {
 

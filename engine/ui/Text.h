@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/render/Canvas2D.h"
-#include "game/core/Component.h"
-#include "game/core/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace hw {
 

@@ -19,7 +19,7 @@
 
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/PointerEventData.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

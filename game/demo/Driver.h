@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"

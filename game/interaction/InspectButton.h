@@ -4,7 +4,7 @@
 // state that inspecting behaviours publish.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

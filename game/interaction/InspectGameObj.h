@@ -2,8 +2,8 @@
 // invokes the configured event list, then consumes the tap.
 #pragma once
 
-#include "game/core/EventList.h"
-#include "game/core/World.h"
+#include "core/EventList.h"
+#include "core/World.h"
 
 namespace hw {
 

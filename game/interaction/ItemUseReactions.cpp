@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/interaction/Rotate3DObj.h"
 #include "game/puzzles/InspectItems.h"
 

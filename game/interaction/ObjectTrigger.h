@@ -2,7 +2,7 @@
 // "Interactable"), outlines it and raises the flags that show the inspect button.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -8,7 +8,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/InspectGameObj.h"
 #include "game/interaction/ObjectTrigger.h"

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/core/EventList.h"
-#include "game/core/World.h"
+#include "core/EventList.h"
+#include "core/World.h"
 
 namespace hw {
 

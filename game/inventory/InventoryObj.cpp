@@ -2,7 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/interaction/Rotate3DObj.h"
 #include "game/inventory/ObjInventory.h"
 

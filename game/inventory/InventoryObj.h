@@ -2,7 +2,7 @@
 // view, and turns it with the finger while the panel is open.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

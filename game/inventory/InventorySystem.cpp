@@ -1,7 +1,7 @@
 #include "game/inventory/InventorySystem.h"
 
 #include "engine/ui/Button.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/inventory/ObjInventory.h"
 
 namespace hw {

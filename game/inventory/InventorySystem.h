@@ -2,7 +2,7 @@
 // buttons, halving the remaining distance each frame.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -1,7 +1,7 @@
 #include "game/inventory/ObjInventory.h"
 
 #include "engine/animation/Animator.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/player/FPSController.h"
 #include "game/player/PlayerMovementScript.h"
 

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "game/core/TypeRegistry.h"
-#include "game/core/World.h"
+#include "core/TypeRegistry.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -3,7 +3,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CharacterCapsule.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

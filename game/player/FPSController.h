@@ -3,7 +3,7 @@
 // (0 = frozen, released with 10) or isCamDisable.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -1,6 +1,6 @@
 #include "game/player/JoyButton.h"
 
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

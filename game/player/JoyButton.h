@@ -1,7 +1,7 @@
 // A touch widget that records whether it is held.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

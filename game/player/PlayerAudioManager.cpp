@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 
 namespace hw {
 

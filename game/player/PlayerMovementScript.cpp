@@ -3,7 +3,7 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "game/player/PlayerAudioManager.h"
 
 namespace hw {

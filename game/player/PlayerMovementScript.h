@@ -3,7 +3,7 @@
 // through isPlayerMovementDisable.
 #pragma once
 
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
-#include "game/core/World.h"
+#include "core/World.h"
 #include "game/demo/Driver.h"
 
 namespace hw {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <memory>
 
-#include "game/core/Log.h"
+#include "core/Log.h"
 
 namespace hw::nav_internal {
 

@@ -14,7 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/SceneObject.h"
+#include "core/SceneObject.h"
 
 namespace hw::physics_internal {
 

@@ -4,7 +4,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/physics/internal/BulletWorld.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

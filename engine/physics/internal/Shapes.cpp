@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/internal/BulletWorld.h"
-#include "game/core/Log.h"
+#include "core/Log.h"
 
 namespace hw::physics_internal {
 

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <memory>
 
-#include "game/core/Assets.h"
-#include "game/core/Log.h"
+#include "core/Assets.h"
+#include "core/Log.h"
 
 namespace hw {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "game/core/Log.h"
+#include "core/Log.h"
 
 namespace hw {
 

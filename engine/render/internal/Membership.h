@@ -4,7 +4,7 @@
 
 #include "engine/render/RenderMember.h"
 #include "engine/render/RenderSystem.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 

@@ -10,8 +10,8 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
-#include "game/core/FieldCodecs.h"
-#include "game/core/World.h"
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 
 namespace hw {
 

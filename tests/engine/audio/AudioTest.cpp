@@ -9,8 +9,8 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "game/core/SceneLoader.h"
-#include "game/core/World.h"
+#include "core/SceneLoader.h"
+#include "core/World.h"
 
 using namespace hw;
 

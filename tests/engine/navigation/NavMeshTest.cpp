@@ -3,7 +3,7 @@
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw::test {
 namespace {

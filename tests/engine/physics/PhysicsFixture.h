@@ -11,7 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw::test {
 

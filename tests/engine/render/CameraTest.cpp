@@ -6,7 +6,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
-#include "game/core/World.h"
+#include "core/World.h"
 
 namespace hw {
 namespace {

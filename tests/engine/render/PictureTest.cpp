@@ -14,8 +14,8 @@
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
-#include "game/core/Log.h"
-#include "game/core/World.h"
+#include "core/Log.h"
+#include "core/World.h"
 
 namespace hw {
 namespace {

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/core/FieldCodecs.h"
+#include "core/FieldCodecs.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace hw::test {

@@ -1,0 +1,40 @@
+#include "core/Component.h"
+
+#include <typeinfo>
+
+#include "core/SceneObject.h"
+#include "core/TypeRegistry.h"
+#include "core/World.h"
+
+namespace hw {
+
+Component::~Component() = default;
+
+SceneObject& Component::object() const {
+  if (destroyed_ || !owner_) throw MissingReferenceError("a " + typeName() + " has been destroyed but is still used");
+  return *owner_;
+}
+
+Placement& Component::placement() const { return object().placement(); }
+
+World& Component::world() const { return object().world(); }
+
+void Component::setEnabled(bool on) {
+  if (on == enabled_) return;
+  if (destroyed_) throw MissingReferenceError("a " + typeName() + " has been destroyed but is still used");
+  enabled_ = on;
+  if (owner_ && owner_->registered_) owner_->world().componentEnabledChanged(*this, on);
+}
+
+bool Component::isActiveAndEnabled() const { return !destroyed_ && enabled_ && owner_ && owner_->activeInHierarchy_; }
+
+const TypeInfo* Component::typeInfo() const { return TypeRegistry::global().find(typeid(*this)); }
+
+std::string Component::typeName() const {
+  if (const TypeInfo* t = typeInfo()) return t->name;
+  return typeid(*this).name();
+}
+
+void Behaviour::startSequence(Sequence sequence) { object().world().startSequence(*this, std::move(sequence)); }
+
+}  // namespace hw

@@ -1,0 +1,417 @@
+#include "core/SceneLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "core/FieldCodecs.h"
+#include "core/TypeRegistry.h"
+#include "core/World.h"
+
+namespace hw {
+
+using nlohmann::json;
+
+namespace {
+
+// Marks the root of an expanded template copy: relative paths inside it start there.
+constexpr const char* kScopeKey = "__templateRoot";
+
+const char* const kObjectKeys[] = {"name", "tag",        "layer",    "active",   "position",  "rotation", "scale",
+                                   "kept", "components", "children", "template", "overrides", kScopeKey};
+
+bool isObjectKey(const std::string& k) {
+  for (const char* o : kObjectKeys)
+    if (k == o) return true;
+  return false;
+}
+
+std::string describePath(const std::string& parentPath, const json& j, size_t index) {
+  std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
+                                                                                  : "#" + std::to_string(index);
+  return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+[[noreturn]] void failAt(const std::string& file, const std::string& objectPath, const std::string& field,
+                         const std::string& problem) {
+  std::string msg = file + ": object \"" + objectPath + "\"";
+  if (!field.empty()) msg += ", field \"" + field + "\"";
+  throw SceneError(msg + ": " + problem);
+}
+
+// Replaces template instances by merged copies of their templates, everywhere in a tree.
+class TemplateExpander {
+ public:
+  TemplateExpander(const std::string& file, const std::map<std::string, json>& templates)
+      : file_(file), templates_(templates) {}
+
+  void expandList(json& list, const std::string& parentPath, int depth) {
+    if (!list.is_array())
+      failAt(file_, parentPath.empty() ? "(scene)" : parentPath, "children", "expected a list of objects");
+    for (size_t i = 0; i < list.size(); ++i) expandObject(list[i], describePath(parentPath, list[i], i), depth);
+  }
+
+  void expandObject(json& j, const std::string& path, int depth) {
+    if (!j.is_object()) failAt(file_, path, "", "an object must be a JSON object");
+    if (j.contains("template")) {
+      if (depth > 16) failAt(file_, path, "template", "templates nest too deeply (is one inside itself?)");
+      if (!j["template"].is_string()) failAt(file_, path, "template", "expected a template name");
+      std::string name = j["template"].get<std::string>();
+      auto it = templates_.find(name);
+      if (it == templates_.end()) failAt(file_, path, "template", "no template named \"" + name + "\"");
+      j = merged(it->second, j, path);
+      (*j.find(kScopeKey)) = true;
+      depth += 1;
+    }
+    if (j.contains("children")) expandList(j["children"], path, depth);
+  }
+
+ private:
+  json merged(const json& tmpl, const json& inst, const std::string& path) {
+    json m = tmpl;
+    m[kScopeKey] = true;
+    for (auto& [k, v] : inst.items()) {
+      if (k == "template" || k == "overrides") continue;
+      if (!isObjectKey(k))
+        failAt(file_, path, k,
+               "unknown key (expected one of name, tag, layer, active, position, rotation, scale, kept, components, "
+               "children, template, overrides)");
+      if (k == "components" || k == "children") {
+        if (!v.is_array()) failAt(file_, path, k, "expected a list");
+        if (!m.contains(k)) m[k] = json::array();
+        for (auto& e : v) m[k].push_back(e);
+      } else {
+        m[k] = v;
+      }
+    }
+    if (inst.contains("overrides")) {
+      const json& ov = inst["overrides"];
+      if (!ov.is_object()) failAt(file_, path, "overrides", "expected an object of child paths");
+      for (auto& [childPath, patch] : ov.items()) applyOverride(m, childPath, patch, path);
+    }
+    return m;
+  }
+
+  void applyOverride(json& root, const std::string& childPath, const json& patch, const std::string& path) {
+    std::string where = "overrides[\"" + childPath + "\"]";
+    json* target = &root;
+    size_t start = 0;
+    while (!childPath.empty() && start <= childPath.size()) {
+      size_t slash = childPath.find('/', start);
+      std::string part = childPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+      json* next = nullptr;
+      if (target->contains("children"))
+        for (auto& c : (*target)["children"])
+          if (c.contains("name") && c["name"] == part) {
+            next = &c;
+            break;
+          }
+      if (!next) failAt(file_, path, where, "the template has no child \"" + childPath + "\"");
+      target = next;
+      if (slash == std::string::npos) break;
+      start = slash + 1;
+    }
+    if (!patch.is_object()) failAt(file_, path, where, "expected an object");
+    for (auto& [k, v] : patch.items()) {
+      if (k == "components") {
+        if (!v.is_object()) failAt(file_, path, where + ".components", "expected {\"Type\": {fields}}");
+        for (auto& [type, fields] : v.items()) {
+          json* comp = nullptr;
+          if (target->contains("components"))
+            for (auto& c : (*target)["components"])
+              if (c.contains("type") && c["type"] == type) {
+                comp = &c;
+                break;
+              }
+          if (!comp) failAt(file_, path, where + ".components", "the template object has no component " + type);
+          if (!fields.is_object()) failAt(file_, path, where + ".components." + type, "expected an object of fields");
+          for (auto& [fk, fv] : fields.items()) (*comp)[fk] = fv;
+        }
+      } else if (k == "children" || k == "template" || k == "overrides" || !isObjectKey(k)) {
+        failAt(file_, path, where + "." + k, "cannot be overridden");
+      } else {
+        (*target)[k] = v;
+      }
+    }
+  }
+
+  const std::string& file_;
+  const std::map<std::string, json>& templates_;
+};
+
+// Builds objects from expanded JSON and resolves their references once all exist.
+class Builder final : public FieldReader {
+ public:
+  Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+  std::vector<std::shared_ptr<SceneObject>> built;
+
+  void buildList(const json& list, SceneObject* parent, SceneObject* scope, const std::string& parentPath) {
+    for (size_t i = 0; i < list.size(); ++i) build(list[i], parent, scope, describePath(parentPath, list[i], i));
+  }
+
+  SceneObject& build(const json& j, SceneObject* parent, SceneObject* scope, const std::string& path) {
+    objectPath_ = path;
+    field_.clear();
+    indices_.clear();
+    for (auto& [k, v] : j.items())
+      if (!isObjectKey(k)) fail("unknown key \"" + k + "\" on an object");
+    std::string name = read<std::string>(j, "name", "");
+    if (name.empty()) failKey("name", "every object needs a non-empty name");
+    auto o = std::make_shared<SceneObject>(world_, name);
+    built.push_back(o);
+    if (j.contains(kScopeKey)) scope = o.get();
+    if (parent) o->placement().setParent(&parent->placement(), false);
+    if (j.contains("tag")) o->setTag(read<std::string>(j, "tag", "Untagged"));
+    if (j.contains("layer")) {
+      int layer = read<int>(j, "layer", 0);
+      if (layer < 0 || layer > 31) failKey("layer", "layers are 0..31");
+      o->setLayer(layer);
+    }
+    if (j.contains("position")) o->placement().setLocalPosition(read<Vector3>(j, "position", {}));
+    if (j.contains("rotation")) o->placement().setLocalRotation(read<Quaternion>(j, "rotation", {}));
+    if (j.contains("scale")) o->placement().setLocalScale(read<Vector3>(j, "scale", Vector3::one()));
+    o->setActive(read<bool>(j, "active", true));
+    if (read<bool>(j, "kept", false)) o->keepAcrossLoads();
+
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) failKey("components", "expected a list of components");
+      for (size_t i = 0; i < j["components"].size(); ++i) buildComponent(*o, j["components"][i], i, scope, path);
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) failKey("children", "expected a list of objects");
+      buildList(j["children"], o.get(), scope, path);
+    }
+    return *o;
+  }
+
+  void resolveAll() {
+    // Index loop: a resolution may ask for more (an event call's object argument).
+    for (size_t i = 0; i < pending_.size(); ++i) {
+      Pending p = pending_[i];
+      objectPath_ = p.objectPath;
+      field_ = p.field;
+      indices_ = p.indices;
+      scopeForResolve_ = p.scope;
+      p.assign(lookup(p.path, p.scope));
+    }
+  }
+
+  // ---- FieldReader ----
+  [[noreturn]] void fail(const std::string& problem) override {
+    std::string f = field_;
+    for (size_t i : indices_) f += "[" + std::to_string(i) + "]";
+    failAt(file_, objectPath_, f, problem);
+  }
+
+  void resolveObject(const json& path, std::function<void(SceneObject*)> assign) override {
+    if (!path.is_null() && !path.is_string()) fail("expected an object path (a string) or null");
+    pending_.push_back(
+        {path, currentScope_ ? currentScope_ : scopeForResolve_, objectPath_, field_, indices_, std::move(assign)});
+  }
+
+  std::shared_ptr<Asset> loadAsset(std::type_index type, const std::string& path) override {
+    try {
+      return assets::load(type, path);
+    } catch (const AssetError& e) {
+      fail(e.what());
+    } catch (const std::exception& e) {
+      fail(std::string("could not load \"") + path + "\": " + e.what());
+    }
+  }
+
+  TemplateRef findTemplate(const std::string& name) override {
+    if (templates_)
+      if (auto t = templates_->findTemplate(name)) return t;
+    fail("no template named \"" + name + "\"");
+  }
+
+  void pushIndex(size_t i) override { indices_.push_back(i); }
+  void popIndex() override { indices_.pop_back(); }
+
+  void setTemplates(const SceneData* s) { templates_ = s; }
+
+ private:
+  struct Pending {
+    json path;
+    SceneObject* scope;
+    std::string objectPath, field;
+    std::vector<size_t> indices;
+    std::function<void(SceneObject*)> assign;
+  };
+
+  template <class T>
+  T read(const json& j, const char* key, T fallback) {
+    if (!j.contains(key)) return fallback;
+    field_ = key;
+    T v = fallback;
+    FieldCodec<T>::read(v, j[key], *this);
+    field_.clear();
+    return v;
+  }
+
+  [[noreturn]] void failKey(const char* key, const std::string& problem) {
+    field_ = key;
+    fail(problem);
+  }
+
+  void buildComponent(SceneObject& o, const json& c, size_t index, SceneObject* scope, const std::string& path) {
+    objectPath_ = path;
+    field_ = "components[" + std::to_string(index) + "]";
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) fail("a component needs a \"type\"");
+    std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* info = TypeRegistry::global().find(typeName);
+    if (!info) fail("unknown component type \"" + typeName + "\"");
+    if (!info->creatable()) fail("component type \"" + typeName + "\" cannot be placed in a scene");
+    std::shared_ptr<Component> comp = info->create();
+    if (c.contains("enabled")) {
+      if (!c["enabled"].is_boolean()) {
+        field_ = typeName + ".enabled";
+        fail("expected true or false");
+      }
+      comp->setEnabled(c["enabled"].get<bool>());
+    }
+    o.attachComponent(comp);
+    currentScope_ = scope;
+    for (auto& [key, value] : c.items()) {
+      if (key == "type" || key == "enabled") continue;
+      field_ = typeName + "." + key;
+      const FieldInfo* f = info->field(key);
+      if (!f) {
+        std::vector<std::string> names;
+        info->listFields(names);
+        std::string known;
+        for (auto& n : names) known += (known.empty() ? "" : ", ") + n;
+        fail("unknown field (" + typeName + " has: " + (known.empty() ? "no fields" : known) + ")");
+      }
+      f->read(*comp, value, *this);
+    }
+    currentScope_ = nullptr;
+    field_.clear();
+  }
+
+  SceneObject* lookup(const json& path, SceneObject* scope) {
+    if (path.is_null()) return nullptr;
+    std::string p = path.get<std::string>();
+    SceneObject* found = nullptr;
+    if (!p.empty() && p[0] == '/') {
+      found = findRoot(p.substr(1));
+    } else if (scope) {
+      if (p == "." || p.empty())
+        found = scope;
+      else if (Placement* c = scope->placement().find(p))
+        found = &c->object();
+    } else {
+      found = findRoot(p);
+    }
+    if (!found) fail("no object at path \"" + p + "\"");
+    return found;
+  }
+
+  SceneObject* findRoot(const std::string& p) {
+    std::string first = p.substr(0, p.find('/'));
+    for (auto& o : built) {
+      if (o->placement().parent() || o->name() != first) continue;
+      if (first.size() == p.size()) return o.get();
+      if (Placement* c = o->placement().find(p.substr(first.size() + 1))) return &c->object();
+    }
+    return world_.findPath(p);
+  }
+
+  World& world_;
+  std::string file_;
+  std::string objectPath_, field_;
+  std::vector<size_t> indices_;
+  SceneObject* currentScope_ = nullptr;
+  SceneObject* scopeForResolve_ = nullptr;
+  std::vector<Pending> pending_;
+  const SceneData* templates_ = nullptr;
+};
+
+}  // namespace
+
+TemplateRef SceneData::findTemplate(const std::string& n) const {
+  for (auto& t : templates)
+    if (t->name == n) return t;
+  return nullptr;
+}
+
+std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& file) {
+  json doc = json::parse(text, nullptr, false);
+  if (doc.is_discarded()) {
+    // Parse again with exceptions for the position of the fault.
+    try {
+      json again = json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw SceneError(file + ": invalid JSON: " + e.what());
+    }
+    throw SceneError(file + ": invalid JSON");
+  }
+  if (!doc.is_object()) throw SceneError(file + ": a scene file must be a JSON object");
+  for (auto& [k, v] : doc.items())
+    if (k != "name" && k != "objects" && k != "templates")
+      throw SceneError(file + ": unknown top-level key \"" + k + "\" (expected name, objects, templates)");
+  if (!doc.contains("objects") || !doc["objects"].is_array())
+    throw SceneError(file + ": a scene file needs an \"objects\" list");
+  if (doc.contains("name") && !doc["name"].is_string()) throw SceneError(file + ": \"name\" must be a string");
+
+  auto data = std::make_shared<SceneData>();
+  data->file = file;
+  std::string stem = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
+  data->name = doc.value("name", stem.substr(0, stem.find('.')));
+
+  std::map<std::string, json> raw;
+  if (doc.contains("templates")) {
+    if (!doc["templates"].is_object()) throw SceneError(file + ": \"templates\" must be an object of named objects");
+    for (auto& [name, tree] : doc["templates"].items()) raw[name] = tree;
+  }
+  TemplateExpander expander(file, raw);
+  for (auto& [name, tree] : raw) {
+    json expanded = tree;
+    expander.expandObject(expanded, "template " + name, 1);
+    auto t = std::make_shared<Template>();
+    t->name = name;
+    t->file = file;
+    t->tree = std::make_shared<json>(std::move(expanded));
+    (*t->tree)[kScopeKey] = true;
+    if (!t->tree->contains("name")) (*t->tree)["name"] = name;
+    t->library = data;
+    data->templates.push_back(t);
+  }
+  expander.expandList(doc["objects"], "", 0);
+  data->document = std::move(doc);
+  return data;
+}
+
+std::shared_ptr<SceneData> parseSceneFile(const std::string& file) {
+  std::ifstream in(file);
+  if (!in) throw SceneError(file + ": cannot open the scene file");
+  std::stringstream text;
+  text << in.rdbuf();
+  return parseSceneText(text.str(), file);
+}
+
+std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene) {
+  Builder b(world, scene.file);
+  b.setTemplates(&scene);
+  b.buildList(scene.document["objects"], nullptr, nullptr, "");
+  // Templates referenced from fields must themselves be sound: build each once, unadopted.
+  for (auto& t : scene.templates) {
+    Builder check(world, scene.file);
+    check.setTemplates(&scene);
+    check.build(*t->tree, nullptr, nullptr, "template " + t->name);
+    check.resolveAll();
+  }
+  b.resolveAll();
+  return std::move(b.built);
+}
+
+std::vector<std::shared_ptr<SceneObject>> buildTemplate(World& world, const Template& t) {
+  Builder b(world, t.file);
+  auto library = t.library.lock();
+  b.setTemplates(library.get());
+  b.build(*t.tree, nullptr, nullptr, "template " + t.name);
+  b.resolveAll();
+  return std::move(b.built);
+}
+
+}  // namespace hw

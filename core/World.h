@@ -1,0 +1,317 @@
+// The world: every live scene object, the frame, the engine systems, time, random numbers,
+// scene switching and the application's services.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_set>
+#include <vector>
+
+#include "core/AppServices.h"
+#include "core/Assets.h"
+#include "core/Clock.h"
+#include "core/Component.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Sequence.h"
+#include "core/Settings.h"
+
+namespace hw {
+
+// The points of a frame at which engine systems run (see World::frame for the order).
+// Render draws the cameras and image passes, Overlay the interface on top, Present shows the
+// finished picture (or keeps it for a screenshot).
+enum class FrameStage {
+  Input,
+  Callbacks,
+  Interface,
+  Physics,
+  Contacts,
+  Animation,
+  Navigation,
+  Audio,
+  Render,
+  Overlay,
+  Present
+};
+
+// Which moment a guarded call belongs to, for diagnostics.
+enum class Moment {
+  Awake,
+  OnEnable,
+  OnDisable,
+  Start,
+  Update,
+  TriggerEnter,
+  TriggerStay,
+  TriggerExit,
+  CollisionEnter,
+  CollisionExit,
+  PointerDown,
+  PointerUp,
+  BeginDrag,
+  Drag,
+  EndDrag,
+  Deselect,
+  Click,
+  RenderImage,
+  GUI,
+  Destroy,
+  Sequence,
+  Animation,
+  Other
+};
+const char* momentName(Moment m);
+
+// An engine facility's per-world part (physics world, audio mixer, renderer...). Created on
+// first use through World::system<T>(); its stage() runs at the frame's fixed points.
+class WorldSystem {
+ public:
+  explicit WorldSystem(World& world) : world_(world) {}
+  virtual ~WorldSystem() = default;
+  virtual void stage(FrameStage) {}
+  // Called after the old scene's objects are gone and before the new scene loads.
+  virtual void sceneSwitched() {}
+  World& world() const { return world_; }
+
+ private:
+  World& world_;
+};
+
+struct SceneData;  // a parsed scene file (SceneLoader.h)
+
+// The screen in pixels: set by the platform (window size, virtual size when headless) or a
+// script, read by input, interface and cameras alike.
+struct ScreenSize {
+  int width = 1280, height = 720;
+};
+
+// A background scene load: progress stops at exactly 0.9 while activation is forbidden.
+class SceneLoadHandle {
+ public:
+  float progress() const { return progress_; }
+  bool isDone() const { return done_; }
+  bool allowSceneActivation = true;
+
+ private:
+  friend class World;
+  float progress_ = 0;
+  bool done_ = false;
+  int framesPreparing_ = 0;
+  std::shared_ptr<SceneData> data_;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- objects ----
+  // A new active root object; its components come to life as they are added.
+  SceneObject& createObject(std::string name);
+  // Destroyed at the end of this frame (or after `delay` seconds); children go with it.
+  void destroy(SceneObject& object, float delay = 0);
+  void destroy(Component& component, float delay = 0);
+  // Copies a template, active at once at the given placement, with creation and enabled
+  // moments run inside this call. Throws SceneError for a broken template.
+  SceneObject& instantiate(const Template& t, Vector3 position, Quaternion rotation);
+  SceneObject& instantiate(const Template& t);
+  // Uses the rotation stored in the template.
+  SceneObject& instantiate(const Template& t, Vector3 position);
+
+  // Finders see active objects only (kept objects included), in creation order.
+  SceneObject* find(const std::string& name) const;
+  SceneObject* findWithTag(const std::string& tag) const;
+  void findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
+  // The first component of type T on an active object, enabled or not.
+  template <class T>
+  Ref<T> findFirst() const {
+    for (auto& o : objects_)
+      if (o->activeInHierarchy() && !o->destroyed_)
+        for (auto& c : o->components_)
+          if (auto p = std::dynamic_pointer_cast<T>(c); p && c->alive()) return Ref<T>(p);
+    return {};
+  }
+  template <class T>
+  void findAll(std::vector<Ref<T>>& out, bool includeInactive = false) const {
+    for (auto& o : objects_)
+      if ((includeInactive || o->activeInHierarchy()) && !o->destroyed_)
+        for (auto& c : o->components_)
+          if (auto p = std::dynamic_pointer_cast<T>(c); p && c->alive()) out.emplace_back(p);
+  }
+  // Every registered object in creation order, active or not.
+  const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
+  // A root object by path "Root/Child" (inactive objects included), or null.
+  SceneObject* findPath(const std::string& path) const;
+
+  // ---- the frame ----
+  // Runs one whole frame with the given duration (see the order in World.cpp).
+  void frame(float deltaTime);
+  // Runs `f` as moment `m` of `c`: a missing reference or an index out of range ends only
+  // this call, noted once per behaviour and moment on the diagnostics stream.
+  template <class F>
+  bool guard(const Component& c, Moment m, F&& f) {
+    try {
+      f();
+      return true;
+    } catch (const std::exception& e) {
+      noteFailure(c, m, e.what());
+      return false;
+    }
+  }
+  // Delivers a moment to a behaviour if it is enabled on an active object, after its start.
+  template <class F>
+  void deliver(Behaviour& b, Moment m, F&& f) {
+    if (!b.isActiveAndEnabled()) return;
+    runPendingStart(b);
+    if (!b.isActiveAndEnabled()) return;
+    guard(b, m, std::forward<F>(f));
+  }
+  // Runs the start moment of every enabled behaviour on an active object that has none yet.
+  void runPendingStarts();
+  bool inUpdateStep() const { return inUpdate_; }
+
+  // ---- systems ----
+  template <class T>
+  T& system() {
+    for (auto& s : systems_)
+      if (s.type == typeid(T)) return static_cast<T&>(*s.system);
+    systems_.push_back({typeid(T), std::make_unique<T>(*this)});
+    return static_cast<T&>(*systems_.back().system);
+  }
+  template <class T>
+  T* findSystem() const {
+    for (auto& s : systems_)
+      if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
+    return nullptr;
+  }
+
+  // ---- time, random, settings, services ----
+  const GameTime& time() const { return time_; }
+  // Headless runs script real time too, so runs repeat bit for bit.
+  void setRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
+  LocalDateTime localDateTime() const;
+  void setLocalDateTimeSource(std::function<LocalDateTime()> source) { dateSource_ = std::move(source); }
+  Random& random() { return random_; }
+  Settings& settings() { return *settings_; }
+  void setSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }
+  AppServices& app() { return *app_; }
+  ScreenSize& screen() { return screen_; }
+  const ScreenSize& screen() const { return screen_; }
+  void setAppServices(std::unique_ptr<AppServices> a) { app_ = std::move(a); }
+
+  // ---- scenes ----
+  // The build list: scene files relative to the content folder, index 0 first.
+  void setBuildList(std::vector<std::string> files);
+  const std::vector<std::string>& buildList() const { return buildList_; }
+  int buildIndexOf(const std::string& sceneName) const;
+  // Loads a scene file now, replacing the current scene (kept objects survive). Throws
+  // SceneError and changes nothing when the file is malformed.
+  void loadSceneNow(const std::string& file, int buildIndex = -1);
+  // Switches at the end of this frame.
+  void loadScene(int buildIndex);
+  void loadScene(const std::string& sceneName);
+  // Prepares in the background; while allowSceneActivation is false progress stays at 0.9.
+  // A second request while one runs is ignored and returns the running handle.
+  std::shared_ptr<SceneLoadHandle> loadSceneInBackground(int buildIndex);
+  std::shared_ptr<SceneLoadHandle> loadSceneInBackground(const std::string& sceneName);
+  int activeSceneBuildIndex() const { return activeBuildIndex_; }
+  const std::string& activeSceneName() const { return activeSceneName_; }
+
+  // ---- for the engine's own use ----
+  void startSequence(Behaviour& owner, Sequence seq);
+  void endSequencesOf(Behaviour& owner);
+  size_t liveSequenceCount() const;
+  // Registers objects built by the scene loader and brings them to life in creation order.
+  void adopt(std::vector<std::shared_ptr<SceneObject>>& built);
+  uint64_t nextSerial() { return ++serialCounter_; }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  friend class Placement;
+
+  struct SystemEntry {
+    std::type_index type;
+    std::unique_ptr<WorldSystem> system;
+  };
+  struct SequenceSlot {
+    Sequence::Handle handle;
+    Behaviour* owner;
+    bool dead;
+  };
+  struct DelayedDestroy {
+    double at;
+    std::shared_ptr<SceneObject> object;
+    std::shared_ptr<Component> component;
+  };
+
+  void runStage(FrameStage s);
+  void updateBehaviours();
+  void resumeSequences();
+  void endOfFrame();
+  void switchScene(std::shared_ptr<SceneData> data, int buildIndex);
+  void noteFailure(const Component& c, Moment m, const char* what);
+
+  // Lifecycle plumbing used by SceneObject and Component.
+  void registerObject(std::shared_ptr<SceneObject> o);
+  void componentAttached(Component& c);
+  void setHierarchyActive(SceneObject& o, bool active);
+  void bringToLife(Component& c);
+  void componentEnabledChanged(Component& c, bool enabled);
+  void queueStart(Behaviour& b);
+  void runPendingStart(Behaviour& b);
+  void finalDestroy(SceneObject& o);
+  void finalDestroy(Component& c);
+  std::shared_ptr<SceneData> prepareScene(int buildIndex);
+
+  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<SystemEntry> systems_;
+
+  std::vector<Behaviour*> updateList_;
+  std::vector<Behaviour*> updateAdds_;
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<Behaviour*> startBatch_;
+  bool inUpdate_ = false;
+  uint64_t updateStamp_ = 0;
+
+  std::vector<SequenceSlot> sequences_;
+  std::vector<Sequence::Handle> runningSequences_;
+
+  std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
+  std::vector<std::shared_ptr<Component>> destroyComponents_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  // Destroyed objects and components stay here until the scene is left, so refs to them
+  // read as absent while their plain fields stay readable.
+  std::vector<std::shared_ptr<SceneObject>> graveObjects_;
+  std::vector<std::shared_ptr<Component>> graveComponents_;
+
+  std::unordered_set<uint64_t> notedFailures_;
+  uint64_t serialCounter_ = 0;
+
+  GameTime time_;
+  ScreenSize screen_;
+  std::function<double()> realtimeSource_;
+  std::function<LocalDateTime()> dateSource_;
+  Random random_;
+  std::unique_ptr<Settings> settings_;
+  std::unique_ptr<AppServices> app_;
+
+  std::vector<std::string> buildList_;
+  // Each build-list scene's own name, read from its file the first time a name is asked for.
+  mutable std::vector<std::string> buildNames_;
+  int activeBuildIndex_ = -1;
+  std::string activeSceneName_;
+  std::shared_ptr<SceneData> activeScene_;
+  std::shared_ptr<SceneData> pendingScene_;
+  int pendingBuildIndex_ = -1;
+  std::shared_ptr<SceneLoadHandle> backgroundLoad_;
+  int backgroundBuildIndex_ = -1;
+};
+
+}  // namespace hw

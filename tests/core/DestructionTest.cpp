@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "tests/core/Recorder.h"
+
+using namespace hw;
+using hw::test::MomentLog;
+using hw::test::record;
+using hw::test::Recorder;
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+struct Flags : Behaviour {
+  bool isItemUsed = false;
+};
+}  // namespace
+
+TEST(Destruction, TakesEffectAtTheEndOfTheFrameAndRefsThenReadAbsent) {
+  World w;
+  MomentLog log;
+  SceneObject& victim = w.createObject("Victim");
+  Flags& flags = victim.addComponent<Flags>();
+  Recorder& later = record(victim, log, "Victim");
+  Ref<SceneObject> objRef(victim);
+  Ref<Flags> flagRef(flags);
+
+  SceneObject& killer = w.createObject("Killer");
+  Recorder& k = record(killer, log, "Killer");
+  k.onUpdate = [&](Recorder&) {
+    if (w.time().frameCount != 1) return;
+    flags.isItemUsed = true;
+    w.destroy(victim);
+    // Until the end of the frame it is still there and findable.
+    EXPECT_TRUE(objRef);
+    EXPECT_EQ(w.find("Victim"), &victim);
+  };
+  // Killer runs after Victim in creation order, so move the victim's recorder later.
+  SceneObject& after = w.createObject("After");
+  Recorder& a = record(after, log, "After");
+  a.onUpdate = [&](Recorder&) {
+    if (w.time().frameCount == 1) {
+      EXPECT_EQ(w.find("Victim"), &victim);
+    }
+  };
+
+  w.frame(kDt);
+  w.frame(kDt);
+  EXPECT_FALSE(objRef);
+  EXPECT_FALSE(flagRef);
+  EXPECT_EQ(w.find("Victim"), nullptr);
+  // Plain fields stay readable; engine operations fail.
+  EXPECT_TRUE(flagRef->isItemUsed);
+  EXPECT_EQ(objRef->name(), "Victim");
+  EXPECT_THROW(objRef->placement(), MissingReferenceError);
+  EXPECT_THROW(flagRef->object(), MissingReferenceError);
+  // Absent and destroyed references compare equal.
+  EXPECT_TRUE(objRef == Ref<SceneObject>());
+  EXPECT_TRUE(flagRef == nullptr);
+  EXPECT_TRUE(log.has("Victim.destroy@1"));
+  int updatesBefore = later.updates;
+  w.frame(kDt);
+  EXPECT_EQ(later.updates, updatesBefore);
+}
+
+TEST(Destruction, ChildrenGoWithTheirParentUnlessMovedAwayFirst) {
+  World w;
+  SceneObject& parent = w.createObject("Parent");
+  SceneObject& stays = w.createObject("Stays");
+  SceneObject& goes = w.createObject("Goes");
+  stays.placement().setParent(&parent.placement());
+  goes.placement().setParent(&parent.placement());
+  w.destroy(parent);
+  stays.placement().setParent(nullptr);  // re-parented in the same frame: survives
+  w.frame(kDt);
+  EXPECT_TRUE(Ref<SceneObject>(stays.shared_from_this()));
+  EXPECT_EQ(w.find("Goes"), nullptr);
+  EXPECT_EQ(w.find("Stays"), &stays);
+}
+
+TEST(Destruction, DelayedDestroyAndDestroyedComponents) {
+  World w;
+  SceneObject& o = w.createObject("O");
+  Flags& f = o.addComponent<Flags>();
+  Ref<Flags> ref(f);
+  w.destroy(o, 0.5f);
+  w.destroy(f);
+  w.frame(kDt);
+  EXPECT_FALSE(ref);
+  EXPECT_TRUE(o.alive());
+  EXPECT_FALSE(o.getComponent<Flags>());
+  for (int i = 0; i < 28; ++i) w.frame(kDt);
+  EXPECT_TRUE(o.alive());
+  w.frame(kDt);  // the 30th frame runs at 0.5 s: gone at its end
+  EXPECT_EQ(w.find("O"), nullptr);
+}
+
+TEST(Destruction, SelfDestroyFinishesTheRunningMoment) {
+  World w;
+  MomentLog log;
+  SceneObject& o = w.createObject("O");
+  Recorder& r = record(o, log, "R");
+  bool finished = false;
+  r.onUpdate = [&](Recorder& self) {
+    w.destroy(self);
+    self.setEnabled(false);
+    finished = true;
+  };
+  w.frame(kDt);
+  EXPECT_TRUE(finished);
+}
+
+TEST(Destruction, KeptObjectsSurviveAndMarkingADoomedObjectDoesNotSaveIt) {
+  World w;
+  SceneObject& kept = w.createObject("Kept");
+  kept.keepAcrossLoads();
+  SceneObject& doomed = w.createObject("Doomed");
+  w.destroy(doomed);
+  doomed.keepAcrossLoads();
+  EXPECT_TRUE(kept.kept());
+  EXPECT_FALSE(doomed.kept());
+}
