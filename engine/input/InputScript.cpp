@@ -28,11 +28,6 @@ void appendTap(std::vector<ScriptEvent>& out, uint64_t frame, int64_t finger, co
 
 namespace {
 
-TapTargetResolver& resolverSlot() {
-  static TapTargetResolver r;
-  return r;
-}
-
 // A position coordinate: pixels, or "NN%" of the screen size.
 struct Coord {
   float value = 0;
@@ -119,8 +114,6 @@ std::vector<std::string> split(const std::string& line) {
 }
 
 }  // namespace
-
-void setTapTargetResolver(TapTargetResolver resolver) { resolverSlot() = std::move(resolver); }
 
 InputScript InputScript::load(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -300,7 +293,8 @@ void InputScriptPlayer::schedule(ScriptEvent e) {
   events_.insert(at, std::move(e));
 }
 
-void InputScriptPlayer::feed(World& world, DeviceEventQueue& queue, int screenWidth, int screenHeight) {
+void InputScriptPlayer::feed(World& world, DeviceEventQueue& queue, int screenWidth, int screenHeight,
+                             TapTargets* targets) {
   uint64_t now = world.time().frameCount;
   while (next_ < events_.size() && events_[next_].frame <= now) {
     ScriptEvent e = events_[next_++];
@@ -338,7 +332,7 @@ void InputScriptPlayer::feed(World& world, DeviceEventQueue& queue, int screenWi
       case ScriptEvent::Kind::TapPress: {
         std::string problem = "no interface is running";
         std::optional<Vector2> at;
-        if (resolverSlot()) at = resolverSlot()(world, e.button, problem);
+        if (targets) at = targets->tapPoint(e.button, problem);
         if (!at) {
           diagnostic(where + "cannot tap \"" + e.button + "\" at frame " + std::to_string(e.frame) + ": " + problem);
           break;

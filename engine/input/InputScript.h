@@ -58,11 +58,15 @@ class InputScript {
   std::vector<ScriptEvent> events_;
 };
 
-// Where a named on-screen button can be tapped: its rectangle's centre in pixels, or
-// nothing with `problem` saying why (unknown, hidden, covered). Installed by the interface
-// library, which knows the widgets; the input library knows none.
-using TapTargetResolver = std::function<std::optional<Vector2>(World&, const std::string& name, std::string& problem)>;
-void setTapTargetResolver(TapTargetResolver resolver);
+// Where a named on-screen button can be tapped. The interface system, which knows the
+// widgets, hands itself to the input system when it starts (the input library knows none).
+class TapTargets {
+ public:
+  virtual ~TapTargets() = default;
+  // The button's centre in pixels, or nothing with `problem` saying why (unknown, hidden,
+  // covered).
+  virtual std::optional<Vector2> tapPoint(const std::string& name, std::string& problem) = 0;
+};
 
 // Feeds scripted events into the device queue at their frames (frame index =
 // world.time().frameCount at the input stage). Events whose frame has passed play at once.
@@ -73,7 +77,8 @@ class InputScriptPlayer {
   void schedule(ScriptEvent e);
   bool finished() const { return next_ >= events_.size(); }
   // Pushes every due event into `queue`.
-  void feed(World& world, DeviceEventQueue& queue, int screenWidth, int screenHeight);
+  // Named taps are resolved through `targets` (none: no interface is running).
+  void feed(World& world, DeviceEventQueue& queue, int screenWidth, int screenHeight, TapTargets* targets);
 
  private:
   std::string file_;

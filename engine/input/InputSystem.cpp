@@ -135,7 +135,7 @@ void InputSystem::stage(FrameStage s) {
   if (s != FrameStage::Input) return;
   beginFrame();
   DeviceEventQueue& q = queue();
-  player_.feed(world(), q, screenWidth(), screenHeight());
+  player_.feed(world(), q, screenWidth(), screenHeight(), tapTargets_);
   // Events held back last frame come first, so each finger's events keep their order.
   carryIn_.swap(carryOut_);
   carryOut_.clear();

@@ -83,6 +83,8 @@ class InputSystem : public WorldSystem {
 
   // ---- scripts ----
   void playScript(InputScript script) { player_.play(std::move(script)); }
+  // Named taps find their buttons here; the interface system sets itself (null: none).
+  void setTapTargets(TapTargets* targets) { tapTargets_ = targets; }
   bool scriptFinished() const { return player_.finished(); }
 
  private:
@@ -115,6 +117,7 @@ class InputSystem : public WorldSystem {
   std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{};
 
   InputScriptPlayer player_;
+  TapTargets* tapTargets_ = nullptr;
   // Taps fed from code count on from where script taps are unlikely to reach.
   int64_t nextTapFinger_ = kFirstTapFinger + 1000000;
   Vector2 fedMouse_;  // the pointer position of the last moveMouse(), for mouseButton()

@@ -6,6 +6,7 @@
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Graphics.h"
 #include "core/FieldCodecs.h"
 
 #include <nlohmann/json.hpp>
@@ -54,8 +55,6 @@ HW_REGISTER(MeshCollider) {
   t.field("indices", &MeshCollider::indices);
   t.field("boxes", &MeshCollider::boxes);
 }
-
-std::function<bool(SceneObject&, Vector3&, Vector3&)> BoxCollider::localBoundsProvider;
 
 bool Bounds::contains(Vector3 p) const {
   Vector3 lo = min(), hi = max();
@@ -131,7 +130,7 @@ Bounds Collider::bounds() const {
 void BoxCollider::awake() {
   if (!(center == Vector3::zero() && size == Vector3::one())) return;
   Vector3 c, s;
-  if (localBoundsProvider && localBoundsProvider(object(), c, s)) {
+  if (meshLocalBounds(object(), c, s)) {
     center = c;
     size = s;
   }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/Component.h"
@@ -59,8 +58,6 @@ class BoxCollider : public Collider {
   // A box left at its defaults fits the object's mesh bounds when it comes to life (a box
   // added at run time); without a mesh it stays a unit box.
   void awake() override;
-  // Set by the renderer: the local-space bounds of the object's mesh, false when it has none.
-  static std::function<bool(SceneObject&, Vector3& center, Vector3& size)> localBoundsProvider;
 };
 
 class SphereCollider : public Collider {

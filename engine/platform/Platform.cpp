@@ -7,7 +7,7 @@
 
 #include "engine/input/DeviceEvents.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/internal/Images.h"
+#include "engine/render/ImageFiles.h"
 #include "core/Log.h"
 #include "core/World.h"
 

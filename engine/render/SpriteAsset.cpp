@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/render/Sprite.h"
-#include "engine/render/internal/Images.h"
+#include "engine/render/ImageFiles.h"
 
 namespace hw {
 namespace {

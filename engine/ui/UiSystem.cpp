@@ -16,19 +16,7 @@
 
 namespace hw {
 
-// The renderer supplies the canvas. Programs and tests that link the interface without the
-// renderer still run: they simply draw nothing.
-[[gnu::weak]] Canvas2D& canvas2D(World& world);
-
 namespace {
-
-// Scripted taps find their buttons through the interface of the world they run in.
-[[maybe_unused]] const bool tapTargetsInstalled = [] {
-  setTapTargetResolver([](World& w, const std::string& name, std::string& problem) {
-    return w.system<UiSystem>().tapPoint(name, problem);
-  });
-  return true;
-}();
 
 Color clamped(Color c) { return {mathf::clamp01(c.r), mathf::clamp01(c.g), mathf::clamp01(c.b), mathf::clamp01(c.a)}; }
 
@@ -40,6 +28,8 @@ bool isRootCanvas(const Canvas& c) {
 }  // namespace
 
 UiSystem::UiSystem(World& world) : WorldSystem(world) {
+  // Scripted taps by name find their buttons here; both systems live as long as the world.
+  world.system<InputSystem>().setTapTargets(this);
   targets_.reserve(128);
   pointers_.reserve(8);
   deliverBuffer_.reserve(16);
@@ -60,9 +50,8 @@ void UiSystem::stage(FrameStage s) {
     for (const Touch& t : input.touches()) route(t);
     std::erase_if(pointers_, [&](const Pointer& p) { return !input.findTouch(p.id); });
   } else if (s == FrameStage::Overlay) {
-    if (!&canvas2D) return;
     sortCanvases();
-    Canvas2D& target = canvas2D(world());
+    Canvas2D& target = canvasOverride_ ? *canvasOverride_ : canvas2D(world());
     for (size_t i = 0; i < canvases_.size(); ++i)
       if (canvases_[i] && canvases_[i]->isActiveAndEnabled() && isRootCanvas(*canvases_[i]))
         layoutCanvas(*canvases_[i], &target);

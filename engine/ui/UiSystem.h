@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputScript.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/PointerEventData.h"
 #include "core/World.h"
@@ -30,7 +31,7 @@ class Scrollbar;
 class InputSystem;
 struct Touch;
 
-class UiSystem : public WorldSystem {
+class UiSystem : public WorldSystem, public TapTargets {
  public:
   // A press becomes a drag once the pointer is this far (pixels) from where it began.
   static constexpr float kDragThreshold = 10;
@@ -48,7 +49,11 @@ class UiSystem : public WorldSystem {
   // The selected button or scrollbar, or null.
   SceneObject* selected() const { return selected_ ? selected_.get() : nullptr; }
   // Where the named button can be tapped (its rectangle's centre), or nothing with the reason.
-  std::optional<Vector2> tapPoint(const std::string& buttonName, std::string& problem);
+  // Scripted taps by name come here through the input system.
+  std::optional<Vector2> tapPoint(const std::string& buttonName, std::string& problem) override;
+  // Draws into `canvas` instead of the renderer's (tests record what is drawn); null: the
+  // renderer's again.
+  void drawInto(Canvas2D* canvas) { canvasOverride_ = canvas; }
 
  private:
   friend class Canvas;
@@ -102,6 +107,7 @@ class UiSystem : public WorldSystem {
   std::vector<Pointer> pointers_;
   std::vector<std::shared_ptr<Component>> deliverBuffer_;
   Ref<SceneObject> selected_;
+  Canvas2D* canvasOverride_ = nullptr;
 };
 
 }  // namespace hw

@@ -1,15 +1,12 @@
-// Picture and font files through stb (implemented privately in StbImpl.cpp).
+// Font baking through stb (implemented privately in StbImpl.cpp, with the picture files of
+// ImageFiles.h).
 #pragma once
 
-#include <string>
 #include <vector>
 
-namespace hw::images {
+#include "engine/render/ImageFiles.h"
 
-// RGBA8, top row first; free with freeImage. Null with `error` set on failure.
-unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& error);
-void freeImage(unsigned char* p);
-bool writePng(const std::string& path, int w, int h, const unsigned char* rgbaTopRowFirst);
+namespace hw::images {
 
 struct BakedGlyph {
   unsigned short x0, y0, x1, y1;  // atlas pixels

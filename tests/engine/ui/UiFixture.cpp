@@ -7,7 +7,5 @@ test::RecordingCanvas& test::recordingCanvas() {
   return c;
 }
 
-// The renderer is not linked into these tests; the interface draws into a recorder.
-Canvas2D& canvas2D(World&) { return test::recordingCanvas(); }
 
 }  // namespace hw

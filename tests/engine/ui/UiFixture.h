@@ -66,6 +66,8 @@ class UiTest : public ::testing::Test {
     input.setScreenSize(1920, 1080);
     canvas = &world.createObject("Canvas");
     canvas->addComponent<Canvas>();
+    // The interface draws into a recorder instead of the renderer.
+    world.system<UiSystem>().drawInto(&recordingCanvas());
     recordingCanvas().calls.clear();
     recordingCanvas().colors.clear();
   }
