@@ -29,7 +29,7 @@ struct Everything : Behaviour {
   Ref<Everything> peer;
   std::vector<Ref<SceneObject>> list;
   std::vector<float> numbers;
-  TemplateRef prefab;
+  TemplateRef dropTemplate;
 };
 
 HW_REGISTER(Everything) {
@@ -37,7 +37,9 @@ HW_REGISTER(Everything) {
   t.field("label", &Everything::label).field("mood", &Everything::mood).field("offset", &Everything::offset);
   t.field("turn", &Everything::turn).field("tint", &Everything::tint).field("mask", &Everything::mask);
   t.field("other", &Everything::other).field("spot", &Everything::spot).field("peer", &Everything::peer);
-  t.field("list", &Everything::list).field("numbers", &Everything::numbers).field("prefab", &Everything::prefab);
+  t.field("list", &Everything::list)
+      .field("numbers", &Everything::numbers)
+      .field("dropTemplate", &Everything::dropTemplate);
 }
 
 }  // namespace hw
@@ -64,7 +66,7 @@ TEST(SceneFiles, EveryFieldKindIsRead) {
        "components": [{"type": "Everything", "flag": true, "count": 3, "speed": 2.5, "label": "hi",
          "mood": "Terrified", "offset": [1, 0, 0], "turn": {"x": -90, "y": 0, "z": 0, "w": 0},
          "tint": [1, 0.5, 0, 100], "mask": [0, 5], "other": "Room/Lamp", "spot": "Room",
-         "peer": "Room/Lamp", "list": ["Room", "Room/Lamp"], "numbers": [1, 2.5], "prefab": "Drop"}]},
+         "peer": "Room/Lamp", "list": ["Room", "Room/Lamp"], "numbers": [1, 2.5], "dropTemplate": "Drop"}]},
       {"name": "Room", "active": false, "children": [
         {"name": "Lamp", "components": [{"type": "Everything", "enabled": false}]}]}
     ]})");
@@ -90,12 +92,12 @@ TEST(SceneFiles, EveryFieldKindIsRead) {
   EXPECT_EQ(e.peer.get(), lamp->getComponent<Everything>().get());
   EXPECT_EQ(e.list.size(), 2u);
   EXPECT_EQ(e.numbers, (std::vector<float>{1, 2.5f}));
-  ASSERT_TRUE(e.prefab);
+  ASSERT_TRUE(e.dropTemplate);
   EXPECT_EQ(w.activeSceneName(), "Every");
 
   // A copy of a template is active at once; its references point inside the copy.
-  SceneObject& a = w.instantiate(*e.prefab, {5, 0, 0}, Quaternion::identity());
-  SceneObject& b = w.instantiate(*e.prefab, {6, 0, 0});
+  SceneObject& a = w.instantiate(*e.dropTemplate, {5, 0, 0}, Quaternion::identity());
+  SceneObject& b = w.instantiate(*e.dropTemplate, {6, 0, 0});
   EXPECT_TRUE(a.activeInHierarchy());
   EXPECT_EQ(a.getComponent<Everything>()->other.get(), &a.placement().child(0).object());
   EXPECT_EQ(b.getComponent<Everything>()->other.get(), &b.placement().child(0).object());
