@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldCodecs.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "core/FieldCodecs.h"
 
 #include <nlohmann/json.hpp>
 #include "core/World.h"
@@ -31,28 +31,28 @@ struct FieldCodec<MeshCollider::Box> {
   }
 };
 
-HW_REGISTER(Collider) { t.field("isTrigger", &Collider::isTrigger); }
+HW_REGISTER(Collider) { HW_FIELD(isTrigger); }
 HW_REGISTER(BoxCollider) {
   t.base<Collider>();
-  t.field("center", &BoxCollider::center);
-  t.field("size", &BoxCollider::size);
+  HW_FIELD(center);
+  HW_FIELD(size);
 }
 HW_REGISTER(SphereCollider) {
   t.base<Collider>();
-  t.field("center", &SphereCollider::center);
-  t.field("radius", &SphereCollider::radius);
+  HW_FIELD(center);
+  HW_FIELD(radius);
 }
 HW_REGISTER(CapsuleCollider) {
   t.base<Collider>();
-  t.field("center", &CapsuleCollider::center);
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
+  HW_FIELD(center);
+  HW_FIELD(radius);
+  HW_FIELD(height);
 }
 HW_REGISTER(MeshCollider) {
   t.base<Collider>();
-  t.field("vertices", &MeshCollider::vertices);
-  t.field("indices", &MeshCollider::indices);
-  t.field("boxes", &MeshCollider::boxes);
+  HW_FIELD(vertices);
+  HW_FIELD(indices);
+  HW_FIELD(boxes);
 }
 
 std::function<bool(SceneObject&, Vector3&, Vector3&)> BoxCollider::localBoundsProvider;

@@ -1,8 +1,8 @@
 #include "game/interaction/InspectButton.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
@@ -10,21 +10,21 @@
 namespace hw {
 
 HW_REGISTER(InspectButton) {
-  t.field("isInspectButtonPressed", &InspectButton::isInspectButtonPressed);
-  t.field("isCloseButtonPressed", &InspectButton::isCloseButtonPressed);
-  t.field("isCollectButtonPressed", &InspectButton::isCollectButtonPressed);
-  t.field("isInspectiongObj", &InspectButton::isInspectiongObj);
-  t.field("isUseItemButtonPressed", &InspectButton::isUseItemButtonPressed);
-  t.field("inspectBut", &InspectButton::inspectBut);
-  t.field("closeButton", &InspectButton::closeButton);
-  t.field("collectButton", &InspectButton::collectButton);
-  t.field("useItemButton", &InspectButton::useItemButton);
-  t.field("collectImg", &InspectButton::collectImg);
-  t.field("isCollectible", &InspectButton::isCollectible);
-  t.op("InspectButtonPress", &InspectButton::InspectButtonPress);
-  t.op("CloseButtonPressed", &InspectButton::CloseButtonPressed);
-  t.op("CollectButtonPressed", &InspectButton::CollectButtonPressed);
-  t.op("UseItemBtnPressed", &InspectButton::UseItemBtnPressed);
+  HW_FIELD(isInspectButtonPressed);
+  HW_FIELD(isCloseButtonPressed);
+  HW_FIELD(isCollectButtonPressed);
+  HW_FIELD(isInspectiongObj);
+  HW_FIELD(isUseItemButtonPressed);
+  HW_FIELD(inspectBut);
+  HW_FIELD(closeButton);
+  HW_FIELD(collectButton);
+  HW_FIELD(useItemButton);
+  HW_FIELD(collectImg);
+  HW_FIELD(isCollectible);
+  HW_OP(InspectButtonPress);
+  HW_OP(CloseButtonPressed);
+  HW_OP(CollectButtonPressed);
+  HW_OP(UseItemBtnPressed);
 }
 
 void showButton(const Ref<Button>& button, bool shown) {

@@ -1,47 +1,47 @@
 #include "game/interaction/ItemUseReactions.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/Rotate3DObj.h"
 #include "game/puzzles/InspectItems.h"
 
 namespace hw {
 
 HW_REGISTER(ItemUseTrigger) {
-  t.field("rotate3DObj", &ItemUseTrigger::rotate3DObj);
-  t.field("doubleDoorScriptRotate", &ItemUseTrigger::doubleDoorScriptRotate);
-  t.field("showObj", &ItemUseTrigger::showObj);
-  t.field("hideObj", &ItemUseTrigger::hideObj);
-  t.field("audioSource", &ItemUseTrigger::audioSource);
-  t.field("audioClip", &ItemUseTrigger::audioClip);
-  t.field("audioClipPlace", &ItemUseTrigger::audioClipPlace);
+  HW_FIELD(rotate3DObj);
+  HW_FIELD(doubleDoorScriptRotate);
+  HW_FIELD(showObj);
+  HW_FIELD(hideObj);
+  HW_FIELD(audioSource);
+  HW_FIELD(audioClip);
+  HW_FIELD(audioClipPlace);
 }
 
 HW_REGISTER(ObjectRevealHide) {
-  t.field("rotate3DObj", &ObjectRevealHide::rotate3DObj);
-  t.field("hideObjects", &ObjectRevealHide::hideObjects);
-  t.field("showObjects", &ObjectRevealHide::showObjects);
-  t.field("showHallObject", &ObjectRevealHide::showHallObject);
-  t.field("HideHallObject", &ObjectRevealHide::HideHallObject);
+  HW_FIELD(rotate3DObj);
+  HW_FIELD(hideObjects);
+  HW_FIELD(showObjects);
+  HW_FIELD(showHallObject);
+  HW_FIELD(HideHallObject);
 }
 
 HW_REGISTER(MainDoorKey) {
-  t.field("doorAnimator", &MainDoorKey::doorAnimator);
-  t.field("rotate3DObj", &MainDoorKey::rotate3DObj);
+  HW_FIELD(doorAnimator);
+  HW_FIELD(rotate3DObj);
 }
 
 HW_REGISTER(WoodBreak) {
-  t.field("rotate3DObj", &WoodBreak::rotate3DObj);
-  t.field("singleAudioSource", &WoodBreak::singleAudioSource);
-  t.field("clip", &WoodBreak::clip);
+  HW_FIELD(rotate3DObj);
+  HW_FIELD(singleAudioSource);
+  HW_FIELD(clip);
 }
 
 HW_REGISTER(RoomObjectsManager) {
-  t.field("toyRotate3D", &RoomObjectsManager::toyRotate3D);
-  t.field("KnifeRotate3D", &RoomObjectsManager::KnifeRotate3D);
-  t.field("doorInspectItem", &RoomObjectsManager::doorInspectItem);
+  HW_FIELD(toyRotate3D);
+  HW_FIELD(KnifeRotate3D);
+  HW_FIELD(doorInspectItem);
 }
 
 void ItemUseTrigger::update() {

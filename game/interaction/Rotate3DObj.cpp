@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/InspectGameObj.h"
 #include "game/interaction/ObjectTrigger.h"
@@ -20,39 +20,39 @@
 namespace hw {
 
 HW_REGISTER(Rotate3DObj) {
-  t.field("rotationRate", &Rotate3DObj::rotationRate);
-  t.field("isInspecting", &Rotate3DObj::isInspecting);
-  t.field("isCollectibleButtonOn", &Rotate3DObj::isCollectibleButtonOn);
-  t.field("objSlotGameObj", &Rotate3DObj::objSlotGameObj);
-  t.field("invTransf", &Rotate3DObj::invTransf);
-  t.field("closeButton", &Rotate3DObj::closeButton);
-  t.field("collectButtonS", &Rotate3DObj::collectButtonS);
-  t.field("useItemButtons", &Rotate3DObj::useItemButtons);
-  t.field("objAnimation", &Rotate3DObj::objAnimation);
-  t.field("animBool", &Rotate3DObj::animBool);
-  t.field("isItemUsed", &Rotate3DObj::isItemUsed);
-  t.field("isCollected", &Rotate3DObj::isCollected);
-  t.field("objInspAnim", &Rotate3DObj::objInspAnim);
-  t.field("objAnimParam", &Rotate3DObj::objAnimParam);
-  t.field("showGameobject", &Rotate3DObj::showGameobject);
-  t.field("inspectGameObjectEvent", &Rotate3DObj::inspectGameObjectEvent);
-  t.field("isUsedItemHide", &Rotate3DObj::isUsedItemHide);
-  t.field("gObj", &Rotate3DObj::gObj);
-  t.field("gsObj", &Rotate3DObj::gsObj);
-  t.field("audioSource", &Rotate3DObj::audioSource);
-  t.field("soundClip", &Rotate3DObj::soundClip);
-  t.field("soundClip2", &Rotate3DObj::soundClip2);
-  t.field("target", &Rotate3DObj::target);
-  t.field("pitch", &Rotate3DObj::pitch);
-  t.field("volume", &Rotate3DObj::volume);
-  t.op("Inspect", &Rotate3DObj::Inspect);
-  t.op("CloseInspect", &Rotate3DObj::CloseInspect);
-  t.op("CollectObj", &Rotate3DObj::CollectObj);
-  t.op("UseItem", &Rotate3DObj::UseItem);
-  t.op("InspectItemAnim", &Rotate3DObj::InspectItemAnim);
-  t.op("AfterInteraction", &Rotate3DObj::AfterInteraction);
-  t.op("AudioPlay", &Rotate3DObj::AudioPlay);
-  t.op("AudioLock", &Rotate3DObj::AudioLock);
+  HW_FIELD(rotationRate);
+  HW_FIELD(isInspecting);
+  HW_FIELD(isCollectibleButtonOn);
+  HW_FIELD(objSlotGameObj);
+  HW_FIELD(invTransf);
+  HW_FIELD(closeButton);
+  HW_FIELD(collectButtonS);
+  HW_FIELD(useItemButtons);
+  HW_FIELD(objAnimation);
+  HW_FIELD(animBool);
+  HW_FIELD(isItemUsed);
+  HW_FIELD(isCollected);
+  HW_FIELD(objInspAnim);
+  HW_FIELD(objAnimParam);
+  HW_FIELD(showGameobject);
+  HW_FIELD(inspectGameObjectEvent);
+  HW_FIELD(isUsedItemHide);
+  HW_FIELD(gObj);
+  HW_FIELD(gsObj);
+  HW_FIELD(audioSource);
+  HW_FIELD(soundClip);
+  HW_FIELD(soundClip2);
+  HW_FIELD(target);
+  HW_FIELD(pitch);
+  HW_FIELD(volume);
+  HW_OP(Inspect);
+  HW_OP(CloseInspect);
+  HW_OP(CollectObj);
+  HW_OP(UseItem);
+  HW_OP(InspectItemAnim);
+  HW_OP(AfterInteraction);
+  HW_OP(AudioPlay);
+  HW_OP(AudioLock);
 }
 
 void turnWithFingers(World& world, Placement& target, const Placement& camera, float rate) {
@@ -87,7 +87,8 @@ void Rotate3DObj::start() {
   if (invTransf.empty() || !at(invTransf, 0)) {
     invTransf.resize(std::max<size_t>(invTransf.size(), 7));
     for (int k = 0; k < 7; ++k)
-      at(invTransf, k) = Ref<Placement>(&Ref<SceneObject>(world().findWithTag("Slot" + std::to_string(k + 1)))->placement());
+      at(invTransf, k) =
+          Ref<Placement>(&Ref<SceneObject>(world().findWithTag("Slot" + std::to_string(k + 1)))->placement());
   }
 }
 

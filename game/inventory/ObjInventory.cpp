@@ -1,19 +1,19 @@
 #include "game/inventory/ObjInventory.h"
 
-#include "engine/animation/Animator.h"
 #include "core/FieldCodecs.h"
+#include "engine/animation/Animator.h"
 #include "game/player/FPSController.h"
 #include "game/player/PlayerMovementScript.h"
 
 namespace hw {
 
 HW_REGISTER(ObjInventory) {
-  t.field("isAnBtnPsd", &ObjInventory::isAnBtnPsd);
-  t.field("inventAnim", &ObjInventory::inventAnim);
-  t.field("slots", &ObjInventory::slots);
-  t.field("invTransf", &ObjInventory::invTransf);
-  t.op("InvButtonPressed", &ObjInventory::InvButtonPressed);
-  t.op("InvButtonClosed", &ObjInventory::InvButtonClosed);
+  HW_FIELD(isAnBtnPsd);
+  HW_FIELD(inventAnim);
+  HW_FIELD(slots);
+  HW_FIELD(invTransf);
+  HW_OP(InvButtonPressed);
+  HW_OP(InvButtonClosed);
 }
 
 HW_REGISTER(ObjSlot) {}

@@ -1,18 +1,18 @@
 #include "game/player/FPSController.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CharacterCapsule.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
 HW_REGISTER(FPSController) {
-  t.field("cameraTransform", &FPSController::cameraTransform);
-  t.field("cameraSensitivity", &FPSController::cameraSensitivity);
-  t.field("isCamDisable", &FPSController::isCamDisable);
-  t.field("controller", &FPSController::controller);
-  t.op("Crouch", &FPSController::Crouch);
+  HW_FIELD(cameraTransform);
+  HW_FIELD(cameraSensitivity);
+  HW_FIELD(isCamDisable);
+  HW_FIELD(controller);
+  HW_OP(Crouch);
 }
 
 void FPSController::start() {
