@@ -16,8 +16,6 @@ HW_REGISTER(ObjInventory) {
   HW_OP(InvButtonClosed);
 }
 
-HW_REGISTER(ObjSlot) {}
-
 void ObjInventory::start() {
   fPSController = world().findFirst<FPSController>();
   playerMovementScript = world().findFirst<PlayerMovementScript>();

@@ -33,23 +33,6 @@ HW_REGISTER(InspectItems) {
   HW_OP(TriggerOff);
 }
 
-HW_REGISTER(InspectItem) {
-  HW_FIELD(AssetAnimator);
-  HW_FIELD(isOn);
-  HW_FIELD(asset);
-  HW_OP(DoorOpenClose);
-}
-
-HW_REGISTER(PlayAudio) {
-  HW_FIELD(soundSource);
-  HW_FIELD(doorOpen);
-  HW_FIELD(doorClose);
-  HW_OP(DoorOpen);
-  HW_OP(DoorClose);
-}
-
-HW_REGISTER(DoorWoodBlock) {}
-
 void InspectItems::start() {
   objTrigger = world().findFirst<ObjectTrigger>();
   inspectButton = world().findFirst<InspectButton>();
@@ -104,26 +87,6 @@ void InspectItems::TriggerOff() { setPassable(false); }
 Sequence InspectItems::DoorMessageWait() {
   co_await wait(2.0f);
   doorMsgAnim->setBool("isMessagePop", false);
-}
-
-void InspectItem::start() { objTrigger = world().findFirst<ObjectTrigger>(); }
-
-void InspectItem::DoorOpenClose() {
-  if (!objTrigger->isTrigger) return;
-  bool open = !isOn;
-  AssetAnimator->setBool("isDoorOpen", open);
-  isOn = open;
-  asset->getComponent<BoxCollider>()->isTrigger = open;
-}
-
-void PlayAudio::DoorOpen() {
-  soundSource->clip = doorOpen;
-  soundSource->play();
-}
-
-void PlayAudio::DoorClose() {
-  soundSource->clip = doorClose;
-  soundSource->play();
 }
 
 }  // namespace hw

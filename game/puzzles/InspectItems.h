@@ -11,7 +11,6 @@ namespace hw {
 
 class Animator;
 class AudioClip;
-class AudioSource;
 class InspectButton;
 class ObjectTrigger;
 class Text;
@@ -52,33 +51,5 @@ class InspectItems : public Behaviour {
   Ref<Text> DoorMessage;
   Ref<Animator> doorMsgAnim;
 };
-
-// A simpler door toggle: no lock, no sound, no message; always drives "isDoorOpen".
-class InspectItem : public Behaviour {
- public:
-  Ref<Animator> AssetAnimator;
-  bool isOn = false;
-  Ref<SceneObject> asset;
-
-  void DoorOpenClose();
-  void start() override;
-
- private:
-  Ref<ObjectTrigger> objTrigger;
-};
-
-// Plays a door's open and close sounds, for calls from its animation.
-class PlayAudio : public Behaviour {
- public:
-  Ref<AudioSource> soundSource;
-  std::shared_ptr<AudioClip> doorOpen;
-  std::shared_ptr<AudioClip> doorClose;
-
-  void DoorOpen();
-  void DoorClose();
-};
-
-// An empty marker on wooden door blocks.
-class DoorWoodBlock : public Behaviour {};
 
 }  // namespace hw
