@@ -2,7 +2,7 @@
 
 #include "core/FieldCodecs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/ShowButton.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
@@ -25,11 +25,6 @@ HW_REGISTER(InspectButton) {
   HW_OP(CloseButtonPressed);
   HW_OP(CollectButtonPressed);
   HW_OP(UseItemBtnPressed);
-}
-
-void showButton(const Ref<Button>& button, bool shown) {
-  Ref<Image> image = button->object().getComponent<Image>();
-  image->setEnabled(shown);
 }
 
 void InspectButton::start() {

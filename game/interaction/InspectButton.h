@@ -41,7 +41,4 @@ class InspectButton : public Behaviour {
   Ref<InventoryObj> inventoryObj;
 };
 
-// Shows or hides a button by enabling its image, which also decides whether it can be tapped.
-void showButton(const Ref<Button>& button, bool shown);
-
 }  // namespace hw

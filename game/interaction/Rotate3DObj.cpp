@@ -6,15 +6,17 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/InspectGameObj.h"
+#include "game/interaction/MessagePanel.h"
 #include "game/interaction/ObjectTrigger.h"
+#include "game/interaction/TurnWithFingers.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
 #include "game/player/FPSController.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/player/PlayerMovementScript.h"
 
 namespace hw {
@@ -45,6 +47,8 @@ HW_REGISTER(Rotate3DObj) {
   HW_FIELD(target);
   HW_FIELD(pitch);
   HW_FIELD(volume);
+  HW_FIELD(inventoryButton);
+  HW_FIELD(joystick);
   HW_OP(Inspect);
   HW_OP(CloseInspect);
   HW_OP(CollectObj);
@@ -53,16 +57,6 @@ HW_REGISTER(Rotate3DObj) {
   HW_OP(AfterInteraction);
   HW_OP(AudioPlay);
   HW_OP(AudioLock);
-}
-
-void turnWithFingers(World& world, Placement& target, const Placement& camera, float rate) {
-  InputSystem& input = world.system<InputSystem>();
-  for (int i = 0; i < input.touchCount(); ++i) {
-    const Touch& t = input.getTouch(i);
-    if (t.phase != TouchPhase::Moved) continue;
-    target.rotate(camera.up(), -(t.deltaPosition.x * rate * rate), Space::World);
-    target.rotate(-camera.right(), -(t.deltaPosition.y * rate * rate), Space::World);
-  }
 }
 
 void Rotate3DObj::start() {
@@ -74,8 +68,7 @@ void Rotate3DObj::start() {
   objInventory = world().findFirst<ObjInventory>();
   inventoryObj = world().findFirst<InventoryObj>();
   cam = world().findWithTag("MainCamera");
-  joystick = world().findWithTag("Joystick");
-  inventoryButton = world().findWithTag("InventoryButton");
+  findOnScreenControls(world(), joystick, inventoryButton);
 
   // The probe must be able to make the place of use its current object.
   if (objSlotGameObj) {
@@ -105,18 +98,12 @@ void Rotate3DObj::update() {
   }
 }
 
-void Rotate3DObj::freezePlayer() {
-  fPSController->cameraSensitivity = 0;
-  playerMovementScript->setEnabled(false);
-  joystick->setActive(false);
-  inventoryButton->setActive(false);
-}
-
-void Rotate3DObj::releasePlayer() {
-  fPSController->cameraSensitivity = 10;
-  playerMovementScript->setEnabled(true);
-  joystick->setActive(true);
-  inventoryButton->setActive(true);
+void Rotate3DObj::holdPlayer(bool held) {
+  if (held)
+    freezePlayer(fPSController, playerMovementScript);
+  else
+    releasePlayer(fPSController, playerMovementScript);
+  showOnScreenControls(joystick, inventoryButton, !held);
 }
 
 void Rotate3DObj::Inspect() {
@@ -136,7 +123,7 @@ void Rotate3DObj::Inspect() {
   // Faces the camera along the line from where it lay, not from the inspection point.
   self.setRotation(Quaternion::lookRotation(cam->placement().position() - self.position(), Vector3::up()));
   self.setPosition(inspGameobject->position());
-  freezePlayer();
+  holdPlayer(true);
   isInspecting = true;
 }
 
@@ -144,7 +131,7 @@ void Rotate3DObj::CloseInspect() {
   if (!isInspecting || !inspectButtons->isCloseButtonPressed) return;
   inspectButtons->isInspectiongObj = false;
   isInspecting = false;
-  releasePlayer();
+  holdPlayer(false);
   placement().setPosition(defPosition);
   placement().setRotation(defRotation);
   inspectButtons->isCloseButtonPressed = false;
@@ -162,7 +149,7 @@ void Rotate3DObj::CollectObj() {
   inspectButtons->isInspectiongObj = false;
   if (Ref<RigidBody> body = object().getComponent<RigidBody>()) world().destroy(*body);
   isInspecting = false;
-  releasePlayer();
+  holdPlayer(false);
   placement().setPosition(defPosition);
   placement().setRotation(Quaternion::identity());
   inspectButtons->isCloseButtonPressed = false;

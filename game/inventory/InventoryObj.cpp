@@ -3,7 +3,7 @@
 #include "core/FieldCodecs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "game/interaction/Rotate3DObj.h"
+#include "game/interaction/TurnWithFingers.h"
 #include "game/inventory/ObjInventory.h"
 
 namespace hw {

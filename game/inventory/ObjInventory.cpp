@@ -3,6 +3,7 @@
 #include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "game/player/FPSController.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/player/PlayerMovementScript.h"
 
 namespace hw {
@@ -23,16 +24,14 @@ void ObjInventory::start() {
 
 void ObjInventory::InvButtonPressed() {
   inventAnim->setBool("isNoteClicked", true);
-  fPSController->cameraSensitivity = 0;
-  playerMovementScript->setEnabled(false);
+  freezePlayer(fPSController, playerMovementScript);
   isAnBtnPsd = true;
 }
 
 void ObjInventory::InvButtonClosed() {
   inventAnim->setBool("isNoteClicked", false);
   isAnBtnPsd = false;
-  fPSController->cameraSensitivity = 10;
-  playerMovementScript->setEnabled(true);
+  releasePlayer(fPSController, playerMovementScript);
 }
 
 void ObjInventory::update() {

@@ -1,7 +1,7 @@
 #include "game/player/FPSController.h"
 
 #include "core/FieldCodecs.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CharacterCapsule.h"
 
@@ -29,10 +29,8 @@ void FPSController::Crouch() {
 
 void FPSController::update() {
   if (isCamDisable) return;
-  InputSystem& input = world().system<InputSystem>();
   const float dt = world().time().deltaTime;
-  for (int i = 0; i < input.touchCount(); ++i) {
-    const Touch& t = input.getTouch(i);
+  for (const Touch& t : Input::touches(world())) {
     switch (t.phase) {
       case TouchPhase::Began:
         // The middle column and the left half belong to the joystick.

@@ -5,8 +5,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Text.h"
 #include "game/interaction/InspectButton.h"
+#include "game/interaction/MessagePanel.h"
 #include "game/interaction/ObjectTrigger.h"
 
 namespace hw {
@@ -36,8 +36,7 @@ HW_REGISTER(InspectItems) {
 void InspectItems::start() {
   objTrigger = world().findFirst<ObjectTrigger>();
   inspectButton = world().findFirst<InspectButton>();
-  DoorMessage = Ref<SceneObject>(world().find("DoorInfoText"))->getComponent<Text>();
-  doorMsgAnim = Ref<SceneObject>(world().find("DoorPanel"))->getComponent<Animator>();
+  messagePanel = MessagePanel::find(world());
   if (!targetObj) targetObj = Ref<SceneObject>(object());
 }
 
@@ -63,9 +62,7 @@ void InspectItems::OpenClose() {
     return;
   }
   if (objTrigger->isTrigger && inspectButton->isInspectButtonPressed) {
-    DoorMessage->setText(doorText);
-    doorMsgAnim->setBool("isMessagePop", true);
-    startSequence(DoorMessageWait());
+    messagePanel.show(*this, doorText);
     isAttemptToOpenDoor = true;
     inspectButton->isInspectButtonPressed = false;
   }
@@ -83,10 +80,5 @@ void InspectItems::play(const std::shared_ptr<AudioClip>& clip) {
 void InspectItems::AudioOpen() { play(audioClip); }
 void InspectItems::AudioClose() { play(audioClip2); }
 void InspectItems::TriggerOff() { setPassable(false); }
-
-Sequence InspectItems::DoorMessageWait() {
-  co_await wait(2.0f);
-  doorMsgAnim->setBool("isMessagePop", false);
-}
 
 }  // namespace hw

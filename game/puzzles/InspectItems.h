@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/World.h"
+#include "game/interaction/MessagePanel.h"
 
 namespace hw {
 
@@ -13,7 +14,6 @@ class Animator;
 class AudioClip;
 class InspectButton;
 class ObjectTrigger;
-class Text;
 
 class InspectItems : public Behaviour {
  public:
@@ -44,12 +44,10 @@ class InspectItems : public Behaviour {
  private:
   void play(const std::shared_ptr<AudioClip>& clip);
   void setPassable(bool passable);
-  Sequence DoorMessageWait();
 
   Ref<ObjectTrigger> objTrigger;
   Ref<InspectButton> inspectButton;
-  Ref<Text> DoorMessage;
-  Ref<Animator> doorMsgAnim;
+  MessagePanel messagePanel;
 };
 
 }  // namespace hw
