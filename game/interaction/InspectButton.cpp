@@ -38,8 +38,11 @@ void InspectButton::start() {
 }
 
 void InspectButton::update() {
-  // A use-item tap with nothing chosen for use is forgotten.
-  if (!inventoryObj->InvTriggerObject) isUseItemButtonPressed = false;
+  // A use-item tap is forgotten with nothing chosen for use or the panel closed, and when
+  // no item took it in the frame of the tap: left pending, it would use the item later, as
+  // soon as the probe came to rest on the item's place of use.
+  if (!inventoryObj->InvTriggerObject || !objInventory->isAnBtnPsd || useTapSeen) isUseItemButtonPressed = false;
+  useTapSeen = isUseItemButtonPressed;
 
   showButton(inspectBut, objTrigger->isTrigger && objTrigger->isInteractable && !isInspectiongObj);
 

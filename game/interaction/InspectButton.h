@@ -30,7 +30,10 @@ class InspectButton : public Behaviour {
   void InspectButtonPress() { isInspectButtonPressed = true; }
   void CloseButtonPressed() { isCloseButtonPressed = true; }
   void CollectButtonPressed() { isCollectButtonPressed = true; }
-  void UseItemBtnPressed() { isUseItemButtonPressed = true; }
+  void UseItemBtnPressed() {
+    isUseItemButtonPressed = true;
+    useTapSeen = false;
+  }
 
   void start() override;
   void update() override;
@@ -39,6 +42,8 @@ class InspectButton : public Behaviour {
   Ref<ObjectTrigger> objTrigger;
   Ref<ObjInventory> objInventory;
   Ref<InventoryObj> inventoryObj;
+  // The pending use-item tap has been through one step of this behaviour.
+  bool useTapSeen = false;
 };
 
 }  // namespace hw

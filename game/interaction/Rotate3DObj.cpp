@@ -21,6 +21,10 @@
 
 namespace hw {
 
+namespace {
+constexpr const char* kHandsFullText = "My hands are full.";
+}  // namespace
+
 HW_REGISTER(Rotate3DObj) {
   HW_FIELD(rotationRate);
   HW_FIELD(isInspecting);
@@ -69,6 +73,7 @@ void Rotate3DObj::start() {
   inventoryObj = world().findFirst<InventoryObj>();
   cam = world().findWithTag("MainCamera");
   findOnScreenControls(world(), joystick, inventoryButton);
+  messagePanel = MessagePanel::find(world());
 
   // The probe must be able to make the place of use its current object.
   if (objSlotGameObj) {
@@ -140,9 +145,13 @@ void Rotate3DObj::CloseInspect() {
 
 void Rotate3DObj::CollectObj() {
   if (!isInspecting || !inspectButtons->isCollectButtonPressed) return;
-  // With every slot taken there is nowhere to put it: the inspection goes on and the
-  // player can put the object back instead.
-  if (objInventory->inventoryItems.size() >= invTransf.size()) return;
+  // With every slot taken there is nowhere to put it: the tap is refused with a message, the
+  // inspection goes on and the player can put the object back instead.
+  if (objInventory->inventoryItems.size() >= invTransf.size()) {
+    inspectButtons->isCollectButtonPressed = false;
+    messagePanel.show(*this, kHandsFullText);
+    return;
+  }
   if (audioSource) AudioPlay();
   isCollected = true;
   objInventory->inventoryItems.emplace_back(object());

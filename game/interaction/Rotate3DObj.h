@@ -7,6 +7,7 @@
 
 #include "core/EventList.h"
 #include "core/World.h"
+#include "game/interaction/MessagePanel.h"
 
 namespace hw {
 
@@ -79,6 +80,7 @@ class Rotate3DObj : public Behaviour {
   Ref<ObjInventory> objInventory;
   Ref<Placement> m_defTransform;
   Ref<InventoryObj> inventoryObj;
+  MessagePanel messagePanel;
 };
 
 }  // namespace hw
