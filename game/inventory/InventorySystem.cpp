@@ -11,6 +11,7 @@ HW_REGISTER(InventorySystem) {
   HW_FIELD(inventory);
   HW_FIELD(right);
   HW_FIELD(left);
+  HW_FIELD(objInventory);
   HW_OP(Left);
   HW_OP(Right);
 }
