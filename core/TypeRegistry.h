@@ -4,11 +4,13 @@
 //
 //   // in InspectItems.cpp
 //   HW_REGISTER(InspectItems) {
-//     HW_FIELD(isLocked);
+//     HW_FIELD(isLocked);  // t.field("isLocked", &InspectItems::isLocked)
 //     HW_FIELD(asset);
-//     HW_OP(OpenClose);
-//     t.field("volume", &AudioSource::rawVolume_);  // the rare key that differs from the member
+//     HW_OP(OpenClose);    // t.op("OpenClose", &InspectItems::OpenClose)
 //   }
+//
+// The explicit form stays for the rare key that differs from its member
+// (t.field("volume", &AudioSource::rawVolume_)).
 #pragma once
 
 #include <functional>
