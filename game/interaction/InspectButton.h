@@ -1,7 +1,8 @@
 // The four action buttons: inspect, close, collect and use item. A tap only raises a flag;
 // the behaviour that owns the probe's current object sees it in its next step, acts and
-// clears it. The buttons are shown and hidden from the probe's flags and the inspection
-// state that inspecting behaviours publish.
+// clears it; a use-item tap that no item takes in the frame after it is forgotten. The
+// buttons are shown and hidden from the probe's flags and the inspection state that
+// inspecting behaviours publish.
 #pragma once
 
 #include "core/World.h"
