@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/platform/Platform.h"
 #include "core/SceneLoader.h"
 #include "core/World.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
 
@@ -137,13 +137,13 @@ int run(const Options& opt) {
   if (headless)
     world.setLocalDateTimeSource([&world] {
       long s = 23 * 3600 + 40 * 60 + static_cast<long>(world.time().time);
-      return LocalDateTime{2026, 10, 31, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
-                           static_cast<int>(s % 60)};
+      return LocalDateTime{
+          2026, 10, 31, static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60)};
     });
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
   loadStartScene(world, opt.demo && !opt.sceneGiven ? std::string("House") : opt.scene);
-  if (!opt.inputFile.empty()) world.system<InputSystem>().playScript(InputScript::load(opt.inputFile));
+  if (!opt.inputFile.empty()) Input::playScript(world, InputScript::load(opt.inputFile));
 
   const float dt = opt.dt.value_or(1.0f / 60);
   bool windowClosed = false;

@@ -4,10 +4,13 @@
 //
 //   // in InspectItems.cpp
 //   HW_REGISTER(InspectItems) {
-//     t.field("isLocked", &InspectItems::isLocked);
-//     t.field("doorAnim", &InspectItems::doorAnim);
-//     t.op("OpenClose", &InspectItems::OpenClose);
+//     HW_FIELD(isLocked);  // t.field("isLocked", &InspectItems::isLocked)
+//     HW_FIELD(asset);
+//     HW_OP(OpenClose);    // t.op("OpenClose", &InspectItems::OpenClose)
 //   }
+//
+// The explicit form stays for the rare key that differs from its member
+// (t.field("volume", &AudioSource::rawVolume_)).
 #pragma once
 
 #include <functional>
@@ -215,6 +218,7 @@ struct TypeRegistrar {
 // The description of type T, written once next to its class with HW_REGISTER.
 template <class T>
 struct Describe {
+  using Registered = T;  // the type HW_FIELD and HW_OP name
   static void run(TypeBuilder<T>& t);
 };
 
@@ -232,3 +236,7 @@ struct Describe {
   void Describe<T>::run([[maybe_unused]] ::hw::TypeBuilder<T>& t)
 
 #define HW_DESCRIBED(T) friend struct ::hw::Describe<T>
+
+// Inside an HW_REGISTER block: a field or operation whose key is the member's own name.
+#define HW_FIELD(name) t.field(#name, &Registered::name)
+#define HW_OP(name) t.op(#name, &Registered::name)

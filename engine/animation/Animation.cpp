@@ -1,9 +1,9 @@
 #include "engine/animation/Animation.h"
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ClipPlayback.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/ClipPlayback.h"
 
 namespace hw {
 
@@ -47,9 +47,9 @@ void Animation::evaluate(float dt) {
 }
 
 HW_REGISTER(Animation) {
-  t.field("clip", &Animation::clip);
-  t.field("playAutomatically", &Animation::playAutomatically);
-  t.op("Play", &Animation::Play);
+  HW_FIELD(clip);
+  HW_FIELD(playAutomatically);
+  HW_OP(Play);
 }
 
 }  // namespace hw

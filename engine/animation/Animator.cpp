@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ClipPlayback.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/ClipPlayback.h"
 
 namespace hw {
 
@@ -156,6 +156,6 @@ void Animator::evaluate(float dt) {
   eventTime_ = local;
 }
 
-HW_REGISTER(Animator) { t.field("controller", &Animator::controller); }
+HW_REGISTER(Animator) { HW_FIELD(controller); }
 
 }  // namespace hw

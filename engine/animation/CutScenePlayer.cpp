@@ -1,9 +1,9 @@
 #include "engine/animation/CutScenePlayer.h"
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ClipPlayback.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/ClipPlayback.h"
 
 namespace hw {
 
@@ -99,11 +99,11 @@ void CutScenePlayer::evaluate(float dt) {
 }
 
 HW_REGISTER(CutScenePlayer) {
-  t.field("timeline", &CutScenePlayer::timeline);
-  t.field("playOnAwake", &CutScenePlayer::playOnAwake);
-  t.field("stopped", &CutScenePlayer::stopped);
-  t.op("Play", &CutScenePlayer::Play);
-  t.op("Stop", &CutScenePlayer::Stop);
+  HW_FIELD(timeline);
+  HW_FIELD(playOnAwake);
+  HW_FIELD(stopped);
+  HW_OP(Play);
+  HW_OP(Stop);
 }
 
 }  // namespace hw

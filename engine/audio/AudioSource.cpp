@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/FieldCodecs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
@@ -43,18 +43,18 @@ void AudioSource::onDisable() {
 }
 
 HW_REGISTER(AudioSource) {
-  t.field("clip", &AudioSource::clip);
+  HW_FIELD(clip);
   t.field("volume", &AudioSource::rawVolume_);
-  t.field("pitch", &AudioSource::pitch);
-  t.field("loop", &AudioSource::loop);
-  t.field("priority", &AudioSource::priority);
-  t.field("mute", &AudioSource::mute);
-  t.field("playOnAwake", &AudioSource::playOnAwake);
-  t.field("minDistance", &AudioSource::minDistance);
-  t.field("maxDistance", &AudioSource::maxDistance);
-  t.field("spatialBlend", &AudioSource::spatialBlend);
-  t.op("Play", &AudioSource::Play);
-  t.op("Stop", &AudioSource::Stop);
+  HW_FIELD(pitch);
+  HW_FIELD(loop);
+  HW_FIELD(priority);
+  HW_FIELD(mute);
+  HW_FIELD(playOnAwake);
+  HW_FIELD(minDistance);
+  HW_FIELD(maxDistance);
+  HW_FIELD(spatialBlend);
+  HW_OP(Play);
+  HW_OP(Stop);
   t.op("PlayOneShot", &AudioSource::PlayOneShotPath);
 }
 

@@ -6,9 +6,9 @@ namespace hw {
 
 class World;
 
-struct Screen {
-  static int width(World& world);
-  static int height(World& world);
-};
+namespace Screen {
+int width(World& world);
+int height(World& world);
+}  // namespace Screen
 
 }  // namespace hw

@@ -3,19 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/navigation/NavMeshSystem.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/navigation/NavMeshSystem.h"
 
 namespace hw {
 
 HW_REGISTER(NavMeshAgent) {
-  t.field("speed", &NavMeshAgent::speed);
-  t.field("angularSpeed", &NavMeshAgent::angularSpeed);
-  t.field("acceleration", &NavMeshAgent::acceleration);
-  t.field("stoppingDistance", &NavMeshAgent::stoppingDistance);
-  t.field("autoBraking", &NavMeshAgent::autoBraking);
-  t.field("isStopped", &NavMeshAgent::isStopped);
+  HW_FIELD(speed);
+  HW_FIELD(angularSpeed);
+  HW_FIELD(acceleration);
+  HW_FIELD(stoppingDistance);
+  HW_FIELD(autoBraking);
+  HW_FIELD(isStopped);
 }
 
 void NavMeshAgent::onEnable() {

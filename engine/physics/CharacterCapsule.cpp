@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/internal/BulletWorld.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/physics/internal/BulletWorld.h"
 
 namespace hw {
 
@@ -16,12 +16,12 @@ using namespace physics_internal;
 
 HW_REGISTER(CharacterCapsule) {
   t.base<Collider>();
-  t.field("center", &CharacterCapsule::center);
-  t.field("radius", &CharacterCapsule::radius);
-  t.field("height", &CharacterCapsule::height);
-  t.field("stepOffset", &CharacterCapsule::stepOffset);
-  t.field("slopeLimit", &CharacterCapsule::slopeLimit);
-  t.field("skinWidth", &CharacterCapsule::skinWidth);
+  HW_FIELD(center);
+  HW_FIELD(radius);
+  HW_FIELD(height);
+  HW_FIELD(stepOffset);
+  HW_FIELD(slopeLimit);
+  HW_FIELD(skinWidth);
 }
 
 Vector3 CharacterCapsule::move(Vector3 displacement) {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldCodecs.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Graphics.h"
-#include "core/FieldCodecs.h"
 
 #include <nlohmann/json.hpp>
 #include "core/World.h"
@@ -32,28 +32,28 @@ struct FieldCodec<MeshCollider::Box> {
   }
 };
 
-HW_REGISTER(Collider) { t.field("isTrigger", &Collider::isTrigger); }
+HW_REGISTER(Collider) { HW_FIELD(isTrigger); }
 HW_REGISTER(BoxCollider) {
   t.base<Collider>();
-  t.field("center", &BoxCollider::center);
-  t.field("size", &BoxCollider::size);
+  HW_FIELD(center);
+  HW_FIELD(size);
 }
 HW_REGISTER(SphereCollider) {
   t.base<Collider>();
-  t.field("center", &SphereCollider::center);
-  t.field("radius", &SphereCollider::radius);
+  HW_FIELD(center);
+  HW_FIELD(radius);
 }
 HW_REGISTER(CapsuleCollider) {
   t.base<Collider>();
-  t.field("center", &CapsuleCollider::center);
-  t.field("radius", &CapsuleCollider::radius);
-  t.field("height", &CapsuleCollider::height);
+  HW_FIELD(center);
+  HW_FIELD(radius);
+  HW_FIELD(height);
 }
 HW_REGISTER(MeshCollider) {
   t.base<Collider>();
-  t.field("vertices", &MeshCollider::vertices);
-  t.field("indices", &MeshCollider::indices);
-  t.field("boxes", &MeshCollider::boxes);
+  HW_FIELD(vertices);
+  HW_FIELD(indices);
+  HW_FIELD(boxes);
 }
 
 bool Bounds::contains(Vector3 p) const {

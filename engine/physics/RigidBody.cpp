@@ -1,17 +1,17 @@
 #include "engine/physics/RigidBody.h"
 
-#include "engine/physics/PhysicsSystem.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace hw {
 
 HW_ENUM(ForceMode, "Force", "Impulse")
 
 HW_REGISTER(RigidBody) {
-  t.field("mass", &RigidBody::mass);
-  t.field("useGravity", &RigidBody::useGravity);
-  t.field("isKinematic", &RigidBody::isKinematic);
+  HW_FIELD(mass);
+  HW_FIELD(useGravity);
+  HW_FIELD(isKinematic);
 }
 
 void RigidBody::addForce(Vector3 force, ForceMode mode) {

@@ -20,10 +20,14 @@ void Atmosphere::onEnable() {
 }
 
 HW_REGISTER(Atmosphere) {
-  t.field("fog", &Atmosphere::fog).field("fogMode", &Atmosphere::fogMode).field("fogColor", &Atmosphere::fogColor);
-  t.field("fogDensity", &Atmosphere::fogDensity).field("fogStartDistance", &Atmosphere::fogStartDistance);
-  t.field("fogEndDistance", &Atmosphere::fogEndDistance).field("ambientLight", &Atmosphere::ambientLight);
-  t.field("skyColor", &Atmosphere::skyColor);
+  HW_FIELD(fog);
+  HW_FIELD(fogMode);
+  HW_FIELD(fogColor);
+  HW_FIELD(fogDensity);
+  HW_FIELD(fogStartDistance);
+  HW_FIELD(fogEndDistance);
+  HW_FIELD(ambientLight);
+  HW_FIELD(skyColor);
 }
 
 }  // namespace hw

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
-#include "engine/render/Graphics.h"
-#include "engine/render/RenderSystem.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 
 namespace hw {
 
@@ -106,14 +106,16 @@ Ray Camera::screenPointToRay(Vector3 screen) const { return viewportPointToRay(s
 
 template class RenderMember<Camera>;
 
-void Camera::describe(TypeBuilder<Camera>& t) {
+HW_REGISTER(Camera) {
   t.field("fieldOfView", &Camera::fieldOfView_);
-  t.field("nearClipPlane", &Camera::nearClipPlane).field("farClipPlane", &Camera::farClipPlane);
-  t.field("rect", &Camera::rect).field("depth", &Camera::depth).field("cullingMask", &Camera::cullingMask);
-  t.field("clearFlags", &Camera::clearFlags).field("backgroundColor", &Camera::backgroundColor);
+  HW_FIELD(nearClipPlane);
+  HW_FIELD(farClipPlane);
+  HW_FIELD(rect);
+  HW_FIELD(depth);
+  HW_FIELD(cullingMask);
+  HW_FIELD(clearFlags);
+  HW_FIELD(backgroundColor);
 }
-
-HW_REGISTER(Camera) { Camera::describe(t); }
 
 }  // namespace hw
 

@@ -4,11 +4,11 @@
 // position. Every conversion works headless, against the virtual screen size.
 #pragma once
 
-#include "engine/render/RenderMember.h"
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Ref.h"
 #include "core/TypeRegistry.h"
+#include "engine/render/RenderMember.h"
 
 namespace hw {
 
@@ -47,9 +47,8 @@ class Camera : public RenderMember<Camera> {
   Ray screenPointToRay(Vector3 screen) const;
   Ray viewportPointToRay(Vector3 viewport) const;
 
-  static void describe(TypeBuilder<Camera>& t);
-
  private:
+  HW_DESCRIBED(Camera);
   // Near and far as used for maths: finite, near > 0 and far beyond near.
   void clipPlanes(float& nearPlane, float& farPlane) const;
   float fieldOfView_ = 60;

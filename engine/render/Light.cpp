@@ -1,7 +1,7 @@
 #include "engine/render/Light.h"
 
-#include "engine/render/internal/Membership.h"
 #include "core/FieldCodecs.h"
+#include "engine/render/internal/Membership.h"
 
 namespace hw {
 
@@ -11,8 +11,11 @@ template class RenderMember<Light>;
 
 HW_REGISTER(Light) {
   // "type" names the component in scene files, so the light kind is "lightType".
-  t.field("lightType", &Light::type).field("color", &Light::color).field("intensity", &Light::intensity);
-  t.field("range", &Light::range).field("spotAngle", &Light::spotAngle);
+  t.field("lightType", &Light::type);
+  HW_FIELD(color);
+  HW_FIELD(intensity);
+  HW_FIELD(range);
+  HW_FIELD(spotAngle);
 }
 
 }  // namespace hw

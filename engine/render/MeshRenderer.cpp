@@ -1,8 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/internal/Membership.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
@@ -16,9 +16,12 @@ const Mesh* MeshRenderer::currentMesh() const {
 template class RenderMember<MeshRenderer>;
 
 HW_REGISTER(MeshRenderer) {
-  t.field("mesh", &MeshRenderer::mesh).field("material", &MeshRenderer::material);
-  t.field("color", &MeshRenderer::color).field("texture", &MeshRenderer::texture);
-  t.field("emission", &MeshRenderer::emission).field("unlit", &MeshRenderer::unlit);
+  HW_FIELD(mesh);
+  HW_FIELD(material);
+  HW_FIELD(color);
+  HW_FIELD(texture);
+  HW_FIELD(emission);
+  HW_FIELD(unlit);
 }
 
 }  // namespace hw

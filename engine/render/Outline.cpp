@@ -1,7 +1,7 @@
 #include "engine/render/Outline.h"
 
-#include "engine/render/internal/Membership.h"
 #include "core/FieldCodecs.h"
+#include "engine/render/internal/Membership.h"
 
 namespace hw {
 
@@ -10,7 +10,9 @@ HW_ENUM(Outline::Mode, "OutlineVisible", "OutlineHidden")
 template class RenderMember<Outline>;
 
 HW_REGISTER(Outline) {
-  t.field("mode", &Outline::mode).field("width", &Outline::width).field("color", &Outline::color);
+  HW_FIELD(mode);
+  HW_FIELD(width);
+  HW_FIELD(color);
 }
 
 }  // namespace hw

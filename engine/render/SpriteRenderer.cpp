@@ -1,15 +1,16 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include "engine/render/internal/Membership.h"
 #include "core/FieldCodecs.h"
+#include "engine/render/internal/Membership.h"
 
 namespace hw {
 
 template class RenderMember<SpriteRenderer>;
 
 HW_REGISTER(SpriteRenderer) {
-  t.field("sprite", &SpriteRenderer::sprite).field("color", &SpriteRenderer::color);
-  t.field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit);
+  HW_FIELD(sprite);
+  HW_FIELD(color);
+  HW_FIELD(pixelsPerUnit);
 }
 
 }  // namespace hw

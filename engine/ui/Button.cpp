@@ -5,8 +5,8 @@
 namespace hw {
 
 HW_REGISTER(Button) {
-  t.field("onClick", &Button::onClick);
-  t.field("interactable", &Button::interactable);
+  HW_FIELD(onClick);
+  HW_FIELD(interactable);
 }
 
 }  // namespace hw

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/FieldCodecs.h"
 #include "engine/input/Screen.h"
 #include "engine/ui/UiSystem.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
@@ -27,9 +27,9 @@ void Canvas::onEnable() {
 void Canvas::onDisable() { std::erase(world().system<UiSystem>().canvases_, Ref<Canvas>(this)); }
 
 HW_REGISTER(Canvas) {
-  t.field("referenceResolution", &Canvas::referenceResolution);
-  t.field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  t.field("sortingOrder", &Canvas::sortingOrder);
+  HW_FIELD(referenceResolution);
+  HW_FIELD(matchWidthOrHeight);
+  HW_FIELD(sortingOrder);
 }
 
 }  // namespace hw

@@ -5,9 +5,9 @@
 namespace hw {
 
 HW_REGISTER(CanvasGroup) {
-  t.field("alpha", &CanvasGroup::alpha);
-  t.field("interactable", &CanvasGroup::interactable);
-  t.field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  HW_FIELD(alpha);
+  HW_FIELD(interactable);
+  HW_FIELD(blocksRaycasts);
 }
 
 }  // namespace hw

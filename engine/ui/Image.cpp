@@ -5,9 +5,9 @@
 namespace hw {
 
 HW_REGISTER(Image) {
-  t.field("sprite", &Image::sprite);
-  t.field("color", &Image::color);
-  t.field("raycastTarget", &Image::raycastTarget);
+  HW_FIELD(sprite);
+  HW_FIELD(color);
+  HW_FIELD(raycastTarget);
 }
 
 }  // namespace hw

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/ui/UiSystem.h"
 #include "core/FieldCodecs.h"
+#include "engine/ui/UiSystem.h"
 
 namespace hw {
 
@@ -25,10 +25,10 @@ void Joystick::release() {
 }
 
 HW_REGISTER(Joystick) {
-  t.field("handleRange", &Joystick::handleRange);
-  t.field("deadZone", &Joystick::deadZone);
-  t.field("captureLeftHalf", &Joystick::captureLeftHalf);
-  t.field("handle", &Joystick::handle);
+  HW_FIELD(handleRange);
+  HW_FIELD(deadZone);
+  HW_FIELD(captureLeftHalf);
+  HW_FIELD(handle);
 }
 
 }  // namespace hw

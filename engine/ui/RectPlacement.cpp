@@ -5,11 +5,11 @@
 namespace hw {
 
 HW_REGISTER(RectPlacement) {
-  t.field("anchorMin", &RectPlacement::anchorMin);
-  t.field("anchorMax", &RectPlacement::anchorMax);
-  t.field("pivot", &RectPlacement::pivot);
-  t.field("anchoredPosition", &RectPlacement::anchoredPosition);
-  t.field("sizeDelta", &RectPlacement::sizeDelta);
+  HW_FIELD(anchorMin);
+  HW_FIELD(anchorMax);
+  HW_FIELD(pivot);
+  HW_FIELD(anchoredPosition);
+  HW_FIELD(sizeDelta);
 }
 
 }  // namespace hw

@@ -17,11 +17,11 @@ struct FieldCodec<UnitInterval> {
 HW_ENUM(ScrollDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
 
 HW_REGISTER(Scrollbar) {
-  t.field("value", &Scrollbar::value);
-  t.field("size", &Scrollbar::size);
-  t.field("direction", &Scrollbar::direction);
-  t.field("handleRect", &Scrollbar::handleRect);
-  t.field("interactable", &Scrollbar::interactable);
+  HW_FIELD(value);
+  HW_FIELD(size);
+  HW_FIELD(direction);
+  HW_FIELD(handleRect);
+  HW_FIELD(interactable);
 }
 
 }  // namespace hw

@@ -7,11 +7,11 @@ namespace hw {
 HW_ENUM(TextAlign, "Left", "Center", "Right")
 
 HW_REGISTER(Text) {
-  t.field("text", &Text::text);
-  t.field("fontSize", &Text::fontSize);
-  t.field("color", &Text::color);
-  t.field("alignment", &Text::alignment);
-  t.field("raycastTarget", &Text::raycastTarget);
+  HW_FIELD(text);
+  HW_FIELD(fontSize);
+  HW_FIELD(color);
+  HW_FIELD(alignment);
+  HW_FIELD(raycastTarget);
 }
 
 }  // namespace hw

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "engine/input/InputSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
 #include "game/player/FPSController.h"
@@ -53,10 +54,7 @@ Vector2 Driver::lookError(Vector3 point) {
   return {signedYaw(have, want), pitchOf(want) - pitchOf(have)};
 }
 
-Vector2 Driver::lookFingerStart() const {
-  InputSystem& input = world_.system<InputSystem>();
-  return {input.screenWidth() * 0.75f, input.screenHeight() * 0.5f};
-}
+Vector2 Driver::lookFingerStart() const { return {Screen::width(world_) * 0.75f, Screen::height(world_) * 0.5f}; }
 
 bool Driver::aimAt(const std::string& objectName, float toleranceDegrees, int maxFrames) {
   SceneObject* o = objectName.find('/') == std::string::npos ? world_.find(objectName) : world_.findPath(objectName);
@@ -68,12 +66,11 @@ bool Driver::aimAt(const std::string& objectName, float toleranceDegrees, int ma
 }
 
 bool Driver::aimAt(Vector3 point, float toleranceDegrees, int maxFrames) {
-  InputSystem& input = world_.system<InputSystem>();
   const float gain = Ref<FPSController>(world_.findFirst<FPSController>())->cameraSensitivity * dt_;
   if (gain <= 0) return false;
   int64_t finger = nextFinger_++;
   Vector2 at = lookFingerStart();
-  input.pressFinger(finger, at);
+  Input::pressFinger(world_, finger, at);
   frames(1);
   bool reached = false;
   for (int i = 0; i < maxFrames; ++i) {
@@ -86,20 +83,19 @@ bool Driver::aimAt(Vector3 point, float toleranceDegrees, int maxFrames) {
     Vector2 step(mathf::clamp(err.x / gain, -kMaxLookPixelsPerFrame, kMaxLookPixelsPerFrame),
                  mathf::clamp(-err.y / gain, -kMaxLookPixelsPerFrame, kMaxLookPixelsPerFrame));
     at += step;
-    input.moveFinger(finger, at);
+    Input::moveFinger(world_, finger, at);
     frames(1);
   }
   // Rest the finger for a frame before lifting it, as a hand does: the look keeps its last
   // step until a resting frame clears it, and the next touch on the right half (a tap on a
   // button) would turn the view by that step again.
   frames(1);
-  input.releaseFinger(finger, at);
+  Input::releaseFinger(world_, finger, at);
   frames(1);
   return reached;
 }
 
 bool Driver::walkTo(Vector3 point, float tolerance, int maxFrames) {
-  InputSystem& input = world_.system<InputSystem>();
   auto distance = [&] {
     Vector3 d = point - body().position();
     return std::sqrt(d.x * d.x + d.z * d.z);
@@ -117,20 +113,20 @@ bool Driver::walkTo(Vector3 point, float tolerance, int maxFrames) {
     Vector2 centre = rect->centreInPixels();
     float half = rect->pixelRect().height / 2;
     int64_t finger = nextFinger_++;
-    input.pressFinger(finger, centre);
+    Input::pressFinger(world_, finger, centre);
     frames(1);
     float start = distance();
     for (int i = 0; i < 240 && used < maxFrames; ++i, ++used) {
       float d = distance();
       if (d < tolerance || d > start + 1.0f) break;  // arrived, or pushed off course
       float push = mathf::clamp(d / 4.0f, 0.25f, 1.0f);
-      input.moveFinger(finger, centre + Vector2(0, half * push));
+      Input::moveFinger(world_, finger, centre + Vector2(0, half * push));
       frames(1);
       // Re-aim when the body has drifted (slid along a wall).
       Vector3 toward = point - body().position();
       if (std::fabs(signedYaw(body().forward(), toward)) > 10) break;
     }
-    input.releaseFinger(finger, centre);
+    Input::releaseFinger(world_, finger, centre);
     frames(1);
   }
   return distance() < tolerance;
@@ -138,24 +134,23 @@ bool Driver::walkTo(Vector3 point, float tolerance, int maxFrames) {
 
 bool Driver::tap(const std::string& buttonName) {
   size_t before = diagnostics().lines().size();
-  world_.system<InputSystem>().tap(buttonName);
+  Input::tap(world_, buttonName);
   frames(3);
   return diagnostics().lines().size() == before;
 }
 
 void Driver::drag(Vector2 delta, int steps) {
-  InputSystem& input = world_.system<InputSystem>();
   int64_t finger = nextFinger_++;
   Vector2 at = lookFingerStart();
-  input.pressFinger(finger, at);
+  Input::pressFinger(world_, finger, at);
   frames(1);
   for (int i = 0; i < steps; ++i) {
     at += delta / static_cast<float>(steps);
-    input.moveFinger(finger, at);
+    Input::moveFinger(world_, finger, at);
     frames(1);
   }
   frames(1);
-  input.releaseFinger(finger, at);
+  Input::releaseFinger(world_, finger, at);
   frames(1);
 }
 

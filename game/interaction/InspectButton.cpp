@@ -1,8 +1,8 @@
 #include "game/interaction/InspectButton.h"
 
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
 #include "core/FieldCodecs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ShowButton.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
@@ -10,26 +10,21 @@
 namespace hw {
 
 HW_REGISTER(InspectButton) {
-  t.field("isInspectButtonPressed", &InspectButton::isInspectButtonPressed);
-  t.field("isCloseButtonPressed", &InspectButton::isCloseButtonPressed);
-  t.field("isCollectButtonPressed", &InspectButton::isCollectButtonPressed);
-  t.field("isInspectiongObj", &InspectButton::isInspectiongObj);
-  t.field("isUseItemButtonPressed", &InspectButton::isUseItemButtonPressed);
-  t.field("inspectBut", &InspectButton::inspectBut);
-  t.field("closeButton", &InspectButton::closeButton);
-  t.field("collectButton", &InspectButton::collectButton);
-  t.field("useItemButton", &InspectButton::useItemButton);
-  t.field("collectImg", &InspectButton::collectImg);
-  t.field("isCollectible", &InspectButton::isCollectible);
-  t.op("InspectButtonPress", &InspectButton::InspectButtonPress);
-  t.op("CloseButtonPressed", &InspectButton::CloseButtonPressed);
-  t.op("CollectButtonPressed", &InspectButton::CollectButtonPressed);
-  t.op("UseItemBtnPressed", &InspectButton::UseItemBtnPressed);
-}
-
-void showButton(const Ref<Button>& button, bool shown) {
-  Ref<Image> image = button->object().getComponent<Image>();
-  image->setEnabled(shown);
+  HW_FIELD(isInspectButtonPressed);
+  HW_FIELD(isCloseButtonPressed);
+  HW_FIELD(isCollectButtonPressed);
+  HW_FIELD(isInspectiongObj);
+  HW_FIELD(isUseItemButtonPressed);
+  HW_FIELD(inspectBut);
+  HW_FIELD(closeButton);
+  HW_FIELD(collectButton);
+  HW_FIELD(useItemButton);
+  HW_FIELD(collectImg);
+  HW_FIELD(isCollectible);
+  HW_OP(InspectButtonPress);
+  HW_OP(CloseButtonPressed);
+  HW_OP(CollectButtonPressed);
+  HW_OP(UseItemBtnPressed);
 }
 
 void InspectButton::start() {
@@ -43,8 +38,11 @@ void InspectButton::start() {
 }
 
 void InspectButton::update() {
-  // A use-item tap with nothing chosen for use is forgotten.
-  if (!inventoryObj->InvTriggerObject) isUseItemButtonPressed = false;
+  // A use-item tap is forgotten with nothing chosen for use or the panel closed, and when
+  // no item took it in the frame of the tap: left pending, it would use the item later, as
+  // soon as the probe came to rest on the item's place of use.
+  if (!inventoryObj->InvTriggerObject || !objInventory->isAnBtnPsd || useTapSeen) isUseItemButtonPressed = false;
+  useTapSeen = isUseItemButtonPressed;
 
   showButton(inspectBut, objTrigger->isTrigger && objTrigger->isInteractable && !isInspectiongObj);
 

@@ -1,7 +1,8 @@
 // The four action buttons: inspect, close, collect and use item. A tap only raises a flag;
 // the behaviour that owns the probe's current object sees it in its next step, acts and
-// clears it. The buttons are shown and hidden from the probe's flags and the inspection
-// state that inspecting behaviours publish.
+// clears it; a use-item tap that no item takes in the frame after it is forgotten. The
+// buttons are shown and hidden from the probe's flags and the inspection state that
+// inspecting behaviours publish.
 #pragma once
 
 #include "core/World.h"
@@ -30,7 +31,10 @@ class InspectButton : public Behaviour {
   void InspectButtonPress() { isInspectButtonPressed = true; }
   void CloseButtonPressed() { isCloseButtonPressed = true; }
   void CollectButtonPressed() { isCollectButtonPressed = true; }
-  void UseItemBtnPressed() { isUseItemButtonPressed = true; }
+  void UseItemBtnPressed() {
+    isUseItemButtonPressed = true;
+    useTapSeen = false;
+  }
 
   void start() override;
   void update() override;
@@ -39,9 +43,8 @@ class InspectButton : public Behaviour {
   Ref<ObjectTrigger> objTrigger;
   Ref<ObjInventory> objInventory;
   Ref<InventoryObj> inventoryObj;
+  // The pending use-item tap has been through one step of this behaviour.
+  bool useTapSeen = false;
 };
-
-// Shows or hides a button by enabling its image, which also decides whether it can be tapped.
-void showButton(const Ref<Button>& button, bool shown);
 
 }  // namespace hw

@@ -1,15 +1,15 @@
 #include "game/interaction/InspectGameObj.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectPlacement.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/ObjectTrigger.h"
 
 namespace hw {
 
-HW_REGISTER(InspectGameObj) { t.field("inspectObjFunc", &InspectGameObj::inspectObjFunc); }
+HW_REGISTER(InspectGameObj) { HW_FIELD(inspectObjFunc); }
 
 void InspectGameObj::start() {
   cam = Ref<SceneObject>(world().findWithTag("MainCamera"))->getComponent<Camera>();
@@ -22,7 +22,8 @@ void InspectGameObj::start() {
 }
 
 void InspectGameObj::update() {
-  if (!objTrigger->isTrigger || objTrigger->triggerObject != &object() || !inspectButton->isInspectButtonPressed) return;
+  if (!objTrigger->isTrigger || objTrigger->triggerObject != &object() || !inspectButton->isInspectButtonPressed)
+    return;
   // The bound operations still see the press; it is consumed after the list returns.
   inspectObjFunc.invoke();
   inspectButton->isInspectButtonPressed = false;

@@ -1,19 +1,19 @@
 #include "game/interaction/ItemsName.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/Text.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/ObjectTrigger.h"
 
 namespace hw {
 
 HW_REGISTER(ItemsName) {
-  t.field("nameText", &ItemsName::nameText);
-  t.field("audioSource", &ItemsName::audioSource);
-  t.field("clip", &ItemsName::clip);
-  t.field("audioPlace", &ItemsName::audioPlace);
-  t.field("showGameObj", &ItemsName::showGameObj);
+  HW_FIELD(nameText);
+  HW_FIELD(audioSource);
+  HW_FIELD(clip);
+  HW_FIELD(audioPlace);
+  HW_FIELD(showGameObj);
 }
 
 void ItemsName::start() { objectTrigger = world().findFirst<ObjectTrigger>(); }

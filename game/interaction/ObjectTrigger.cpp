@@ -1,18 +1,18 @@
 #include "game/interaction/ObjectTrigger.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Outline.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
 HW_REGISTER(ObjectTrigger) {
-  t.field("cam", &ObjectTrigger::cam);
-  t.field("isTrigger", &ObjectTrigger::isTrigger);
-  t.field("isInteractable", &ObjectTrigger::isInteractable);
-  t.field("raylayers", &ObjectTrigger::raylayers);
-  t.field("rayHitDis", &ObjectTrigger::rayHitDis);
+  HW_FIELD(cam);
+  HW_FIELD(isTrigger);
+  HW_FIELD(isInteractable);
+  HW_FIELD(raylayers);
+  HW_FIELD(rayHitDis);
 }
 
 void ObjectTrigger::start() { outline = object().getComponent<Outline>(); }

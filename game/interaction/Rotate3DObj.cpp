@@ -2,67 +2,65 @@
 
 #include <algorithm>
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/InspectGameObj.h"
+#include "game/interaction/MessagePanel.h"
 #include "game/interaction/ObjectTrigger.h"
+#include "game/interaction/TurnWithFingers.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
 #include "game/player/FPSController.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/player/PlayerMovementScript.h"
 
 namespace hw {
 
-HW_REGISTER(Rotate3DObj) {
-  t.field("rotationRate", &Rotate3DObj::rotationRate);
-  t.field("isInspecting", &Rotate3DObj::isInspecting);
-  t.field("isCollectibleButtonOn", &Rotate3DObj::isCollectibleButtonOn);
-  t.field("objSlotGameObj", &Rotate3DObj::objSlotGameObj);
-  t.field("invTransf", &Rotate3DObj::invTransf);
-  t.field("closeButton", &Rotate3DObj::closeButton);
-  t.field("collectButtonS", &Rotate3DObj::collectButtonS);
-  t.field("useItemButtons", &Rotate3DObj::useItemButtons);
-  t.field("objAnimation", &Rotate3DObj::objAnimation);
-  t.field("animBool", &Rotate3DObj::animBool);
-  t.field("isItemUsed", &Rotate3DObj::isItemUsed);
-  t.field("isCollected", &Rotate3DObj::isCollected);
-  t.field("objInspAnim", &Rotate3DObj::objInspAnim);
-  t.field("objAnimParam", &Rotate3DObj::objAnimParam);
-  t.field("showGameobject", &Rotate3DObj::showGameobject);
-  t.field("inspectGameObjectEvent", &Rotate3DObj::inspectGameObjectEvent);
-  t.field("isUsedItemHide", &Rotate3DObj::isUsedItemHide);
-  t.field("gObj", &Rotate3DObj::gObj);
-  t.field("gsObj", &Rotate3DObj::gsObj);
-  t.field("audioSource", &Rotate3DObj::audioSource);
-  t.field("soundClip", &Rotate3DObj::soundClip);
-  t.field("soundClip2", &Rotate3DObj::soundClip2);
-  t.field("target", &Rotate3DObj::target);
-  t.field("pitch", &Rotate3DObj::pitch);
-  t.field("volume", &Rotate3DObj::volume);
-  t.op("Inspect", &Rotate3DObj::Inspect);
-  t.op("CloseInspect", &Rotate3DObj::CloseInspect);
-  t.op("CollectObj", &Rotate3DObj::CollectObj);
-  t.op("UseItem", &Rotate3DObj::UseItem);
-  t.op("InspectItemAnim", &Rotate3DObj::InspectItemAnim);
-  t.op("AfterInteraction", &Rotate3DObj::AfterInteraction);
-  t.op("AudioPlay", &Rotate3DObj::AudioPlay);
-  t.op("AudioLock", &Rotate3DObj::AudioLock);
-}
+namespace {
+constexpr const char* kHandsFullText = "My hands are full.";
+}  // namespace
 
-void turnWithFingers(World& world, Placement& target, const Placement& camera, float rate) {
-  InputSystem& input = world.system<InputSystem>();
-  for (int i = 0; i < input.touchCount(); ++i) {
-    const Touch& t = input.getTouch(i);
-    if (t.phase != TouchPhase::Moved) continue;
-    target.rotate(camera.up(), -(t.deltaPosition.x * rate * rate), Space::World);
-    target.rotate(-camera.right(), -(t.deltaPosition.y * rate * rate), Space::World);
-  }
+HW_REGISTER(Rotate3DObj) {
+  HW_FIELD(rotationRate);
+  HW_FIELD(isInspecting);
+  HW_FIELD(isCollectibleButtonOn);
+  HW_FIELD(objSlotGameObj);
+  HW_FIELD(invTransf);
+  HW_FIELD(closeButton);
+  HW_FIELD(collectButtonS);
+  HW_FIELD(useItemButtons);
+  HW_FIELD(objAnimation);
+  HW_FIELD(animBool);
+  HW_FIELD(isItemUsed);
+  HW_FIELD(isCollected);
+  HW_FIELD(objInspAnim);
+  HW_FIELD(objAnimParam);
+  HW_FIELD(showGameobject);
+  HW_FIELD(inspectGameObjectEvent);
+  HW_FIELD(isUsedItemHide);
+  HW_FIELD(gObj);
+  HW_FIELD(gsObj);
+  HW_FIELD(audioSource);
+  HW_FIELD(soundClip);
+  HW_FIELD(soundClip2);
+  HW_FIELD(target);
+  HW_FIELD(pitch);
+  HW_FIELD(volume);
+  HW_FIELD(inventoryButton);
+  HW_FIELD(joystick);
+  HW_OP(Inspect);
+  HW_OP(CloseInspect);
+  HW_OP(CollectObj);
+  HW_OP(UseItem);
+  HW_OP(InspectItemAnim);
+  HW_OP(AfterInteraction);
+  HW_OP(AudioPlay);
+  HW_OP(AudioLock);
 }
 
 void Rotate3DObj::start() {
@@ -74,8 +72,8 @@ void Rotate3DObj::start() {
   objInventory = world().findFirst<ObjInventory>();
   inventoryObj = world().findFirst<InventoryObj>();
   cam = world().findWithTag("MainCamera");
-  joystick = world().findWithTag("Joystick");
-  inventoryButton = world().findWithTag("InventoryButton");
+  findOnScreenControls(world(), joystick, inventoryButton);
+  messagePanel = MessagePanel::find(world());
 
   // The probe must be able to make the place of use its current object.
   if (objSlotGameObj) {
@@ -87,7 +85,8 @@ void Rotate3DObj::start() {
   if (invTransf.empty() || !at(invTransf, 0)) {
     invTransf.resize(std::max<size_t>(invTransf.size(), 7));
     for (int k = 0; k < 7; ++k)
-      at(invTransf, k) = Ref<Placement>(&Ref<SceneObject>(world().findWithTag("Slot" + std::to_string(k + 1)))->placement());
+      at(invTransf, k) =
+          Ref<Placement>(&Ref<SceneObject>(world().findWithTag("Slot" + std::to_string(k + 1)))->placement());
   }
 }
 
@@ -104,18 +103,12 @@ void Rotate3DObj::update() {
   }
 }
 
-void Rotate3DObj::freezePlayer() {
-  fPSController->cameraSensitivity = 0;
-  playerMovementScript->setEnabled(false);
-  joystick->setActive(false);
-  inventoryButton->setActive(false);
-}
-
-void Rotate3DObj::releasePlayer() {
-  fPSController->cameraSensitivity = 10;
-  playerMovementScript->setEnabled(true);
-  joystick->setActive(true);
-  inventoryButton->setActive(true);
+void Rotate3DObj::holdPlayer(bool held) {
+  if (held)
+    freezePlayer(fPSController, playerMovementScript);
+  else
+    releasePlayer(fPSController, playerMovementScript);
+  showOnScreenControls(joystick, inventoryButton, !held);
 }
 
 void Rotate3DObj::Inspect() {
@@ -135,7 +128,7 @@ void Rotate3DObj::Inspect() {
   // Faces the camera along the line from where it lay, not from the inspection point.
   self.setRotation(Quaternion::lookRotation(cam->placement().position() - self.position(), Vector3::up()));
   self.setPosition(inspGameobject->position());
-  freezePlayer();
+  holdPlayer(true);
   isInspecting = true;
 }
 
@@ -143,7 +136,7 @@ void Rotate3DObj::CloseInspect() {
   if (!isInspecting || !inspectButtons->isCloseButtonPressed) return;
   inspectButtons->isInspectiongObj = false;
   isInspecting = false;
-  releasePlayer();
+  holdPlayer(false);
   placement().setPosition(defPosition);
   placement().setRotation(defRotation);
   inspectButtons->isCloseButtonPressed = false;
@@ -152,16 +145,20 @@ void Rotate3DObj::CloseInspect() {
 
 void Rotate3DObj::CollectObj() {
   if (!isInspecting || !inspectButtons->isCollectButtonPressed) return;
-  // With every slot taken there is nowhere to put it: the inspection goes on and the
-  // player can put the object back instead.
-  if (objInventory->inventoryItems.size() >= invTransf.size()) return;
+  // With every slot taken there is nowhere to put it: the tap is refused with a message, the
+  // inspection goes on and the player can put the object back instead.
+  if (objInventory->inventoryItems.size() >= invTransf.size()) {
+    inspectButtons->isCollectButtonPressed = false;
+    messagePanel.show(*this, kHandsFullText);
+    return;
+  }
   if (audioSource) AudioPlay();
   isCollected = true;
   objInventory->inventoryItems.emplace_back(object());
   inspectButtons->isInspectiongObj = false;
   if (Ref<RigidBody> body = object().getComponent<RigidBody>()) world().destroy(*body);
   isInspecting = false;
-  releasePlayer();
+  holdPlayer(false);
   placement().setPosition(defPosition);
   placement().setRotation(Quaternion::identity());
   inspectButtons->isCloseButtonPressed = false;

@@ -7,6 +7,7 @@
 
 #include "core/EventList.h"
 #include "core/World.h"
+#include "game/interaction/MessagePanel.h"
 
 namespace hw {
 
@@ -46,6 +47,7 @@ class Rotate3DObj : public Behaviour {
   Ref<Placement> target;
   float pitch = 1;
   float volume = 1;
+  // Found by tag at start; a value set by the scene is replaced.
   Ref<SceneObject> inventoryButton;
   Ref<SceneObject> joystick;
 
@@ -62,8 +64,8 @@ class Rotate3DObj : public Behaviour {
   void update() override;
 
  private:
-  void freezePlayer();
-  void releasePlayer();
+  // Inspection holds the player and hides the on-screen controls.
+  void holdPlayer(bool held);
   void playAt(const std::shared_ptr<AudioClip>& clip);
   Sequence WaitAndDestroy();
 
@@ -78,10 +80,7 @@ class Rotate3DObj : public Behaviour {
   Ref<ObjInventory> objInventory;
   Ref<Placement> m_defTransform;
   Ref<InventoryObj> inventoryObj;
+  MessagePanel messagePanel;
 };
-
-// Turns `target` with every moving finger, about the camera's up and right directions:
-// the rate enters squared.
-void turnWithFingers(World& world, Placement& target, const Placement& camera, float rate);
 
 }  // namespace hw

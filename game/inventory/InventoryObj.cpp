@@ -1,16 +1,16 @@
 #include "game/inventory/InventoryObj.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "core/FieldCodecs.h"
-#include "game/interaction/Rotate3DObj.h"
+#include "game/interaction/TurnWithFingers.h"
 #include "game/inventory/ObjInventory.h"
 
 namespace hw {
 
 HW_REGISTER(InventoryObj) {
-  t.field("cam", &InventoryObj::cam);
-  t.field("rotationRate", &InventoryObj::rotationRate);
+  HW_FIELD(cam);
+  HW_FIELD(rotationRate);
 }
 
 void InventoryObj::start() { objInventory = world().findFirst<ObjInventory>(); }

@@ -1,18 +1,19 @@
 #include "game/inventory/InventorySystem.h"
 
-#include "engine/ui/Button.h"
 #include "core/FieldCodecs.h"
+#include "engine/ui/Button.h"
 #include "game/inventory/ObjInventory.h"
 
 namespace hw {
 
 HW_REGISTER(InventorySystem) {
-  t.field("direction", &InventorySystem::direction);
-  t.field("inventory", &InventorySystem::inventory);
-  t.field("right", &InventorySystem::right);
-  t.field("left", &InventorySystem::left);
-  t.op("Left", &InventorySystem::Left);
-  t.op("Right", &InventorySystem::Right);
+  HW_FIELD(direction);
+  HW_FIELD(inventory);
+  HW_FIELD(right);
+  HW_FIELD(left);
+  HW_FIELD(objInventory);
+  HW_OP(Left);
+  HW_OP(Right);
 }
 
 void InventorySystem::start() {

@@ -17,6 +17,7 @@ class InventorySystem : public Behaviour {
   bool isRight = false;
   Ref<Button> right;
   Ref<Button> left;
+  // Found at start; a value set by the scene is replaced.
   Ref<ObjInventory> objInventory;
 
   void Left();

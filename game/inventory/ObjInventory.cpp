@@ -1,22 +1,21 @@
 #include "game/inventory/ObjInventory.h"
 
-#include "engine/animation/Animator.h"
 #include "core/FieldCodecs.h"
+#include "engine/animation/Animator.h"
 #include "game/player/FPSController.h"
+#include "game/player/PlayerFreeze.h"
 #include "game/player/PlayerMovementScript.h"
 
 namespace hw {
 
 HW_REGISTER(ObjInventory) {
-  t.field("isAnBtnPsd", &ObjInventory::isAnBtnPsd);
-  t.field("inventAnim", &ObjInventory::inventAnim);
-  t.field("slots", &ObjInventory::slots);
-  t.field("invTransf", &ObjInventory::invTransf);
-  t.op("InvButtonPressed", &ObjInventory::InvButtonPressed);
-  t.op("InvButtonClosed", &ObjInventory::InvButtonClosed);
+  HW_FIELD(isAnBtnPsd);
+  HW_FIELD(inventAnim);
+  HW_FIELD(slots);
+  HW_FIELD(invTransf);
+  HW_OP(InvButtonPressed);
+  HW_OP(InvButtonClosed);
 }
-
-HW_REGISTER(ObjSlot) {}
 
 void ObjInventory::start() {
   fPSController = world().findFirst<FPSController>();
@@ -25,16 +24,14 @@ void ObjInventory::start() {
 
 void ObjInventory::InvButtonPressed() {
   inventAnim->setBool("isNoteClicked", true);
-  fPSController->cameraSensitivity = 0;
-  playerMovementScript->setEnabled(false);
+  freezePlayer(fPSController, playerMovementScript);
   isAnBtnPsd = true;
 }
 
 void ObjInventory::InvButtonClosed() {
   inventAnim->setBool("isNoteClicked", false);
   isAnBtnPsd = false;
-  fPSController->cameraSensitivity = 10;
-  playerMovementScript->setEnabled(true);
+  releasePlayer(fPSController, playerMovementScript);
 }
 
 void ObjInventory::update() {

@@ -38,7 +38,4 @@ class ObjInventory : public Behaviour {
   std::vector<Ref<SceneObject>> invTransf;
 };
 
-// An empty marker on slot objects.
-class ObjSlot : public Behaviour {};
-
 }  // namespace hw

@@ -1,18 +1,18 @@
 #include "game/player/FPSController.h"
 
-#include "engine/input/InputSystem.h"
+#include "core/FieldCodecs.h"
+#include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CharacterCapsule.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
 HW_REGISTER(FPSController) {
-  t.field("cameraTransform", &FPSController::cameraTransform);
-  t.field("cameraSensitivity", &FPSController::cameraSensitivity);
-  t.field("isCamDisable", &FPSController::isCamDisable);
-  t.field("controller", &FPSController::controller);
-  t.op("Crouch", &FPSController::Crouch);
+  HW_FIELD(cameraTransform);
+  HW_FIELD(cameraSensitivity);
+  HW_FIELD(isCamDisable);
+  HW_FIELD(controller);
+  HW_OP(Crouch);
 }
 
 void FPSController::start() {
@@ -29,10 +29,8 @@ void FPSController::Crouch() {
 
 void FPSController::update() {
   if (isCamDisable) return;
-  InputSystem& input = world().system<InputSystem>();
   const float dt = world().time().deltaTime;
-  for (int i = 0; i < input.touchCount(); ++i) {
-    const Touch& t = input.getTouch(i);
+  for (const Touch& t : Input::touches(world())) {
     switch (t.phase) {
       case TouchPhase::Began:
         // The middle column and the left half belong to the joystick.

@@ -5,6 +5,5 @@
 namespace hw {
 
 HW_REGISTER(JoyButton) {}
-HW_REGISTER(Swiper) {}
 
 }  // namespace hw

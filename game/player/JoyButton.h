@@ -15,7 +15,4 @@ class JoyButton : public Behaviour {
   bool Pressed = false;
 };
 
-// An empty behaviour kept so scenes that place it still load.
-class Swiper : public Behaviour {};
-
 }  // namespace hw

@@ -1,16 +1,16 @@
 #include "game/player/PlayerAudioManager.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 
 HW_REGISTER(PlayerAudioManager) {
-  t.field("footStep", &PlayerAudioManager::footStep);
-  t.field("footStepAudio", &PlayerAudioManager::footStepAudio);
-  t.field("isWalking", &PlayerAudioManager::isWalking);
-  t.field("isFootStepPlaying", &PlayerAudioManager::isFootStepPlaying);
+  HW_FIELD(footStep);
+  HW_FIELD(footStepAudio);
+  HW_FIELD(isWalking);
+  HW_FIELD(isFootStepPlaying);
 }
 
 void PlayerAudioManager::update() {

@@ -1,21 +1,21 @@
 #include "game/player/PlayerMovementScript.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Joystick.h"
-#include "core/FieldCodecs.h"
 #include "game/player/PlayerAudioManager.h"
 
 namespace hw {
 
 HW_REGISTER(PlayerMovementScript) {
-  t.field("controller", &PlayerMovementScript::controller);
-  t.field("speed", &PlayerMovementScript::speed);
-  t.field("gravity", &PlayerMovementScript::gravity);
-  t.field("groundCheck", &PlayerMovementScript::groundCheck);
-  t.field("groundDistance", &PlayerMovementScript::groundDistance);
-  t.field("groundMask", &PlayerMovementScript::groundMask);
-  t.field("isPlayerMovementDisable", &PlayerMovementScript::isPlayerMovementDisable);
+  HW_FIELD(controller);
+  HW_FIELD(speed);
+  HW_FIELD(gravity);
+  HW_FIELD(groundCheck);
+  HW_FIELD(groundDistance);
+  HW_FIELD(groundMask);
+  HW_FIELD(isPlayerMovementDisable);
 }
 
 void PlayerMovementScript::start() {

@@ -1,60 +1,42 @@
 #include "game/puzzles/InspectItems.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
-#include "engine/ui/Text.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
+#include "game/interaction/MessagePanel.h"
 #include "game/interaction/ObjectTrigger.h"
 
 namespace hw {
 
 HW_REGISTER(InspectItems) {
-  t.field("AssetAnimator", &InspectItems::AssetAnimator);
-  t.field("animBool", &InspectItems::animBool);
-  t.field("isOn", &InspectItems::isOn);
-  t.field("isLocked", &InspectItems::isLocked);
-  t.field("asset", &InspectItems::asset);
-  t.field("doorText", &InspectItems::doorText);
-  t.field("audioClip", &InspectItems::audioClip);
-  t.field("audioClip2", &InspectItems::audioClip2);
-  t.field("audioGameObj", &InspectItems::audioGameObj);
-  t.field("pitch", &InspectItems::pitch);
-  t.field("volume", &InspectItems::volume);
-  t.field("priority", &InspectItems::priority);
-  t.field("targetObj", &InspectItems::targetObj);
-  t.field("gObjects", &InspectItems::gObjects);
-  t.field("isAttemptToOpenDoor", &InspectItems::isAttemptToOpenDoor);
-  t.op("OpenClose", &InspectItems::OpenClose);
-  t.op("AudioOpen", &InspectItems::AudioOpen);
-  t.op("AudioClose", &InspectItems::AudioClose);
-  t.op("TriggerOff", &InspectItems::TriggerOff);
+  HW_FIELD(AssetAnimator);
+  HW_FIELD(animBool);
+  HW_FIELD(isOn);
+  HW_FIELD(isLocked);
+  HW_FIELD(asset);
+  HW_FIELD(doorText);
+  HW_FIELD(audioClip);
+  HW_FIELD(audioClip2);
+  HW_FIELD(audioGameObj);
+  HW_FIELD(pitch);
+  HW_FIELD(volume);
+  HW_FIELD(priority);
+  HW_FIELD(targetObj);
+  HW_FIELD(gObjects);
+  HW_FIELD(isAttemptToOpenDoor);
+  HW_OP(OpenClose);
+  HW_OP(AudioOpen);
+  HW_OP(AudioClose);
+  HW_OP(TriggerOff);
 }
-
-HW_REGISTER(InspectItem) {
-  t.field("AssetAnimator", &InspectItem::AssetAnimator);
-  t.field("isOn", &InspectItem::isOn);
-  t.field("asset", &InspectItem::asset);
-  t.op("DoorOpenClose", &InspectItem::DoorOpenClose);
-}
-
-HW_REGISTER(PlayAudio) {
-  t.field("soundSource", &PlayAudio::soundSource);
-  t.field("doorOpen", &PlayAudio::doorOpen);
-  t.field("doorClose", &PlayAudio::doorClose);
-  t.op("DoorOpen", &PlayAudio::DoorOpen);
-  t.op("DoorClose", &PlayAudio::DoorClose);
-}
-
-HW_REGISTER(DoorWoodBlock) {}
 
 void InspectItems::start() {
   objTrigger = world().findFirst<ObjectTrigger>();
   inspectButton = world().findFirst<InspectButton>();
-  DoorMessage = Ref<SceneObject>(world().find("DoorInfoText"))->getComponent<Text>();
-  doorMsgAnim = Ref<SceneObject>(world().find("DoorPanel"))->getComponent<Animator>();
+  messagePanel = MessagePanel::find(world());
   if (!targetObj) targetObj = Ref<SceneObject>(object());
 }
 
@@ -80,9 +62,7 @@ void InspectItems::OpenClose() {
     return;
   }
   if (objTrigger->isTrigger && inspectButton->isInspectButtonPressed) {
-    DoorMessage->setText(doorText);
-    doorMsgAnim->setBool("isMessagePop", true);
-    startSequence(DoorMessageWait());
+    messagePanel.show(*this, doorText);
     isAttemptToOpenDoor = true;
     inspectButton->isInspectButtonPressed = false;
   }
@@ -100,30 +80,5 @@ void InspectItems::play(const std::shared_ptr<AudioClip>& clip) {
 void InspectItems::AudioOpen() { play(audioClip); }
 void InspectItems::AudioClose() { play(audioClip2); }
 void InspectItems::TriggerOff() { setPassable(false); }
-
-Sequence InspectItems::DoorMessageWait() {
-  co_await wait(2.0f);
-  doorMsgAnim->setBool("isMessagePop", false);
-}
-
-void InspectItem::start() { objTrigger = world().findFirst<ObjectTrigger>(); }
-
-void InspectItem::DoorOpenClose() {
-  if (!objTrigger->isTrigger) return;
-  bool open = !isOn;
-  AssetAnimator->setBool("isDoorOpen", open);
-  isOn = open;
-  asset->getComponent<BoxCollider>()->isTrigger = open;
-}
-
-void PlayAudio::DoorOpen() {
-  soundSource->clip = doorOpen;
-  soundSource->play();
-}
-
-void PlayAudio::DoorClose() {
-  soundSource->clip = doorClose;
-  soundSource->play();
-}
 
 }  // namespace hw

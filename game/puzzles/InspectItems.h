@@ -6,15 +6,14 @@
 #include <vector>
 
 #include "core/World.h"
+#include "game/interaction/MessagePanel.h"
 
 namespace hw {
 
 class Animator;
 class AudioClip;
-class AudioSource;
 class InspectButton;
 class ObjectTrigger;
-class Text;
 
 class InspectItems : public Behaviour {
  public:
@@ -45,40 +44,10 @@ class InspectItems : public Behaviour {
  private:
   void play(const std::shared_ptr<AudioClip>& clip);
   void setPassable(bool passable);
-  Sequence DoorMessageWait();
 
   Ref<ObjectTrigger> objTrigger;
   Ref<InspectButton> inspectButton;
-  Ref<Text> DoorMessage;
-  Ref<Animator> doorMsgAnim;
+  MessagePanel messagePanel;
 };
-
-// A simpler door toggle: no lock, no sound, no message; always drives "isDoorOpen".
-class InspectItem : public Behaviour {
- public:
-  Ref<Animator> AssetAnimator;
-  bool isOn = false;
-  Ref<SceneObject> asset;
-
-  void DoorOpenClose();
-  void start() override;
-
- private:
-  Ref<ObjectTrigger> objTrigger;
-};
-
-// Plays a door's open and close sounds, for calls from its animation.
-class PlayAudio : public Behaviour {
- public:
-  Ref<AudioSource> soundSource;
-  std::shared_ptr<AudioClip> doorOpen;
-  std::shared_ptr<AudioClip> doorClose;
-
-  void DoorOpen();
-  void DoorClose();
-};
-
-// An empty marker on wooden door blocks.
-class DoorWoodBlock : public Behaviour {};
 
 }  // namespace hw

@@ -4,14 +4,14 @@
 #include <fstream>
 #include <functional>
 
+#include "core/FieldCodecs.h"
+#include "core/World.h"
 #include "engine/animation/Animation.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/CutScenePlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/WavFile.h"
-#include "core/FieldCodecs.h"
-#include "core/World.h"
 
 namespace hw {
 
@@ -24,9 +24,9 @@ struct Lamp : Behaviour {
 };
 
 HW_REGISTER(Lamp) {
-  t.field("color", &Lamp::color);
-  t.field("lit", &Lamp::lit);
-  t.op("Flash", &Lamp::Flash);
+  HW_FIELD(color);
+  HW_FIELD(lit);
+  HW_OP(Flash);
 }
 
 // A behaviour whose every-frame moment is given by the test.

@@ -23,7 +23,7 @@ struct ClickCounter : Behaviour {
 
 namespace hw {
 using test::ClickCounter;
-HW_REGISTER(ClickCounter) { t.op("Count", &ClickCounter::Count); }
+HW_REGISTER(ClickCounter) { HW_OP(Count); }
 }  // namespace hw
 
 using namespace hw;

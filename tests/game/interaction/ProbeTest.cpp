@@ -119,7 +119,7 @@ TEST_F(Probe, TheCollectButtonShowsOnlyForCollectableInspections) {
   }
 }
 
-TEST_F(Probe, AUseItemTapIsForgottenOnlyWhileNothingIsChosen) {
+TEST_F(Probe, AUseItemTapIsForgottenWhileNothingIsChosenOrThePanelIsClosed) {
   InspectButton& b = buttons();
   b.isUseItemButtonPressed = true;
   driver.frames(1);
@@ -127,9 +127,9 @@ TEST_F(Probe, AUseItemTapIsForgottenOnlyWhileNothingIsChosen) {
 
   collect("Key");
   ASSERT_EQ(first<InventoryObj>().InvTriggerObject, &object("Key"));
-  b.isUseItemButtonPressed = true;  // chosen, but the probe is not on the key's lock
-  driver.frames(30);
-  EXPECT_TRUE(b.isUseItemButtonPressed);
+  b.isUseItemButtonPressed = true;  // chosen, but the panel is closed
+  driver.frames(1);
+  EXPECT_FALSE(b.isUseItemButtonPressed);
   EXPECT_TRUE(on<Rotate3DObj>("Key").isCollected);
 }
 

@@ -1,8 +1,10 @@
 // The world's answers to an object being held or used, polled from its flags every frame,
 // also after the object itself is gone.
 #include "engine/animation/Animator.h"
-#include "game/interaction/ItemUseReactions.h"
+#include "game/interaction/ItemUseTrigger.h"
+#include "game/interaction/MainDoorKey.h"
 #include "game/interaction/Rotate3DObj.h"
+#include "game/interaction/WoodBreak.h"
 #include "game/puzzles/InspectItems.h"
 #include "tests/game/HouseFixture.h"
 

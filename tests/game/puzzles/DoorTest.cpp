@@ -7,7 +7,9 @@
 #include "engine/ui/Text.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/ObjectTrigger.h"
+#include "game/puzzles/InspectItem.h"
 #include "game/puzzles/InspectItems.h"
+#include "game/puzzles/PlayAudio.h"
 #include "tests/game/HouseFixture.h"
 
 namespace hw {
