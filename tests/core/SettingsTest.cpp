@@ -114,8 +114,9 @@ TEST(Settings, OneBadValueAmongGoodOnesLosesOnlyItself) {
     EXPECT_EQ(s.getInt("QualitySettings", 1), 2) << c.name;
     EXPECT_EQ(s.getInt("Volume", 0), -3) << c.name;
     EXPECT_EQ(s.getInt("Zoom", 0), 2147483647) << c.name;
-    ASSERT_EQ(diagnostics().lines().size(), 1u) << c.name;
-    EXPECT_NE(diagnostics().lines()[0].find("\"Brightness\""), std::string::npos) << diagnostics().lines()[0];
+    EXPECT_EQ(diagnostics().lines().size(), 1u) << c.name;
+    for (const std::string& line : diagnostics().lines())
+      EXPECT_NE(line.find("\"Brightness\""), std::string::npos) << line;
     diagnostics().capture(false);
     diagnostics().clear();
   }
