@@ -284,16 +284,17 @@ TEST_F(Triggers, AVolumeShownByAClickStartsEverythingBeforeItsFirstContact) {
   struct Reader : Behaviour {
     std::vector<std::string>* log;
     bool* ready;
-    void start() override { log->push_back("reader start"); }
+    void start() override { log->push_back("reader start @" + std::to_string(world().time().frameCount)); }
     void onTriggerEnter(Collider& o) override {
-      log->push_back("enter " + o.object().name() + (*ready ? " (ready)" : " (not ready)"));
+      log->push_back("enter " + o.object().name() + (*ready ? " (ready)" : " (not ready)") + " @" +
+                     std::to_string(world().time().frameCount));
     }
   };
   struct Setup : Behaviour {
     std::vector<std::string>* log;
     bool* ready;
     void start() override {
-      log->push_back("setup start");
+      log->push_back("setup start @" + std::to_string(world().time().frameCount));
       *ready = true;
     }
   };
@@ -329,7 +330,8 @@ TEST_F(Triggers, AVolumeShownByAClickStartsEverythingBeforeItsFirstContact) {
   world.frame(kStep);
   input.releaseFinger(1, {960, 540});
   world.frame(kStep);  // frame 2: the click
-  EXPECT_EQ(log, (std::vector<std::string>{"click @2", "reader start", "setup start", "enter Player (ready)"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"click @2", "reader start @2", "setup start @2", "enter Player (ready) @2"}));
 }
 
 }  // namespace
