@@ -207,8 +207,9 @@ TEST(Lifecycle, ATemplateCopyComesToLifeInsideTheCopyCall) {
 }
 
 // A started behaviour switched back on during the every-frame step (its own enabling, its
-// object's or a parent's activation) waits for the next frame, even if it was on a moment
-// before; switched on after its turn, nothing changes for it.
+// object's or a parent's activation) gets no every-frame moment until the next frame, even
+// when it was off only for an instant within the step; switched after its turn, it has had
+// its moment already.
 TEST(Lifecycle, ABehaviourSwitchedBackOnDuringTheStepWaitsForTheNextFrame) {
   struct Case {
     const char* name;

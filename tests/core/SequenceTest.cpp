@@ -116,14 +116,13 @@ TEST(Sequences, AFailureInsideASequenceEndsItWithADiagnostic) {
 }
 
 namespace {
-// Starts one wait in the every-frame step of frame `beginFrame` and notes where it resumes.
+// Starts one wait in frame 2's every-frame step and notes where it resumes.
 struct BoundaryWaiter : Behaviour {
   float seconds = 0;
-  uint64_t beginFrame = 2;
   std::vector<uint64_t> resumedFrames;
   std::vector<double> resumedTimes;
   void update() override {
-    if (world().time().frameCount == beginFrame) startSequence(run());
+    if (world().time().frameCount == 2) startSequence(run());
   }
   Sequence run() {
     co_await wait(seconds);
