@@ -1,6 +1,8 @@
 #include "core/FieldCodecs.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +21,12 @@ std::array<float, N> numbers(const json& j, FieldReader& r, const char* what) {
   }
   return a;
 }
+
+// JSON integers are 64-bit; reading a larger one as an int would wrap it into another value.
+bool fitsInt(const json& j) {
+  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
+  return j.is_number_integer() && j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
+}
 }  // namespace
 
 void read(bool& out, const json& j, FieldReader& r) {
@@ -28,6 +36,7 @@ void read(bool& out, const json& j, FieldReader& r) {
 
 void read(int& out, const json& j, FieldReader& r) {
   if (!j.is_number_integer()) r.fail("expected an integer");
+  if (!fitsInt(j)) r.fail("expected an integer from -2147483648 to 2147483647");
   out = j.get<int>();
 }
 
@@ -89,7 +98,7 @@ void read(LayerMask& out, const json& j, FieldReader& r) {
   if (!j.is_array()) r.fail("expected a list of layer numbers or a mask integer");
   uint32_t v = 0;
   for (auto& e : j) {
-    if (!e.is_number_integer() || e.get<int>() < 0 || e.get<int>() > 31) r.fail("layers are integers 0..31");
+    if (!fitsInt(e) || e.get<int>() < 0 || e.get<int>() > 31) r.fail("layers are integers 0..31");
     v |= 1u << e.get<int>();
   }
   out = LayerMask(v);

@@ -1,5 +1,7 @@
 #include "core/Settings.h"
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,7 +37,11 @@ void Settings::loadFile() {
     return;
   }
   for (auto& [key, value] : j.items()) {
-    if (!value.is_number_integer()) {
+    // A 64-bit value outside int would wrap into another one.
+    bool fits = value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
+                    : value.is_number_integer() && value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+    if (!fits) {
       diagnostic(path_ + ": setting \"" + key + "\" is not an integer; using its default");
       continue;
     }

@@ -119,3 +119,64 @@ TEST(Destruction, KeptObjectsSurviveAndMarkingADoomedObjectDoesNotSaveIt) {
   EXPECT_TRUE(kept.kept());
   EXPECT_FALSE(doomed.kept());
 }
+
+namespace {
+// Asks for its own object's (or component's) delayed destruction in frame 2's every-frame
+// step and notes when it goes.
+struct DelayedVictim : Behaviour {
+  float delay = 0;
+  bool componentOnly = false;
+  uint64_t destroyedFrame = 0;
+  double destroyedTime = -1;
+  void update() override {
+    if (world().time().frameCount != 2) return;
+    if (componentOnly)
+      world().destroy(*this, delay);
+    else
+      world().destroy(object(), delay);
+  }
+  void onDestroy() override {
+    destroyedFrame = world().time().frameCount;
+    destroyedTime = world().time().time;
+  }
+};
+}  // namespace
+
+// Quarter-second frames: frame k runs at (k + 1) / 4 s, every sum exact. A delay that ends
+// on a frame's clock destroys at the end of that frame; the object is found during it and
+// gone from the next.
+TEST(Destruction, ADelayEndingExactlyOnAFramesClockDestroysAtThatFramesEnd) {
+  struct Case {
+    float delay;
+    bool componentOnly;
+    uint64_t frame;  // asked for in frame 2 (0.75 s)
+    double time;
+  };
+  const Case cases[] = {
+      {0.25f, false, 3, 1.0}, {0.5f, false, 4, 1.25}, {1.0f, false, 6, 1.75},
+      {0.3f, false, 4, 1.25}, {0.1f, false, 3, 1.0},  {0, false, 2, 0.75},
+      {-1, false, 2, 0.75},   {0.5f, true, 4, 1.25},  {0.25f, true, 3, 1.0},
+  };
+  for (const Case& c : cases) {
+    World w;
+    SceneObject& o = w.createObject("Victim");
+    DelayedVictim& v = o.addComponent<DelayedVictim>();
+    v.delay = c.delay;
+    v.componentOnly = c.componentOnly;
+    Ref<DelayedVictim> ref(v);
+    std::vector<uint64_t> seen;  // frames whose every-frame step (after the victim's) found it
+    w.createObject("Watcher").addComponent<Recorder>().onUpdate = [&](Recorder&) {
+      if (c.componentOnly ? static_cast<bool>(w.findFirst<DelayedVictim>()) : w.find("Victim") != nullptr)
+        seen.push_back(w.time().frameCount);
+    };
+    for (int i = 0; i < 10; ++i) w.frame(0.25f);
+    std::string name = std::string(c.componentOnly ? "component" : "object") + ", delay " + std::to_string(c.delay);
+    EXPECT_FALSE(ref) << name;
+    EXPECT_EQ(ref->destroyedFrame, c.frame) << name;
+    EXPECT_EQ(ref->destroyedTime, c.time) << name;
+    std::vector<uint64_t> expected;
+    for (uint64_t f = 0; f <= c.frame; ++f) expected.push_back(f);
+    EXPECT_EQ(seen, expected) << name;
+    EXPECT_EQ(o.alive(), c.componentOnly) << name;
+  }
+}

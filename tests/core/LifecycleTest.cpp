@@ -205,3 +205,78 @@ TEST(Lifecycle, ATemplateCopyComesToLifeInsideTheCopyCall) {
   EXPECT_NEAR(up.y, -1.0f, 1e-5f);
   EXPECT_NEAR(Quaternion::dot(turned.placement().rotation(), turned.placement().rotation()), 1.0f, 1e-5f);
 }
+
+// A started behaviour switched back on during the every-frame step (its own enabling, its
+// object's or a parent's activation) gets no every-frame moment until the next frame, even
+// when it was off only for an instant within the step; switched after its turn, it has had
+// its moment already.
+TEST(Lifecycle, ABehaviourSwitchedBackOnDuringTheStepWaitsForTheNextFrame) {
+  struct Case {
+    const char* name;
+    bool targetFirst;  // the target comes before the switching behaviour in the order
+    std::function<void(SceneObject& parent, Recorder& target, uint64_t frame)> change;
+    std::vector<uint64_t> updates;
+  };
+  const Case cases[] = {
+      {"disabled and enabled again in one step",
+       false,
+       [](SceneObject&, Recorder& t, uint64_t f) {
+         if (f == 2) {
+           t.setEnabled(false);
+           t.setEnabled(true);
+         }
+       },
+       {0, 1, 3}},
+      {"enabled a frame after being disabled",
+       false,
+       [](SceneObject&, Recorder& t, uint64_t f) {
+         if (f == 1) t.setEnabled(false);
+         if (f == 2) t.setEnabled(true);
+       },
+       {0, 3}},
+      {"object deactivated and activated again in one step",
+       false,
+       [](SceneObject&, Recorder& t, uint64_t f) {
+         if (f == 2) {
+           t.object().setActive(false);
+           t.object().setActive(true);
+         }
+       },
+       {0, 1, 3}},
+      {"parent activated a frame after being deactivated",
+       false,
+       [](SceneObject& p, Recorder&, uint64_t f) {
+         if (f == 1) p.setActive(false);
+         if (f == 2) p.setActive(true);
+       },
+       {0, 3}},
+      {"switched after its turn",
+       true,
+       [](SceneObject&, Recorder& t, uint64_t f) {
+         if (f == 2) {
+           t.setEnabled(false);
+           t.setEnabled(true);
+         }
+       },
+       {0, 1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    MomentLog log;
+    SceneObject& parent = w.createObject("Parent");
+    SceneObject& child = w.createObject("Target");
+    child.placement().setParent(&parent.placement());
+    SceneObject& switcherObject = w.createObject("Switcher");
+    // The order is the behaviours' creation order.
+    Recorder* target = c.targetFirst ? &record(child, log, "T") : nullptr;
+    Recorder& switcher = record(switcherObject, log, "S");
+    if (!target) target = &record(child, log, "T");
+    switcher.onUpdate = [&](Recorder&) { c.change(parent, *target, w.time().frameCount); };
+    for (int i = 0; i < 4; ++i) w.frame(kDt);
+    std::vector<uint64_t> updates;
+    for (const std::string& l : log.lines)
+      if (l.rfind("T.update@", 0) == 0) updates.push_back(std::stoull(l.substr(9)));
+    EXPECT_EQ(updates, c.updates) << c.name;
+    EXPECT_EQ(log.count("T.start"), 1u) << c.name;
+  }
+}

@@ -32,6 +32,12 @@ struct Everything : Behaviour {
   TemplateRef dropTemplate;
 };
 
+// A registered type no scene can create: scenes name only concrete components.
+struct Haunting : Behaviour {
+  virtual void haunt() = 0;
+};
+HW_REGISTER(Haunting) {}
+
 HW_REGISTER(Everything) {
   t.field("flag", &Everything::flag).field("count", &Everything::count).field("speed", &Everything::speed);
   t.field("label", &Everything::label).field("mood", &Everything::mood).field("offset", &Everything::offset);
@@ -156,6 +162,24 @@ TEST(SceneFiles, MalformedFilesAreRefusedWithAPreciseMessage) {
        {"Everything.mood", "unknown value \"Happy\""}},
       {"unknown object key", R"([{"name": "A", "colour": 1}])", {"\"A\"", "unknown key \"colour\""}},
       {"bad layer", R"([{"name": "A", "layer": 40}])", {"\"A\"", "layer"}},
+      {"layer one past the last",
+       R"([{"name": "A", "children": [{"name": "B", "layer": 32}]}])",
+       {"object \"A/B\"", "field \"layer\"", "0..31"}},
+      {"negative layer", R"([{"name": "A", "layer": -1}])", {"object \"A\"", "field \"layer\"", "0..31"}},
+      {"layer as text", R"([{"name": "A", "layer": "5"}])", {"object \"A\"", "field \"layer\""}},
+      {"fractional layer", R"([{"name": "A", "layer": 1.5}])", {"object \"A\"", "field \"layer\""}},
+      {"layer past the integers (would wrap to 31)",
+       R"([{"name": "A", "layer": 4294967327}])",
+       {"object \"A\"", "field \"layer\""}},
+      {"integer field past the integers",
+       R"([{"name": "A", "components": [{"type": "Everything", "count": 2147483648}]}])",
+       {"Everything.count", "2147483647"}},
+      {"mask layer past the integers (would wrap to 0)",
+       R"([{"name": "A", "components": [{"type": "Everything", "mask": [4294967296]}]}])",
+       {"Everything.mask", "0..31"}},
+      {"abstract type",
+       R"([{"name": "A", "components": [{"type": "Everything"}, {"type": "Haunting"}]}])",
+       {"object \"A\"", "components[1]", "\"Haunting\" cannot be placed"}},
       {"no name", R"([{"tag": "X"}])", {"\"#0\"", "name"}},
       {"unknown template", R"([{"name": "A", "template": "Ghost"}])", {"\"A\"", "no template named \"Ghost\""}},
   };
@@ -181,4 +205,12 @@ TEST(SceneFiles, MalformedFilesAreRefusedWithAPreciseMessage) {
 TEST(SceneFiles, AMissingFileIsAnError) {
   World w;
   EXPECT_THROW(w.loadSceneNow("/nonexistent/scene.json"), SceneError);
+}
+
+TEST(SceneFiles, TheFirstAndLastLayersLoad) {
+  World w;
+  w.loadSceneNow(writeTemp("layers.json", R"({"objects": [{"name": "First", "layer": 0},
+    {"name": "Last", "layer": 31}]})"));
+  EXPECT_EQ(w.find("First")->layer(), 0);
+  EXPECT_EQ(w.find("Last")->layer(), 31);
 }

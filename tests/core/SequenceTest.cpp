@@ -114,3 +114,89 @@ TEST(Sequences, AFailureInsideASequenceEndsItWithADiagnostic) {
   diagnostics().capture(false);
   diagnostics().clear();
 }
+
+namespace {
+// Starts one wait in frame 2's every-frame step and notes where it resumes.
+struct BoundaryWaiter : Behaviour {
+  float seconds = 0;
+  std::vector<uint64_t> resumedFrames;
+  std::vector<double> resumedTimes;
+  void update() override {
+    if (world().time().frameCount == 2) startSequence(run());
+  }
+  Sequence run() {
+    co_await wait(seconds);
+    resumedFrames.push_back(world().time().frameCount);
+    resumedTimes.push_back(world().time().time);
+  }
+};
+}  // namespace
+
+// Frame k runs at game time (k + 1) * step; with these steps every clock value is exact in
+// binary, so a wait that ends on a frame's clock must resume on that very frame.
+TEST(Sequences, AWaitEndingExactlyOnAFramesClockResumesOnThatFrame) {
+  struct Case {
+    float step, seconds;
+    uint64_t frame;  // begun in frame 2's every-frame step
+    double time;
+  };
+  const Case cases[] = {
+      {0.25f, 0.25f, 3, 1.0},  // exactly one frame
+      {0.25f, 0.5f, 4, 1.25},  // exactly two
+      {0.25f, 1.0f, 6, 1.75},  // exactly four
+      {0.25f, 0.3f, 4, 1.25},  // between two clocks: the later one, never early
+      {0.25f, 0.2f, 3, 1.0},   // shorter than a frame: the next one
+      {0.5f, 1.5f, 5, 3.0},    // exactly three half-second frames
+      {0.125f, 0.375f, 5, 0.75},
+  };
+  for (const Case& c : cases) {
+    World w;
+    BoundaryWaiter& b = w.createObject("W").addComponent<BoundaryWaiter>();
+    b.seconds = c.seconds;
+    for (int i = 0; i < 12; ++i) w.frame(c.step);
+    std::string name = "step " + std::to_string(c.step) + ", wait " + std::to_string(c.seconds);
+    EXPECT_EQ(b.resumedFrames, std::vector<uint64_t>{c.frame}) << name;
+    EXPECT_EQ(b.resumedTimes, std::vector<double>{c.time}) << name;
+  }
+}
+
+// A wait of no time is over at once by the clock, yet never resumes in the frame it began:
+// it comes back in the next frame's sequence step, wherever in the frame it was begun.
+TEST(Sequences, AZeroWaitResumesInTheNextFrame) {
+  struct ZeroWaiter : Behaviour {
+    std::string from;
+    std::vector<uint64_t> resumed;
+    void start() override {
+      if (from == "start") startSequence(run(1));
+    }
+    void update() override {
+      uint64_t f = world().time().frameCount;
+      if (from == "update" && f == 2) startSequence(run(1));
+      if (from == "every update") startSequence(run(1));
+      if (from == "its own steps" && f == 2) startSequence(run(3));
+    }
+    Sequence run(int times) {
+      for (int i = 0; i < times; ++i) {
+        co_await wait(0.0f);
+        resumed.push_back(world().time().frameCount);
+      }
+    }
+  };
+  struct Case {
+    const char* from;
+    std::vector<uint64_t> resumed;
+  };
+  const Case cases[] = {
+      {"start", {1}},  // start runs in frame 0
+      {"update", {3}},
+      {"every update", {1, 2, 3, 4, 5}},
+      {"its own steps", {3, 4, 5}},  // each wait begins in the step that resumed the last
+  };
+  for (const Case& c : cases) {
+    World w;
+    ZeroWaiter& z = w.createObject("Z").addComponent<ZeroWaiter>();
+    z.from = c.from;
+    for (int i = 0; i < 6; ++i) w.frame(0.25f);
+    EXPECT_EQ(z.resumed, c.resumed) << c.from;
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/Log.h"
 #include "core/Settings.h"
@@ -65,4 +66,76 @@ TEST(Settings, TheDefaultPathFollowsXdgConfigHome) {
   unsetenv("XDG_CONFIG_HOME");
   setenv("HOME", "/home/player", 1);
   EXPECT_EQ(Settings::defaultPath(), "/home/player/.config/hushwood/settings.json");
+}
+
+TEST(Settings, ARemovedKeyReadsItsDefaultNowAndAfterARestart) {
+  std::string path = freshPath();
+  {
+    Settings s(path);
+    s.setInt("QualitySettings", 2);
+    s.setInt("Volume", 7);
+    s.remove("QualitySettings");
+    EXPECT_FALSE(s.has("QualitySettings"));
+    EXPECT_EQ(s.getInt("QualitySettings", 1), 1);
+    s.remove("NeverSet");  // nothing to remove: nothing changes
+  }
+  Settings again(path);
+  EXPECT_FALSE(again.has("QualitySettings"));
+  EXPECT_EQ(again.getInt("QualitySettings", 1), 1);
+  EXPECT_EQ(again.getInt("Volume", 0), 7);
+}
+
+// Values that are not integers the game can hold fall back to their defaults one by one,
+// each with a diagnostic; the good values beside them survive.
+TEST(Settings, OneBadValueAmongGoodOnesLosesOnlyItself) {
+  struct Case {
+    const char* name;
+    const char* bad;  // the value of "Brightness", which sorts before the good keys
+  };
+  const Case cases[] = {
+      {"fraction", "2.5"},
+      {"text", "\"2\""},
+      {"boolean", "true"},
+      {"null", "null"},
+      {"list", "[2]"},
+      {"past the integers (would wrap to 2)", "4294967298"},
+      {"below the integers", "-2147483649"},
+  };
+  for (const Case& c : cases) {
+    std::string path = freshPath();
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << "{\"Brightness\": " << c.bad
+                        << ", \"QualitySettings\": 2, \"Volume\": -3, \"Zoom\": 2147483647}";
+    diagnostics().capture(true);
+    diagnostics().clear();
+    Settings s(path);
+    EXPECT_FALSE(s.has("Brightness")) << c.name;
+    EXPECT_EQ(s.getInt("Brightness", 5), 5) << c.name;
+    EXPECT_EQ(s.getInt("QualitySettings", 1), 2) << c.name;
+    EXPECT_EQ(s.getInt("Volume", 0), -3) << c.name;
+    EXPECT_EQ(s.getInt("Zoom", 0), 2147483647) << c.name;
+    EXPECT_EQ(diagnostics().lines().size(), 1u) << c.name;
+    for (const std::string& line : diagnostics().lines())
+      EXPECT_NE(line.find("\"Brightness\""), std::string::npos) << line;
+    diagnostics().capture(false);
+    diagnostics().clear();
+  }
+}
+
+// The file is replaced, never rewritten in place: a reader that opened it before a write
+// still reads the whole old file, and a fresh reader the whole new one.
+TEST(Settings, AWriteReplacesTheFileWholeUnderAnOpenReader) {
+  std::string path = freshPath();
+  Settings s(path);
+  s.setInt("QualitySettings", 0);
+  std::ifstream before(path);
+  std::stringstream oldText;
+  s.setInt("QualitySettings", 2);
+  s.setInt("Volume", 9);
+  oldText << before.rdbuf();
+  EXPECT_NE(oldText.str().find("\"QualitySettings\": 0"), std::string::npos) << oldText.str();
+  EXPECT_EQ(oldText.str().find("Volume"), std::string::npos) << oldText.str();
+  Settings fresh(path);
+  EXPECT_EQ(fresh.getInt("QualitySettings", 1), 2);
+  EXPECT_EQ(fresh.getInt("Volume", 0), 9);
 }

@@ -2,9 +2,9 @@
 // counted per pair of colliders, and delivered to behaviours after the physics stage.
 #include <algorithm>
 
+#include "core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/internal/BulletWorld.h"
-#include "core/World.h"
 
 namespace hw {
 
@@ -35,7 +35,9 @@ void PhysicsSystem::Impl::queue(EventKind kind, const PairState& p, Vector3 poin
   auto bodyOf = [](Collider* c) { return c->alive() ? c->attachedRigidbody() : Ref<RigidBody>(); };
   Ref<SceneObject> oa = objectOf(a), ob = objectOf(b);
   Ref<RigidBody> ba = bodyOf(a), bb = bodyOf(b);
-  bool volumeA = p.trigger && a->isTrigger, volumeB = p.trigger && b->isTrigger;
+  // Volumes by their flag as it is now, so a pair whose flag flipped reaches each side in
+  // queue order: the end of the old contact before the start of the new one.
+  bool volumeA = a->isTrigger, volumeB = b->isTrigger;
   size_t n = deliveries.size();
   deliveries.push_back({kind, p.a, p.b, oa, ob, bb, volumeA, a->serial(), b->serial(), steps, point, relVel, n});
   deliveries.push_back(

@@ -1,3 +1,8 @@
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectPlacement.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace hw::test {
@@ -208,6 +213,125 @@ TEST_F(Triggers, AVolumeActivatedInAFrameStartsBeforeItsFirstContact) {
   EXPECT_EQ(log.lines, std::vector<std::string>{});
   world.frame(kStep);
   EXPECT_EQ(log.lines, (std::vector<std::string>{"start", "enter Crate"}));
+}
+
+}  // namespace
+}  // namespace hw::test
+
+namespace hw::test {
+namespace {
+
+// A volume's trigger flag flipped while a ball rests in or on it: the old contact ends for
+// both sides before the new one begins, in the first frame after the change, and then the
+// new kind of contact goes on.
+TEST_F(Triggers, FlippingTheTriggerFlagUnderARestingBallEndsTheOldContactFirst) {
+  struct Case {
+    const char* name;
+    bool startsTrigger;
+    float ballY;
+    std::vector<std::string> volumeFirst, ballFirst, volumeLater;
+  };
+  const Case cases[] = {
+      {"trigger turned solid, ball resting inside",
+       true,
+       0.6f,
+       {"exit Ball", "hit Ball"},
+       {"exit Volume", "hit Volume"},
+       {}},
+      {"solid turned trigger, ball resting on top",
+       false,
+       2.6f,
+       {"part Ball", "enter Ball"},
+       {"part Volume", "enter Volume"},
+       {"stay Ball*"}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    auto make = [&](const char* name, Vector3 at, Vector3 size) -> SceneObject& {
+      SceneObject& o = w.createObject(name);
+      o.placement().setPosition(at);
+      o.addComponent<BoxCollider>().size = size;
+      return o;
+    };
+    make("Floor", {0, -0.5f, 0}, {100, 1, 100});
+    SceneObject& box = make("Volume", {0, 1, 10}, {4, 2, 4});  // from the floor up to y = 2
+    BoxCollider& collider = *box.getComponent<BoxCollider>();
+    collider.isTrigger = c.startsTrigger;
+    auto& boxLog = box.addComponent<ContactLog>();
+    SceneObject& ball = w.createObject("Ball");
+    ball.placement().setPosition({0, c.ballY, 10});
+    ball.addComponent<SphereCollider>().radius = 0.5f;
+    ball.addComponent<RigidBody>();
+    auto& ballLog = ball.addComponent<ContactLog>();
+    for (int i = 0; i < 60; ++i) w.frame(kStep);  // settled
+    boxLog.lines.clear();
+    ballLog.lines.clear();
+
+    collider.isTrigger = !c.startsTrigger;
+    w.frame(kStep);
+    EXPECT_EQ(boxLog.lines, c.volumeFirst) << c.name;
+    EXPECT_EQ(ballLog.lines, c.ballFirst) << c.name;
+    boxLog.lines.clear();
+    for (int i = 0; i < 10; ++i) w.frame(kStep);
+    EXPECT_EQ(runs(boxLog.lines), c.volumeLater) << c.name;
+  }
+}
+
+// A button's click (in the interface step) activates a volume the player is standing in.
+// The physics step of the same frame finds the overlap, and every start of the activated
+// objects runs before the first trigger moment is delivered to any of them.
+TEST_F(Triggers, AVolumeShownByAClickStartsEverythingBeforeItsFirstContact) {
+  struct Reader : Behaviour {
+    std::vector<std::string>* log;
+    bool* ready;
+    void start() override { log->push_back("reader start @" + std::to_string(world().time().frameCount)); }
+    void onTriggerEnter(Collider& o) override {
+      log->push_back("enter " + o.object().name() + (*ready ? " (ready)" : " (not ready)") + " @" +
+                     std::to_string(world().time().frameCount));
+    }
+  };
+  struct Setup : Behaviour {
+    std::vector<std::string>* log;
+    bool* ready;
+    void start() override {
+      log->push_back("setup start @" + std::to_string(world().time().frameCount));
+      *ready = true;
+    }
+  };
+  std::vector<std::string> log;
+  bool ready = false;
+  SceneObject& player = world.createObject("Player");
+  player.setTag("Player");
+  player.placement().setPosition({0, 1.01f, -10});
+  player.addComponent<CharacterCapsule>();
+
+  SceneObject& scare = box("Scare", {0, 1, -10}, {4, 2, 4}, true);
+  scare.setActive(false);
+  Reader& reader = scare.addComponent<Reader>();
+  Setup& setup = scare.addComponent<Setup>();  // after the reader on the object
+  reader.log = setup.log = &log;
+  reader.ready = setup.ready = &ready;
+
+  InputSystem& input = world.system<InputSystem>();
+  input.setScreenSize(1920, 1080);
+  SceneObject& canvas = world.createObject("Canvas");
+  canvas.addComponent<Canvas>();
+  SceneObject& reveal = world.createObject("Reveal");
+  reveal.placement().setParent(&canvas.placement(), false);
+  reveal.addComponent<RectPlacement>().sizeDelta = {200, 100};
+  reveal.addComponent<Image>();
+  reveal.addComponent<Button>().onClick.addListener([&] {
+    log.push_back("click @" + std::to_string(world.time().frameCount));
+    scare.setActive(true);
+  });
+
+  world.frame(kStep);
+  input.pressFinger(1, {960, 540});
+  world.frame(kStep);
+  input.releaseFinger(1, {960, 540});
+  world.frame(kStep);  // frame 2: the click
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"click @2", "reader start @2", "setup start @2", "enter Player (ready) @2"}));
 }
 
 }  // namespace

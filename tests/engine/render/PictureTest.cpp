@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/Log.h"
+#include "core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
@@ -14,8 +16,6 @@
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
-#include "core/Log.h"
-#include "core/World.h"
 
 namespace hw {
 namespace {
@@ -266,6 +266,44 @@ TEST_F(PictureFixture, BrokenProceduralMeshDrawsWhatIsValidWithoutCrashing) {
   EXPECT_GT(c.r, 240);
   EXPECT_FALSE(diagnostics().lines().empty());
   diagnostics().clear();
+}
+
+// End-of-frame destruction comes before the render step: an object destroyed during a
+// frame's every-frame step is missing from that frame's picture, and a destroyed behaviour's
+// immediate-mode moment does not run in it.
+TEST_F(PictureFixture, WhatIsDestroyedInAFrameIsNotInItsPicture) {
+  struct Gui : Behaviour {
+    int calls = 0;
+    void onGUI() override {
+      ++calls;
+      canvas2D(world()).rect({0, 0, 20, 20}, {0, 1, 0, 1});
+    }
+  };
+  struct Destroyer : Behaviour {
+    std::vector<SceneObject*> targets;
+    void update() override {
+      if (world().time().frameCount == 1)
+        for (SceneObject* t : targets) world().destroy(*t);
+    }
+  };
+  MeshRenderer& wall = box({0, 0, 5}, {1, 0, 0});
+  wall.object().placement().setLocalScale({20, 20, 1});
+  SceneObject& overlay = world.createObject("Overlay");
+  Gui& gui = overlay.addComponent<Gui>();
+  world.createObject("Destroyer").addComponent<Destroyer>().targets = {&wall.object(), &overlay};
+  RenderSystem& render = world.system<RenderSystem>();
+
+  auto px = frame();  // frame 0: both there
+  EXPECT_GT(at(px, W / 2, H / 2).r, 240);
+  EXPECT_GT(at(px, 5, 5).g, 240);
+  EXPECT_EQ(render.lastFrame().drawCalls, 1);
+  EXPECT_EQ(gui.calls, 1);
+
+  px = frame();  // frame 1: destroyed in its every-frame step
+  EXPECT_LT(at(px, W / 2, H / 2).r, 10);
+  EXPECT_LT(at(px, 5, 5).g, 10);
+  EXPECT_EQ(render.lastFrame().drawCalls, 0);
+  EXPECT_EQ(gui.calls, 1);
 }
 
 }  // namespace

@@ -184,3 +184,59 @@ TEST_F(UiTest, AButtonShownInAFrameReactsFromTheNext) {
   tapAt({300, 300});
   EXPECT_EQ(clicks, 1);
 }
+
+// A click needs the press and the release on the same button: sliding from one button onto
+// another clicks neither, and the pointer up goes only to the button that was pressed.
+TEST_F(UiTest, PressingOneButtonAndReleasingOverAnotherClicksNeither) {
+  struct Case {
+    const char* name;
+    Vector2 press, release;
+    std::vector<std::string> leftEvents, rightEvents;
+  };
+  const Vector2 left{400, 500}, right{1000, 500}, empty{1500, 900};
+  const Case cases[] = {
+      {"left onto right", left, right, {"down", "begin", "drag 600,0", "up", "end"}, {}},
+      {"right onto left", right, left, {}, {"down", "begin", "drag -600,0", "up", "end"}},
+      {"empty screen onto left", empty, left, {}, {}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    InputSystem& in = w.system<InputSystem>();
+    in.setScreenSize(1920, 1080);
+    SceneObject& cv = w.createObject("Canvas");
+    cv.addComponent<Canvas>();
+    auto make = [&](const char* name, Vector2 centre) -> SceneObject& {
+      SceneObject& o = w.createObject(name);
+      o.placement().setParent(&cv.placement(), false);
+      auto& r = o.addComponent<RectPlacement>();
+      r.anchorMin = r.anchorMax = {0, 0};
+      r.anchoredPosition = centre;
+      r.sizeDelta = {300, 200};
+      o.addComponent<Image>();
+      o.addComponent<Button>();
+      o.addComponent<PointerLog>();
+      return o;
+    };
+    SceneObject& l = make("Left", left);
+    SceneObject& r = make("Right", right);
+    int leftClicks = 0, rightClicks = 0;
+    l.getComponent<Button>()->onClick.addListener([&] { ++leftClicks; });
+    r.getComponent<Button>()->onClick.addListener([&] { ++rightClicks; });
+    w.frame(1 / 60.f);
+    in.pressFinger(1, c.press);
+    w.frame(1 / 60.f);
+    in.releaseFinger(1, c.release);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(leftClicks, 0) << c.name;
+    EXPECT_EQ(rightClicks, 0) << c.name;
+    EXPECT_EQ(l.getComponent<PointerLog>()->events, c.leftEvents) << c.name;
+    EXPECT_EQ(r.getComponent<PointerLog>()->events, c.rightEvents) << c.name;
+    EXPECT_EQ(w.system<UiSystem>().selected(), nullptr) << c.name;
+    // The same finger tapping the release point afterwards clicks as usual.
+    in.pressFinger(1, c.release);
+    w.frame(1 / 60.f);
+    in.releaseFinger(1, c.release);
+    w.frame(1 / 60.f);
+    EXPECT_EQ(leftClicks + rightClicks, 1) << c.name;
+  }
+}

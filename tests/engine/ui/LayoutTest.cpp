@@ -108,3 +108,63 @@ TEST_F(UiTest, AHiddenButtonHidesItsLabel) {
   step();
   EXPECT_EQ(clicks, 0);
 }
+
+// The interface draws after the end-of-frame destruction: what is destroyed during a frame's
+// every-frame step is not drawn in that frame, nor is anything under it.
+TEST_F(UiTest, WhatIsDestroyedInAFrameIsNotDrawnInIt) {
+  struct Case {
+    const char* name;
+    const char* path;  // what goes, under the canvas
+    bool imageOnly;
+    std::vector<std::string> drawn;
+  };
+  const Case cases[] = {
+      {"the widget", "Holder/Doomed", false, {"rect"}},
+      {"its image", "Holder/Doomed", true, {"text Bye", "rect"}},
+      {"its label", "Holder/Doomed/Label", false, {"rect", "rect"}},
+      {"its parent", "Holder", false, {"rect"}},
+  };
+  struct Destroyer : Behaviour {
+    SceneObject* target = nullptr;
+    bool imageOnly = false;
+    void update() override {
+      if (world().time().frameCount != 1) return;
+      if (imageOnly)
+        world().destroy(*target->getComponent<Image>());
+      else
+        world().destroy(*target);
+    }
+  };
+  for (const Case& c : cases) {
+    World w;
+    w.system<InputSystem>().setScreenSize(1920, 1080);
+    SceneObject& cv = w.createObject("Canvas");
+    cv.addComponent<Canvas>();
+    SceneObject& holder = w.createObject("Holder");
+    holder.placement().setParent(&cv.placement(), false);
+    holder.addComponent<RectPlacement>();
+    SceneObject& doomed = w.createObject("Doomed");
+    doomed.placement().setParent(&holder.placement(), false);
+    doomed.addComponent<RectPlacement>().sizeDelta = {100, 100};
+    doomed.addComponent<Image>();
+    SceneObject& label = w.createObject("Label");
+    label.placement().setParent(&doomed.placement(), false);
+    label.addComponent<RectPlacement>();
+    label.addComponent<Text>().text = "Bye";
+    SceneObject& stays = w.createObject("Stays");
+    stays.placement().setParent(&cv.placement(), false);
+    stays.addComponent<RectPlacement>().sizeDelta = {50, 50};
+    stays.addComponent<Image>();
+    Destroyer& d = w.createObject("Destroyer").addComponent<Destroyer>();
+    d.target = &cv.placement().find(c.path)->object();
+    d.imageOnly = c.imageOnly;
+    RecordingCanvas& rc = recordingCanvas();
+    w.system<UiSystem>().drawInto(&rc);
+    rc.calls.clear();
+    w.frame(1 / 60.f);
+    EXPECT_EQ(rc.calls, std::vector<std::string>({"rect", "text Bye", "rect"})) << c.name;
+    rc.calls.clear();
+    w.frame(1 / 60.f);
+    EXPECT_EQ(rc.calls, c.drawn) << c.name;
+  }
+}

@@ -127,3 +127,49 @@ TEST_F(UiTest, ScrollbarValueIsClampedAndFollowsTheDrag) {
   step();
   EXPECT_FLOAT_EQ(hr.pixelRect().x, 1260);
 }
+
+// A press becomes a drag when the pointer is 10 px or more from where the press began,
+// measured straight (not per axis) and from the press, not from the last frame.
+TEST_F(UiTest, ADragBeginsAtExactlyTheThresholdFromThePress) {
+  struct Case {
+    std::vector<Vector2> moves;  // offsets from the press, one frame each
+    Events events;
+  };
+  const Case cases[] = {
+      {{{9, 0}}, {"down"}},
+      {{{9.9f, 0}}, {"down"}},
+      {{{10, 0}}, {"down", "begin", "drag 10,0"}},
+      {{{-10, 0}}, {"down", "begin", "drag -10,0"}},
+      {{{0, -10}}, {"down", "begin", "drag 0,-10"}},
+      {{{6, 8}}, {"down", "begin", "drag 6,8"}},  // exactly 10 px on the slant
+      {{{7, 7}}, {"down"}},                       // 9.9 px on the slant, 7 on each axis
+      {{{9, 0}, {0, 0}, {9, 0}}, {"down"}},       // never 10 px from the press
+      {{{5, 0}, {10, 0}}, {"down", "begin", "drag 10,0"}},
+  };
+  for (const Case& c : cases) {
+    World w;
+    InputSystem& in = w.system<InputSystem>();
+    in.setScreenSize(1920, 1080);
+    SceneObject& cv = w.createObject("Canvas");
+    cv.addComponent<Canvas>();
+    SceneObject& card = w.createObject("Card");
+    card.placement().setParent(&cv.placement(), false);
+    auto& r = card.addComponent<RectPlacement>();
+    r.anchorMin = r.anchorMax = {0, 0};
+    r.anchoredPosition = {500, 500};
+    r.sizeDelta = {200, 200};
+    card.addComponent<Image>();
+    PointerLog& log = card.addComponent<PointerLog>();
+    w.frame(1 / 60.f);
+    const Vector2 press{500, 500};
+    in.pressFinger(1, press);
+    w.frame(1 / 60.f);
+    std::string name;
+    for (Vector2 m : c.moves) {
+      in.moveFinger(1, press + m);
+      w.frame(1 / 60.f);
+      name += " (" + std::to_string(m.x) + ", " + std::to_string(m.y) + ")";
+    }
+    EXPECT_EQ(log.events, c.events) << name;
+  }
+}
