@@ -8,13 +8,30 @@
 #include "game/interaction/Rotate3DObj.h"
 #include "game/inventory/ObjInventory.h"
 #include "game/player/FPSController.h"
-#include "tests/game/HouseFixture.h"
+#include "tests/support/GameTest.h"
 
 namespace hw {
 namespace {
 
-class Inspecting : public HouseTest {
+// The player before a table with the key on it; the key's lock stands behind the player. Away
+// from the origin, as in the house: there the resting key's jitter stays below a float's
+// resolution, so placements can be compared exactly.
+class Inspecting : public SceneTest {
  protected:
+  static constexpr Vector3 kAt{2.4f, 0, 13.2f};
+
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene.floor();
+    scene.player(kAt);
+    scene.controls();
+    scene.box("Table", kAt + Vector3(0, 1.9f, 3.5f), {4, 0.2f, 3});
+    scene.inspectable("Key", kAt + Vector3(0, 2.1f, 2.6f), {.scale = {1, 0.2f, 0.4f}, .yaw = 30, .placeOfUse = "Lock"});
+    scene.box("Lock", kAt + Vector3(3, 2.3f, -8), {0.32f, 0.45f, 0.16f});
+    start();
+    driver.frames(60);  // the key comes to rest
+  }
+
   Rotate3DObj& key() { return on<Rotate3DObj>("Key"); }
   ObjInventory& panel() { return first<ObjInventory>(); }
   float lookGain() { return first<FPSController>().cameraSensitivity; }
@@ -32,7 +49,7 @@ TEST_F(Inspecting, PutBackRestoresTheExactPlacementWithoutThePhysicsBody) {
   const Vector3 position = p.position();
   const Quaternion rotation = p.rotation();
   // Off the key's middle, so the line from where it lies differs from the view's centre line.
-  lookAt(p.transformPoint({0.6f, 0, 0}));
+  lookAt(p.transformPoint({0.4f, 0, 0}));
   ASSERT_EQ(first<ObjectTrigger>().triggerObject, &object("Key"));
   const Vector3 eye = camera().position();
   ASSERT_TRUE(driver.tap("InspectButton"));

@@ -3,21 +3,60 @@
 #include "engine/animation/Animator.h"
 #include "game/interaction/ItemUseTrigger.h"
 #include "game/interaction/MainDoorKey.h"
+#include "game/interaction/ObjectRevealHide.h"
+#include "game/interaction/RoomObjectsManager.h"
 #include "game/interaction/Rotate3DObj.h"
 #include "game/interaction/WoodBreak.h"
 #include "game/puzzles/InspectItems.h"
-#include "tests/game/HouseFixture.h"
+#include "tests/support/GameTest.h"
 
 namespace hw {
 namespace {
 
-class Reactions : public HouseTest {
+// Each test adds the watched items and the reaction it is about, configured as in the house,
+// to the controls the items rely on; nobody plays, so there is no player.
+class Reactions : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene.floor();
+    scene.controls();
+  }
+
+  // Items lying on the floor: only their flags matter here.
+  void items(std::initializer_list<const char*> names) {
+    for (const char* name : names) scene.inspectable(name, {2.0f * itemCount_++, 0.1f, 6});
+  }
+  // A reaction on the "Reactions" object, its fields as a scene file writes them.
+  template <class T>
+  T& reaction(const std::string& fields) {
+    if (!reactions_) reactions_ = &scene.object("Reactions");
+    T& r = reactions_->addComponent<T>();
+    scene.configure(r, fields);
+    return r;
+  }
+  // The boarded cupboard: the plank the knife breaks and the doll behind it.
+  SceneObject& cupboard() {
+    SceneObject& c = scene.object("Cupboard", {-7.2f, 0, -5});
+    scene.object("Plank", {0.5f, 2.2f, 0}, &c);
+    scene.object("Doll", {0, 1, 0}, &c).setActive(false);
+    return c;
+  }
+
   Rotate3DObj& item(const std::string& name) { return on<Rotate3DObj>(name); }
   bool closetOpen() { return on<Animator>("ClosetDoor").getBool("isDoorOpen"); }
+
+ private:
+  SceneObject* reactions_ = nullptr;
+  int itemCount_ = 0;
 };
 
 TEST_F(Reactions, WoodBreaksThreeTimesStartingSevenTenthsAfterTheUse) {
+  items({"Knife"});
+  scene.configure(
+      cupboard().addComponent<WoodBreak>(),
+      R"({"rotate3DObj": "Knife", "singleAudioSource": "SingleAudioSource", "clip": "sounds/wood_break.ogg"})");
+  start();
   item("Knife").isItemUsed = true;
   driver.frames(1);
   const double seen = world.time().time;  // the first frame that saw the use
@@ -47,8 +86,16 @@ TEST_F(Reactions, AUsedItemKeepsItsDoorUnlockedAfterItIsGone) {
     const char* item;
     const char* door;
   };
+  items({"Key", "Knife"});
+  scene.door("BedroomDoor", {8, 0, 0}, {.locked = true, .lock = true});
+  scene.door("Chest", {-7, 0, 11.5f});
+  cupboard();
+  reaction<MainDoorKey>(R"({"doorAnimator": "BedroomDoor", "rotate3DObj": "Key"})");
   // The knife's reaction has no door in the house; give it the chest.
-  on<ItemUseTrigger>("Reactions").doubleDoorScriptRotate = Ref<InspectItems>(on<InspectItems>("Chest"));
+  reaction<ItemUseTrigger>(R"({"rotate3DObj": "Knife", "doubleDoorScriptRotate": "Chest",
+      "hideObj": ["Cupboard/Plank"], "showObj": ["Cupboard/Doll"], "audioSource": "SingleAudioSource",
+      "audioClip": "sounds/crying_doll.ogg", "audioClipPlace": "Cupboard"})");
+  start();
   for (Case c : {Case{"MainDoorKey", "Key", "BedroomDoor"}, Case{"ItemUseTrigger", "Knife", "Chest"}}) {
     SCOPED_TRACE(c.watcher);
     InspectItems& door = on<InspectItems>(c.door);
@@ -70,6 +117,12 @@ TEST_F(Reactions, AUsedItemKeepsItsDoorUnlockedAfterItIsGone) {
 }
 
 TEST_F(Reactions, TheKnifesUseForcesThePlankAwayEveryFrameAndCriesOnce) {
+  items({"Knife"});
+  cupboard();
+  reaction<ItemUseTrigger>(R"({"rotate3DObj": "Knife", "hideObj": ["Cupboard/Plank"],
+      "showObj": ["Cupboard/Doll"], "audioSource": "SingleAudioSource", "audioClip": "sounds/crying_doll.ogg",
+      "audioClipPlace": "Cupboard"})");
+  start();
   item("Knife").isItemUsed = true;
   driver.frames(1);
   EXPECT_FALSE(object("Cupboard/Plank").activeSelf());
@@ -84,6 +137,12 @@ TEST_F(Reactions, TheKnifesUseForcesThePlankAwayEveryFrameAndCriesOnce) {
 }
 
 TEST_F(Reactions, TheToyForcesTheHallWhileHeldAndTheCradleOnceUsed) {
+  items({"Toy"});
+  scene.object("Hall Figure", {-5, 2, 6}).setActive(false);
+  scene.object("Glow", {0, 2.6f, 0}, &scene.object("Cradle", {18, 0, 3})).setActive(false);
+  reaction<ObjectRevealHide>(R"({"rotate3DObj": "Toy", "showHallObject": ["Hall Figure"], "HideHallObject": [],
+      "hideObjects": ["Hall Figure"], "showObjects": ["Cradle/Glow"]})");
+  start();
   SceneObject& figure = object("Hall Figure");
   SceneObject& glow = object("Cradle/Glow");
   Rotate3DObj& toy = item("Toy");
@@ -106,6 +165,10 @@ TEST_F(Reactions, TheClosetOpensFiveSecondsAfterTheToyAndKnifeAreBothHeld) {
     const char* what;
     bool knifeUsedAfterASecond;
   };
+  items({"Toy", "Knife"});
+  scene.door("ClosetDoor", {-8, 0, 16}, {.plain = true});
+  reaction<RoomObjectsManager>(R"({"toyRotate3D": "Toy", "KnifeRotate3D": "Knife", "doorInspectItem": "ClosetDoor"})");
+  start();
   for (Case c : {Case{"both stay held", false}, Case{"the knife is used after a second", true}}) {
     SCOPED_TRACE(c.what);
     on<Animator>("ClosetDoor").setBool("isDoorOpen", false);

@@ -8,13 +8,31 @@
 #include "game/inventory/ObjInventory.h"
 #include "game/player/FPSController.h"
 #include "game/player/PlayerMovementScript.h"
-#include "tests/game/HouseFixture.h"
+#include "tests/support/GameTest.h"
 
 namespace hw {
 namespace {
 
-class Inventory : public HouseTest {
+// The player before a table with the key, the knife and the toy; their places of use (the
+// lock, the plank, the cradle's basket) stand behind the player.
+class Inventory : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene.floor();
+    scene.player();
+    scene.controls();
+    scene.box("Table", {0, 1.9f, 3.5f}, {4, 0.2f, 3});
+    scene.inspectable("Key", {0, 2.1f, 2.6f}, {.yaw = 30, .placeOfUse = "Lock"});
+    scene.inspectable("Knife", {1.5f, 2.1f, 2.6f}, {.yaw = -20, .placeOfUse = "Plank"});
+    scene.inspectable("Toy", {-1.5f, 2.2f, 2.6f}, {.scale = {0.4f, 0.4f, 0.4f}, .placeOfUse = "Basket"});
+    scene.box("Lock", {3, 2.3f, -8}, {0.32f, 0.45f, 0.16f});
+    scene.box("Plank", {-3, 2.2f, -3}, {2.8f, 0.5f, 0.12f});
+    scene.box("Basket", {0, 1.3f, -10}, {2.4f, 1, 1.4f});
+    start();
+    driver.frames(30);  // the objects on the table come to rest
+  }
+
   ObjInventory& panel() { return first<ObjInventory>(); }
   InventorySystem& strip() { return first<InventorySystem>(); }
   SceneObject* chosen() { return first<InventoryObj>().InvTriggerObject.get(); }
@@ -36,9 +54,9 @@ TEST_F(Inventory, StoredObjectsFillTheSlotsInOrderAndCloseTheGapAfterAUse) {
     EXPECT_EQ(stored[k]->placement().parent(), &slot(k + 1));
     EXPECT_TRUE(Vector3::approximatelyEqual(stored[k]->placement().position(), slot(k + 1).position()));
   }
-  // The knife belongs to the boarded cupboard: looking at its plank, inspect opens the panel.
-  standAt({-4.5f, 0, -5});
-  lookAt("Cupboard/Plank");
+  // The knife belongs to the plank: looking at it, inspect opens the panel.
+  standAt({-3, 0, -1});
+  lookAt("Plank");
   ASSERT_TRUE(driver.tap("InspectButton"));
   ASSERT_TRUE(panel().isAnBtnPsd);
   ASSERT_EQ(chosen(), stored[0]);

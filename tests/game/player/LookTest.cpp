@@ -4,13 +4,21 @@
 
 #include "engine/physics/CharacterCapsule.h"
 #include "game/player/FPSController.h"
-#include "tests/game/HouseFixture.h"
+#include "tests/support/GameTest.h"
 
 namespace hw {
 namespace {
 
-class Look : public HouseTest {
+// The player on a floor, with the joystick its walk reads, started.
+class Look : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene.floor();
+    scene.player();
+    scene.joystick();
+    start();
+  }
   // The body's heading in degrees, positive to the right of +z.
   float yaw() {
     Vector3 f = body().forward();

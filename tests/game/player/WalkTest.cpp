@@ -4,13 +4,22 @@
 #include "engine/ui/RectPlacement.h"
 #include "game/player/PlayerAudioManager.h"
 #include "game/player/PlayerMovementScript.h"
-#include "tests/game/HouseFixture.h"
+#include "tests/support/GameTest.h"
 
 namespace hw {
 namespace {
 
-class Walk : public HouseTest {
+// The player on an open floor with the joystick.
+class Walk : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene.floor();
+    scene.player({0, 0, -4});
+    scene.joystick();
+    start();
+  }
+
   static constexpr int64_t kStickFinger = 7;
 
   PlayerMovementScript& walk() { return on<PlayerMovementScript>("Player"); }
@@ -121,7 +130,7 @@ TEST_F(Walk, OneFootstepASecondWhileWalking) {
   steps().footStep.resize(1);  // a list of one clip plays that clip every time
   faceNorthAt({0, 0, -6});
   world.system<AudioSystem>().clearRecord();
-  holdStick({0, 0.2f});  // slow, so three seconds stay inside the house
+  holdStick({0, 0.2f});  // slow: three and a half seconds cover 8.4 units
   driver.frames(3 * 60 + 30);
   releaseStick();
   std::vector<SoundRecord> played = sounds("footstep");

@@ -10,18 +10,33 @@
 #include "game/puzzles/InspectItem.h"
 #include "game/puzzles/InspectItems.h"
 #include "game/puzzles/PlayAudio.h"
-#include "tests/game/HouseFixture.h"
+#include "tests/support/GameTest.h"
 
 namespace hw {
 namespace {
 
-class Doors : public HouseTest {
+// The locked bedroom door with its lock, placed as in the house, the closet's plain door
+// further off, the key on the floor out of the way, and the player a step from the
+// bedroom door.
+class Doors : public SceneTest {
  protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    scene.floor();
+    scene.player({5.2f, 0, 0.6f});
+    scene.controls();
+    scene.door("BedroomDoor", {8, 0, 0}, {.locked = true, .lock = true});
+    scene.door("ClosetDoor", {-8, 0, 16}, {.plain = true});
+    // The key makes its lock a place of use, which the probe can rest on.
+    scene.inspectable("Key", {0, 0.1f, -6}, {.placeOfUse = "BedroomDoor/Hinge/Lock"});
+    start();
+  }
+
   InspectItems& door() { return on<InspectItems>("BedroomDoor"); }
   bool doorOpenParameter() { return on<Animator>("BedroomDoor").getBool("isDoorOpen"); }
   bool messageShown() { return on<Animator>("HUD/DoorPanel").getBool("isMessagePop"); }
   bool passable() { return on<Collider>("BedroomDoor/Hinge/Panel").isTrigger; }
-  // In the hall, facing the bedroom door from a step away.
+  // A step from the bedroom door, facing it.
   void atDoor(const std::string& lookAtPath = "BedroomDoor/Hinge/Panel") {
     standAt({5.2f, 0, 0.6f});
     lookAt(lookAtPath);
@@ -81,7 +96,7 @@ TEST_F(Doors, AnUnlockedDoorOperatedWhileTheProbeIsElsewhereStaysButHidesItsObje
     if (c.lookAt)
       atDoor(c.lookAt);
     else
-      lookAt(Vector3(-8, 3.4f, 0.6f));  // down the hall, far beyond reach
+      lookAt(Vector3(-8, 3.4f, 0.6f));  // away from the door, at nothing within reach
     ASSERT_EQ(first<ObjectTrigger>().isTrigger, c.lookAt != nullptr);
     door().OpenClose();  // as a call bound elsewhere would
     EXPECT_FALSE(door().isOn);
@@ -129,11 +144,10 @@ TEST_F(Doors, TheSimpleToggleNeedsTheProbeOnSomething) {
     return std::vector<bool>{toggle.isOn, closet.getComponent<Animator>()->getBool("isDoorOpen"),
                              panelCollider.isTrigger};
   };
-  standAt({2.4f, 0, 13.2f});
-  lookAt(Vector3(2.4f, 3.4f, 0));  // nothing within reach
+  lookAt(Vector3(-8, 3.4f, 0.6f));  // nothing within reach
   toggle.DoorOpenClose();
   EXPECT_EQ(state(), std::vector<bool>(3, false));
-  lookAt("Key");  // any target will do
+  atDoor();  // any target will do
   toggle.DoorOpenClose();
   EXPECT_EQ(state(), std::vector<bool>(3, true));
   toggle.DoorOpenClose();
