@@ -97,7 +97,9 @@ void Rotate3DObj::update() {
   if (inspectButtons->isCollectButtonPressed && objTrigger->triggerObject == &object()) collectButtonS.invoke();
   if (inspectButtons->isCloseButtonPressed && objTrigger->triggerObject == &object()) closeButton.invoke();
   if (inspectButtons->isUseItemButtonPressed) useItemButtons.invoke();
-  if (inspectButtons->isInspectButtonPressed && objTrigger->triggerObject == objSlotGameObj) {
+  // An object with no place of use has none to be at: two absent references compare equal,
+  // and an inspect tap with nothing under the view would open the panel.
+  if (inspectButtons->isInspectButtonPressed && objSlotGameObj && objTrigger->triggerObject == objSlotGameObj) {
     objInventory->InvButtonPressed();
     inspectButtons->isInspectButtonPressed = false;
   }
@@ -174,7 +176,7 @@ void Rotate3DObj::CollectObj() {
 }
 
 void Rotate3DObj::UseItem() {
-  if (!inspectButtons->isUseItemButtonPressed || objTrigger->triggerObject != objSlotGameObj) return;
+  if (!inspectButtons->isUseItemButtonPressed || !objSlotGameObj || objTrigger->triggerObject != objSlotGameObj) return;
   auto& items = objInventory->inventoryItems;
   if (std::find(items.begin(), items.end(), Ref<SceneObject>(object())) == items.end()) return;
   if (inventoryObj->InvTriggerObject != &object()) return;

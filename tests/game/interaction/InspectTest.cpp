@@ -128,5 +128,23 @@ TEST_P(CollectingWhileHolding, StoresOnTheNextSlotUnlessEverySlotIsHeld) {
 
 INSTANTIATE_TEST_SUITE_P(Held, CollectingWhileHolding, ::testing::Values(0, 6, 7));
 
+// An object with no place of use has none to be at: an inspect press left over while nothing
+// is under the view must not open the panel for it (two absent references compare equal).
+using NoPlaceOfUse = SceneTest;
+
+TEST_F(NoPlaceOfUse, AnInspectPressWithNothingInViewLeavesThePanelShut) {
+  scene.floor();
+  scene.player({2.4f, 0, 13.2f});
+  scene.controls();
+  scene.inspectable("Coin", {2.4f, 0.3f, 20});
+  start();
+  driver.frames(5);
+  lookAt(camera().position() + Vector3(0, 10, 1));
+  ASSERT_FALSE(first<ObjectTrigger>().triggerObject);
+  first<InspectButton>().isInspectButtonPressed = true;  // pressed, then the view moved off
+  driver.frames(2);
+  EXPECT_EQ(first<FPSController>().cameraSensitivity, 10) << "the inventory panel opened";
+}
+
 }  // namespace
 }  // namespace hw
