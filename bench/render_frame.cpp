@@ -2,12 +2,13 @@
 // software renderer here; a phone GPU is far faster at fill, slower at draw submission).
 #include <benchmark/benchmark.h>
 
+#include "bench/support/AllocationCounter.h"
+#include "core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "core/World.h"
 
 namespace {
 
@@ -49,11 +50,16 @@ void renderFrame(benchmark::State& state, int quality) {
   }
   world.frame(1.0f / 60);
   platform->waitForGpu();
+  long allocationsBefore = hw::bench::allocationCount();
+  long frames = 0;
   for (auto _ : state) {
     world.frame(1.0f / 60);
     platform->waitForGpu();
     platform->present();
+    ++frames;
   }
+  // Our own heap allocations only: the GL driver allocates through malloc, which is not counted.
+  state.counters["allocs_per_frame"] = double(hw::bench::allocationCount() - allocationsBefore) / double(frames);
   const auto& stats = world.system<hw::RenderSystem>().lastFrame();
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["lights"] = stats.lights;

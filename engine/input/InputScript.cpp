@@ -123,130 +123,135 @@ InputScript InputScript::load(const std::string& path) {
   return parse(text.str(), path);
 }
 
-InputScript InputScript::parse(const std::string& text, const std::string& file) {
-  InputScript script;
-  script.file_ = file;
-  std::vector<ScriptEvent>& out = script.events_;
-  std::istringstream in(text);
-  std::string raw;
-  int lineNo = 0;
-  uint64_t previousFrame = 0;
-  int64_t nextTapFinger = kFirstTapFinger;
-  while (std::getline(in, raw)) {
-    ++lineNo;
-    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
-    std::vector<std::string> tokens = split(raw);
-    if (tokens.empty()) continue;
-    LineParser p(file, lineNo, tokens);
-    if (tokens.size() < 2) p.fail("expected \"<frame> <command> ...\"");
+namespace {
 
-    // The frame: absolute, or "+N" after the previous line's frame.
-    const std::string& f = tokens[0];
-    bool relative = f[0] == '+';
-    std::string digits = relative ? f.substr(1) : f;
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
-        digits.size() > 12)
-      p.fail("a line starts with a frame number (or +N), not \"" + f + "\"");
-    uint64_t frame = std::stoull(digits) + (relative ? previousFrame : 0);
-    previousFrame = frame;
-
-    auto device = [&](uint64_t atFrame, DeviceEvent e, Coord x = {}, Coord y = {}) {
-      ScriptEvent s;
-      s.frame = atFrame;
-      s.line = lineNo;
-      e.x = x.value;
-      e.y = y.value;
-      s.device = e;
-      s.xFraction = x.fraction;
-      s.yFraction = y.fraction;
-      out.push_back(s);
-    };
-    const std::string& cmd = tokens[1];
-    using K = DeviceEventKind;
-    if (cmd == "down" || cmd == "move" || cmd == "up") {
-      p.expectCount(5, "<frame> down|move|up <finger> <x> <y>");
-      K kind = cmd == "down" ? K::FingerDown : cmd == "move" ? K::FingerMove : K::FingerUp;
-      device(frame, {.kind = kind, .fingerId = p.finger(2)}, p.coord(3, "x"), p.coord(4, "y"));
-    } else if (cmd == "cancel") {
-      p.expectCount(3, "<frame> cancel <finger>");
-      device(frame, {.kind = K::FingerCancel, .fingerId = p.finger(2)});
-    } else if (cmd == "drag") {
-      p.expectCount(8, "<frame> drag <finger> <x0> <y0> <x1> <y1> <steps>");
-      int64_t finger = p.finger(2);
-      Coord x0 = p.coord(3, "x0"), y0 = p.coord(4, "y0"), x1 = p.coord(5, "x1"), y1 = p.coord(6, "y1");
-      if (x0.fraction != x1.fraction || y0.fraction != y1.fraction)
-        p.fail("both ends of a drag use the same unit (pixels or %)");
-      long long steps = p.integer(7, "the number of steps");
-      if (steps < 1 || steps > 100000) p.fail("a drag takes 1..100000 steps");
-      device(frame, {.kind = K::FingerDown, .fingerId = finger}, x0, y0);
-      for (long long i = 1; i <= steps; ++i) {
-        float t = static_cast<float>(i) / static_cast<float>(steps);
-        device(frame + static_cast<uint64_t>(i), {.kind = K::FingerMove, .fingerId = finger},
-               {x0.value + (x1.value - x0.value) * t, x0.fraction},
-               {y0.value + (y1.value - y0.value) * t, y0.fraction});
-      }
-      device(frame + static_cast<uint64_t>(steps) + 1, {.kind = K::FingerUp, .fingerId = finger}, x1, y1);
-    } else if (cmd == "tap") {
-      if (tokens.size() < 3) p.fail("expected \"<frame> tap <button object name>\"");
-      // The name is the rest of the line, so names with spaces work.
-      size_t at = raw.find("tap");
-      std::string name = raw.substr(raw.find_first_not_of(" \t", at + 3));
-      name.erase(name.find_last_not_of(" \t\r") + 1);
-      appendTap(out, frame, nextTapFinger++, name, lineNo);
-    } else if (cmd == "tap-at") {
-      p.expectCount(4, "<frame> tap-at <x> <y>");
-      int64_t finger = nextTapFinger++;
-      Coord x = p.coord(2, "x"), y = p.coord(3, "y");
-      device(frame, {.kind = K::FingerDown, .fingerId = finger}, x, y);
-      device(frame + 1, {.kind = K::FingerUp, .fingerId = finger}, x, y);
-    } else if (cmd == "key") {
-      p.expectCount(4, "<frame> key down|up|press <key>");
-      KeyCode k = keyNamed(tokens[3], p);
-      const std::string& how = tokens[2];
-      if (how == "down" || how == "press") device(frame, {.kind = K::Key, .down = true, .key = k});
-      if (how == "up") device(frame, {.kind = K::Key, .down = false, .key = k});
-      if (how == "press") device(frame + 1, {.kind = K::Key, .down = false, .key = k});
-      if (how != "down" && how != "up" && how != "press") p.fail("expected \"key down|up|press <key>\"");
-    } else if (cmd == "mouse") {
-      if (tokens.size() < 3) p.fail("expected \"<frame> mouse move|motion|down|up|click ...\"");
-      const std::string& how = tokens[2];
-      if (how == "move") {
-        p.expectCount(5, "<frame> mouse move <x> <y>");
-        device(frame, {.kind = K::MouseMove}, p.coord(3, "x"), p.coord(4, "y"));
-      } else if (how == "motion") {
-        p.expectCount(5, "<frame> mouse motion <dx> <dy>");
-        DeviceEvent e{.kind = K::MouseMove};
-        e.dx = static_cast<float>(p.number(3, "dx"));
-        e.dy = static_cast<float>(p.number(4, "dy"));
-        device(frame, e);
-        out.back().motionOnly = true;
-      } else if (how == "down" || how == "up" || how == "click") {
-        int b = mouseButtonNamed(p, 3);
-        device(frame, {.kind = K::MouseButton, .button = b, .down = how != "up"});
-        if (how == "click") device(frame + 1, {.kind = K::MouseButton, .button = b, .down = false});
-      } else {
-        p.fail("unknown mouse command \"" + how + "\" (move, motion, down, up, click)");
-      }
-    } else if (cmd == "screen") {
-      p.expectCount(4, "<frame> screen <width> <height>");
-      long long w = p.integer(2, "the width"), h = p.integer(3, "the height");
-      if (w < 1 || h < 1 || w > 16384 || h > 16384) p.fail("a screen is 1..16384 pixels each way");
-      device(frame, {.kind = K::Resize}, {static_cast<float>(w), false}, {static_cast<float>(h), false});
-    } else {
-      p.fail("unknown command \"" + cmd + "\" (down, move, up, cancel, drag, tap, tap-at, key, mouse, screen)");
-    }
+// Appends a line's device events, stamped with the line for later messages.
+struct LineEvents {
+  std::vector<ScriptEvent>& out;
+  int line;
+  void operator()(uint64_t frame, DeviceEvent e, Coord x = {}, Coord y = {}) const {
+    ScriptEvent s;
+    s.frame = frame;
+    s.line = line;
+    e.x = x.value;
+    e.y = y.value;
+    s.device = e;
+    s.xFraction = x.fraction;
+    s.yFraction = y.fraction;
+    out.push_back(s);
   }
+};
 
-  std::stable_sort(out.begin(), out.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+using K = DeviceEventKind;
 
-  // Walk the script in time: fingers and the mouse button must be down to move or lift,
-  // and up to land; button events take the pointer position the script left.
+// The frame a line starts with: absolute, or "+N" after the previous line's frame.
+uint64_t frameOf(const LineParser& p, uint64_t previousFrame) {
+  const std::string& f = p.token(0);
+  bool relative = f[0] == '+';
+  std::string digits = relative ? f.substr(1) : f;
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+      digits.size() > 12)
+    p.fail("a line starts with a frame number (or +N), not \"" + f + "\"");
+  return std::stoull(digits) + (relative ? previousFrame : 0);
+}
+
+// A press, one move a frame along the straight line, and the lift a frame after the last.
+void parseDrag(const LineParser& p, uint64_t frame, const LineEvents& device) {
+  p.expectCount(8, "<frame> drag <finger> <x0> <y0> <x1> <y1> <steps>");
+  int64_t finger = p.finger(2);
+  Coord x0 = p.coord(3, "x0"), y0 = p.coord(4, "y0"), x1 = p.coord(5, "x1"), y1 = p.coord(6, "y1");
+  if (x0.fraction != x1.fraction || y0.fraction != y1.fraction)
+    p.fail("both ends of a drag use the same unit (pixels or %)");
+  long long steps = p.integer(7, "the number of steps");
+  if (steps < 1 || steps > 100000) p.fail("a drag takes 1..100000 steps");
+  device(frame, {.kind = K::FingerDown, .fingerId = finger}, x0, y0);
+  for (long long i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    device(frame + static_cast<uint64_t>(i), {.kind = K::FingerMove, .fingerId = finger},
+           {x0.value + (x1.value - x0.value) * t, x0.fraction}, {y0.value + (y1.value - y0.value) * t, y0.fraction});
+  }
+  device(frame + static_cast<uint64_t>(steps) + 1, {.kind = K::FingerUp, .fingerId = finger}, x1, y1);
+}
+
+void parseKey(const LineParser& p, uint64_t frame, const LineEvents& device) {
+  p.expectCount(4, "<frame> key down|up|press <key>");
+  KeyCode k = keyNamed(p.token(3), p);
+  const std::string& how = p.token(2);
+  if (how == "down" || how == "press") device(frame, {.kind = K::Key, .down = true, .key = k});
+  if (how == "up") device(frame, {.kind = K::Key, .down = false, .key = k});
+  if (how == "press") device(frame + 1, {.kind = K::Key, .down = false, .key = k});
+  if (how != "down" && how != "up" && how != "press") p.fail("expected \"key down|up|press <key>\"");
+}
+
+void parseMouse(const LineParser& p, uint64_t frame, const LineEvents& device) {
+  if (p.size() < 3) p.fail("expected \"<frame> mouse move|motion|down|up|click ...\"");
+  const std::string& how = p.token(2);
+  if (how == "move") {
+    p.expectCount(5, "<frame> mouse move <x> <y>");
+    device(frame, {.kind = K::MouseMove}, p.coord(3, "x"), p.coord(4, "y"));
+  } else if (how == "motion") {
+    p.expectCount(5, "<frame> mouse motion <dx> <dy>");
+    DeviceEvent e{.kind = K::MouseMove};
+    e.dx = static_cast<float>(p.number(3, "dx"));
+    e.dy = static_cast<float>(p.number(4, "dy"));
+    device(frame, e);
+    device.out.back().motionOnly = true;
+  } else if (how == "down" || how == "up" || how == "click") {
+    int b = mouseButtonNamed(p, 3);
+    device(frame, {.kind = K::MouseButton, .button = b, .down = how != "up"});
+    if (how == "click") device(frame + 1, {.kind = K::MouseButton, .button = b, .down = false});
+  } else {
+    p.fail("unknown mouse command \"" + how + "\" (move, motion, down, up, click)");
+  }
+}
+
+// The command after a line's frame; `raw` is the line without its comment.
+void parseCommand(const LineParser& p, const std::string& raw, uint64_t frame, int64_t& nextTapFinger,
+                  const LineEvents& device) {
+  const std::string& cmd = p.token(1);
+  if (cmd == "down" || cmd == "move" || cmd == "up") {
+    p.expectCount(5, "<frame> down|move|up <finger> <x> <y>");
+    K kind = cmd == "down" ? K::FingerDown : cmd == "move" ? K::FingerMove : K::FingerUp;
+    device(frame, {.kind = kind, .fingerId = p.finger(2)}, p.coord(3, "x"), p.coord(4, "y"));
+  } else if (cmd == "cancel") {
+    p.expectCount(3, "<frame> cancel <finger>");
+    device(frame, {.kind = K::FingerCancel, .fingerId = p.finger(2)});
+  } else if (cmd == "drag") {
+    parseDrag(p, frame, device);
+  } else if (cmd == "tap") {
+    if (p.size() < 3) p.fail("expected \"<frame> tap <button object name>\"");
+    // The name is the rest of the line, so names with spaces work.
+    size_t at = raw.find("tap");
+    std::string name = raw.substr(raw.find_first_not_of(" \t", at + 3));
+    name.erase(name.find_last_not_of(" \t\r") + 1);
+    appendTap(device.out, frame, nextTapFinger++, name, device.line);
+  } else if (cmd == "tap-at") {
+    p.expectCount(4, "<frame> tap-at <x> <y>");
+    int64_t finger = nextTapFinger++;
+    Coord x = p.coord(2, "x"), y = p.coord(3, "y");
+    device(frame, {.kind = K::FingerDown, .fingerId = finger}, x, y);
+    device(frame + 1, {.kind = K::FingerUp, .fingerId = finger}, x, y);
+  } else if (cmd == "key") {
+    parseKey(p, frame, device);
+  } else if (cmd == "mouse") {
+    parseMouse(p, frame, device);
+  } else if (cmd == "screen") {
+    p.expectCount(4, "<frame> screen <width> <height>");
+    long long w = p.integer(2, "the width"), h = p.integer(3, "the height");
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) p.fail("a screen is 1..16384 pixels each way");
+    device(frame, {.kind = K::Resize}, {static_cast<float>(w), false}, {static_cast<float>(h), false});
+  } else {
+    p.fail("unknown command \"" + cmd + "\" (down, move, up, cancel, drag, tap, tap-at, key, mouse, screen)");
+  }
+}
+
+// Walks the script in time: fingers and the mouse button must be down to move or lift, and
+// up to land.
+void checkPresses(const std::vector<ScriptEvent>& events, const std::string& file) {
   std::vector<int64_t> down;
   bool buttons[4] = {};
-  for (ScriptEvent& e : out) {
+  for (const ScriptEvent& e : events) {
     if (e.kind != ScriptEvent::Kind::Device) continue;
     LineParser p(file, e.line, {});
     const DeviceEvent& d = e.device;
@@ -275,6 +280,32 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
         break;
     }
   }
+}
+
+}  // namespace
+
+InputScript InputScript::parse(const std::string& text, const std::string& file) {
+  InputScript script;
+  script.file_ = file;
+  std::istringstream in(text);
+  std::string raw;
+  int lineNo = 0;
+  uint64_t previousFrame = 0;
+  int64_t nextTapFinger = kFirstTapFinger;
+  while (std::getline(in, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::vector<std::string> tokens = split(raw);
+    if (tokens.empty()) continue;
+    LineParser p(file, lineNo, tokens);
+    if (tokens.size() < 2) p.fail("expected \"<frame> <command> ...\"");
+    uint64_t frame = previousFrame = frameOf(p, previousFrame);
+    parseCommand(p, raw, frame, nextTapFinger, {script.events_, lineNo});
+  }
+  // Events of one frame keep their order in the file.
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  checkPresses(script.events_, file);
   return script;
 }
 

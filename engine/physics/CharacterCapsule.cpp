@@ -85,6 +85,105 @@ struct Penetrations : btCollisionWorld::ContactResultCallback {
   }
 };
 
+btTransform placedAt(const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); }
+
+// One move's collide-and-slide in Bullet's space: where the capsule is so far, and whether
+// it has met walkable ground on the way.
+class CapsuleMove {
+ public:
+  CapsuleMove(btCollisionWorld& world, btCollisionObject& self, btConvexShape& shape, btVector3 start, float skin,
+              float cosLimit)
+      : world_(world), self_(self), shape_(shape), skin_(skin), cosLimit_(cosLimit), pos(start) {}
+
+  // Pushes the capsule out of whatever moved into it since the last move.
+  void recover() {
+    for (int i = 0; i < 4; ++i) {
+      self_.setWorldTransform(placedAt(pos));
+      Penetrations cb;
+      cb.self = &self_;
+      cb.m_collisionFilterGroup = GCapsule;
+      cb.m_collisionFilterMask = GSolid;
+      world_.contactTest(&self_, cb);
+      if (cb.deepest < 1e-4f) break;
+      btVector3 push = cb.push;
+      if (push.length() > cb.deepest) push = push.normalized() * cb.deepest;
+      pos += push;
+    }
+  }
+
+  // Slides along what it meets; walls stay walls (steep normals are flattened) on level moves.
+  void slide(btVector3 remaining, bool level) {
+    for (int i = 0; i < 4; ++i) {
+      float dist = remaining.length();
+      if (dist < 1e-6f) break;
+      btVector3 dir = remaining / dist;
+      SweepHit h = sweep(pos, pos + remaining);
+      if (!h.hit) {
+        pos += remaining;
+        break;
+      }
+      float travel = std::max(0.0f, h.fraction * dist - skin_);
+      pos += dir * travel;
+      btVector3 n = h.normal;
+      if (n.y() > cosLimit_ && dir.y() < 0) grounded = true;
+      if (level && n.y() <= cosLimit_) {
+        n.setY(0);
+        if (n.length2() < 1e-8f) break;
+        n.normalize();
+      }
+      remaining -= dir * travel;
+      remaining -= n * remaining.dot(n);
+      if (level) remaining.setY(0);
+    }
+  }
+
+  // The plain level slide, and (when `stepUp` > 0) a try that steps up, slides and steps
+  // back down: the step wins only if it lands on walkable ground and gets further.
+  void walk(const btVector3& level, float stepUp) {
+    const btVector3 from = pos;
+    slide(level, true);
+    if (!(stepUp > 0)) return;
+    const btVector3 plain = pos;
+    const bool plainGrounded = grounded;
+    pos = from;
+    SweepHit up = sweep(pos, pos + btVector3(0, stepUp, 0));
+    float rise = std::max(0.0f, (up.hit ? up.fraction * stepUp - skin_ : stepUp));
+    pos.setY(pos.y() + rise);
+    slide(level, true);
+    SweepHit down = sweep(pos, pos - btVector3(0, rise + skin_, 0));
+    float drop = down.hit ? std::max(0.0f, down.fraction * (rise + skin_) - skin_) : rise;
+    pos.setY(pos.y() - drop);
+    auto progress = [&](const btVector3& q) { return (q - from).dot(level.normalized()); };
+    bool landed = down.hit && down.normal.y() > cosLimit_;
+    if (landed && progress(pos) > progress(plain) + 1e-4f) {
+      grounded = true;
+    } else {
+      pos = plain;
+      grounded = plainGrounded;
+    }
+  }
+
+ private:
+  SweepHit sweep(const btVector3& from, const btVector3& to) const {
+    SolidSweep cb;
+    cb.self = &self_;
+    cb.direction = (to - from).normalized();
+    cb.m_collisionFilterGroup = GCapsule;
+    cb.m_collisionFilterMask = GSolid;
+    world_.convexSweepTest(&shape_, placedAt(from), placedAt(to), cb, 0);
+    return cb.best;
+  }
+
+  btCollisionWorld& world_;
+  btCollisionObject& self_;
+  btConvexShape& shape_;
+  const float skin_, cosLimit_;
+
+ public:
+  btVector3 pos;
+  bool grounded = false;
+};
+
 }  // namespace
 
 Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
@@ -107,106 +206,30 @@ Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
   }
   if (!slot->own || !slot->own->object || slot->own->children.empty()) return {};
   Entry& e = *slot->own;
-  auto* shape = static_cast<btConvexShape*>(e.children.front().shape);
   btCollisionObject* self = e.object.get();
   const Vector3 start = p.position();
-  btVector3 pos = (worldFrame(p) * e.offset).getOrigin();
-  const btVector3 origin = pos;
-  const float skin = std::max(k.skinWidth, 1e-3f);
+  const btVector3 origin = (worldFrame(p) * e.offset).getOrigin();
   const float cosLimit = std::cos(std::clamp(k.slopeLimit, 0.0f, 89.0f) * mathf::Deg2Rad);
-  bool grounded = false;
+  CapsuleMove m(*im.dynamics, *self, *static_cast<btConvexShape*>(e.children.front().shape), origin,
+                std::max(k.skinWidth, 1e-3f), cosLimit);
 
-  auto at = [](const btVector3& v) { return btTransform(btQuaternion::getIdentity(), v); };
-  auto sweep = [&](const btVector3& from, const btVector3& to) {
-    SolidSweep cb;
-    cb.self = self;
-    cb.direction = (to - from).normalized();
-    cb.m_collisionFilterGroup = GCapsule;
-    cb.m_collisionFilterMask = GSolid;
-    im.dynamics->convexSweepTest(shape, at(from), at(to), cb, 0);
-    return cb.best;
-  };
-  auto recover = [&] {
-    for (int i = 0; i < 4; ++i) {
-      self->setWorldTransform(at(pos));
-      Penetrations cb;
-      cb.self = self;
-      cb.m_collisionFilterGroup = GCapsule;
-      cb.m_collisionFilterMask = GSolid;
-      im.dynamics->contactTest(self, cb);
-      if (cb.deepest < 1e-4f) break;
-      btVector3 push = cb.push;
-      if (push.length() > cb.deepest) push = push.normalized() * cb.deepest;
-      pos += push;
-    }
-  };
-  // Slides along what it meets; walls stay walls (steep normals are flattened) on level moves.
-  auto slide = [&](btVector3 remaining, bool level) {
-    for (int i = 0; i < 4; ++i) {
-      float dist = remaining.length();
-      if (dist < 1e-6f) break;
-      btVector3 dir = remaining / dist;
-      SweepHit h = sweep(pos, pos + remaining);
-      if (!h.hit) {
-        pos += remaining;
-        break;
-      }
-      float travel = std::max(0.0f, h.fraction * dist - skin);
-      pos += dir * travel;
-      btVector3 n = h.normal;
-      if (n.y() > cosLimit && dir.y() < 0) grounded = true;
-      if (level && n.y() <= cosLimit) {
-        n.setY(0);
-        if (n.length2() < 1e-8f) break;
-        n.normalize();
-      }
-      remaining -= dir * travel;
-      remaining -= n * remaining.dot(n);
-      if (level) remaining.setY(0);
-    }
-  };
-
-  recover();
+  m.recover();
   btVector3 d = bt(displacement);
   btVector3 level(d.x(), 0, d.z());
-  if (level.length2() > 1e-12f) {
-    // The plain slide, and (when standing) a try that steps up, slides and steps back down:
-    // the step wins only if it lands on walkable ground and gets further.
-    const btVector3 from = pos;
-    slide(level, true);
-    const btVector3 plain = pos;
-    const bool plainGrounded = grounded;
-    float stepUp = std::max(k.stepOffset, 0.0f) * std::fabs(p.lossyScale().y);
-    if (stepUp > 0 && k.grounded_) {
-      pos = from;
-      SweepHit up = sweep(pos, pos + btVector3(0, stepUp, 0));
-      float rise = std::max(0.0f, (up.hit ? up.fraction * stepUp - skin : stepUp));
-      pos.setY(pos.y() + rise);
-      slide(level, true);
-      SweepHit down = sweep(pos, pos - btVector3(0, rise + skin, 0));
-      float drop = down.hit ? std::max(0.0f, down.fraction * (rise + skin) - skin) : rise;
-      pos.setY(pos.y() - drop);
-      auto progress = [&](const btVector3& q) { return (q - from).dot(level.normalized()); };
-      bool landed = down.hit && down.normal.y() > cosLimit;
-      if (landed && progress(pos) > progress(plain) + 1e-4f) {
-        grounded = true;
-      } else {
-        pos = plain;
-        grounded = plainGrounded;
-      }
-    }
-  }
+  // Only a capsule standing on the ground steps up.
+  if (level.length2() > 1e-12f)
+    m.walk(level, k.grounded_ ? std::max(k.stepOffset, 0.0f) * std::fabs(p.lossyScale().y) : 0);
   if (std::fabs(d.y()) > 0)
-    slide(btVector3(0, d.y(), 0), false);
+    m.slide(btVector3(0, d.y(), 0), false);
   else if (level.length2() <= 1e-12f)
-    grounded = k.grounded_;
+    m.grounded = k.grounded_;
 
-  btVector3 moved = pos - origin;
-  k.grounded_ = grounded;
+  btVector3 moved = m.pos - origin;
+  k.grounded_ = m.grounded;
   float dt = world().time().deltaTime;
   k.velocity_ = dt > 0 ? hwv(moved) / dt : Vector3::zero();
   p.setPosition(start + hwv(moved));
-  self->setWorldTransform(at(pos));
+  self->setWorldTransform(placedAt(m.pos));
   if (e.inWorld) im.dynamics->updateSingleAabb(self);
   slot->version = p.version();
   im.syncedClock = im.placementClock();

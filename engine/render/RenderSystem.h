@@ -1,7 +1,8 @@
 // The renderer's per-world part. In the Render stage it draws every camera in depth order
-// (opaque meshes, outlines, sprites), then runs the image passes of the behaviours on each
-// camera's object. In the Present stage it runs the immediate-mode moments (so they draw on
-// top of the interface widgets, which draw in Overlay) and flushes the 2D canvas.
+// (opaque meshes, outlines, see-through meshes, sprites), then runs the image passes of the
+// behaviours on each camera's object. In the Present stage it runs the immediate-mode
+// moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes
+// the 2D canvas.
 // Without a GL context (headless) nothing is drawn, but cameras, image-pass and
 // immediate-mode moments still run so game logic behaves the same.
 #pragma once
@@ -9,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/render/Graphics.h"
 #include "core/World.h"
+#include "engine/render/Graphics.h"
 
 namespace hw {
 
@@ -72,8 +73,23 @@ class RenderSystem : public WorldSystem {
   Impl& internals() { return *impl_; }
 
  private:
+  struct CameraView;
+
+  // The Render stage, pass by pass (RenderSystem.cpp keeps them in this order).
   void render();
-  void drawCamera(Camera& camera, int width, int height, bool offscreen);
+  void sortCameras();
+  void gatherLights();
+  void clearScreen();
+  void drawCamera(Camera& camera);
+  CameraView beginCamera(Camera& camera);
+  void clearCamera(const CameraView& view);
+  void beginScene(CameraView& view);
+  void drawOpaque(CameraView& view);
+  void drawOutlines(CameraView& view);
+  void beginBlending();
+  void drawSeeThrough(CameraView& view);
+  void drawSprites(CameraView& view);
+  void endScene(CameraView& view);
   void runImagePasses(Camera& camera, bool drawn);
   void present();
 

@@ -25,6 +25,74 @@ bool isRootCanvas(const Canvas& c) {
   return !parent || !parent->object().getComponentInParent<Canvas>();
 }
 
+// The parts of a node the interface looks at: the first of each kind, and whether any
+// behaviour is there to take its events.
+struct Widget {
+  RectPlacement* rect = nullptr;
+  Image* image = nullptr;
+  Text* text = nullptr;
+  Button* button = nullptr;
+  Scrollbar* scrollbar = nullptr;
+  Joystick* joystick = nullptr;
+  CanvasGroup* group = nullptr;
+  bool behaviour = false;
+};
+
+Widget widgetOf(SceneObject& o) {
+  Widget w;
+  for (const auto& c : o.components()) {
+    if (!c->alive()) continue;
+    Component* p = c.get();
+    if (!w.rect && (w.rect = dynamic_cast<RectPlacement*>(p))) continue;
+    if (!w.image && (w.image = dynamic_cast<Image*>(p))) continue;
+    if (!w.text && (w.text = dynamic_cast<Text*>(p))) continue;
+    if (!w.button && (w.button = dynamic_cast<Button*>(p))) continue;
+    if (!w.scrollbar && (w.scrollbar = dynamic_cast<Scrollbar*>(p))) continue;
+    if (!w.joystick && (w.joystick = dynamic_cast<Joystick*>(p))) continue;
+    if (!w.group && (w.group = dynamic_cast<CanvasGroup*>(p))) continue;
+    if (dynamic_cast<Behaviour*>(p)) w.behaviour = true;
+  }
+  return w;
+}
+
+// Before the handle lays out: its anchors span the part of the track the value and size give.
+void placeHandle(Scrollbar& s) {
+  RectPlacement& hr = *s.handleRect;
+  float size = s.size, value = s.value;
+  float start = (s.reversed() ? 1 - value : value) * (1 - size);
+  if (s.horizontal()) {
+    hr.anchorMin = {start, 0};
+    hr.anchorMax = {start + size, 1};
+  } else {
+    hr.anchorMin = {0, start};
+    hr.anchorMax = {1, start + size};
+  }
+}
+
+bool touchable(const Widget& w) {
+  return (w.image && w.image->enabled() && w.image->raycastTarget) ||
+         (w.text && w.text->enabled() && w.text->raycastTarget);
+}
+
+// The image under the text, both faded by the canvas groups above.
+void drawWidget(const Widget& w, const PixelRect& rect, float scale, float alpha, bool interactable, Canvas2D& draw) {
+  if (w.image && w.image->enabled()) {
+    Color c = clamped(w.image->color);
+    // A button that cannot be used shows dimmed.
+    if (w.button && (!w.button->interactable || !interactable)) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+    c.a *= mathf::clamp01(alpha);
+    if (w.image->sprite)
+      draw.image(rect, *w.image->sprite, c);
+    else
+      draw.rect(rect, c);
+  }
+  if (w.text && w.text->enabled() && !w.text->text.empty()) {
+    Color c = clamped(w.text->color);
+    c.a *= mathf::clamp01(alpha);
+    draw.text(rect, w.text->text, static_cast<float>(w.text->fontSize) * scale, c, w.text->alignment);
+  }
+}
+
 }  // namespace
 
 UiSystem::UiSystem(World& world) : WorldSystem(world) {
@@ -92,31 +160,47 @@ void UiSystem::layoutCanvas(Canvas& canvas, Canvas2D* draw) {
   walk(o, {0, 0, w, h}, scale, Group{}, Handler{}, draw, true);
 }
 
+// One node and, below it, its children: its rectangle first (children lay out in it), then
+// what its canvas groups pass down, then its drawing or its touch target, then the children
+// on top of it.
 void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Group g, Handler handler, Canvas2D* draw,
                     bool root) {
-  RectPlacement* rp = nullptr;
-  Image* image = nullptr;
-  Text* text = nullptr;
-  Button* button = nullptr;
-  Scrollbar* scrollbar = nullptr;
-  Joystick* joystick = nullptr;
-  CanvasGroup* group = nullptr;
-  bool behaviour = false;
-  for (const auto& c : o.components()) {
-    if (!c->alive()) continue;
-    Component* p = c.get();
-    if (!rp && (rp = dynamic_cast<RectPlacement*>(p))) continue;
-    if (!image && (image = dynamic_cast<Image*>(p))) continue;
-    if (!text && (text = dynamic_cast<Text*>(p))) continue;
-    if (!button && (button = dynamic_cast<Button*>(p))) continue;
-    if (!scrollbar && (scrollbar = dynamic_cast<Scrollbar*>(p))) continue;
-    if (!joystick && (joystick = dynamic_cast<Joystick*>(p))) continue;
-    if (!group && (group = dynamic_cast<CanvasGroup*>(p))) continue;
-    if (dynamic_cast<Behaviour*>(p)) behaviour = true;
+  Widget w = widgetOf(o);
+  PixelRect rect = layOut(o, w.rect, parentRect, scale, root);
+  if (w.group && w.group->enabled()) {
+    g.alpha *= w.group->alpha;
+    g.blocks = g.blocks && w.group->blocksRaycasts;
+    g.interactable = g.interactable && w.group->interactable;
+  }
+  if (w.button || w.scrollbar || w.joystick || w.behaviour) handler = {&o, g.interactable};
+  if (w.scrollbar && w.scrollbar->handleRect) placeHandle(*w.scrollbar);
+
+  if (!draw) {
+    if (g.blocks && touchable(w)) targets_.push_back({&o, rect, handler.object, handler.interactable});
+  } else if (g.alpha > 0) {
+    drawWidget(w, rect, scale, g.alpha, g.interactable, *draw);
   }
 
+  // A button is shown and hidden by enabling its image: hidden, its label and everything
+  // else under it is neither drawn nor touchable.
+  if (w.button && w.image && !w.image->enabled()) {
+    g.alpha = 0;
+    g.blocks = false;
+  }
+  Placement& pl = o.placement();
+  for (int i = 0; i < pl.childCount(); ++i) {
+    SceneObject& child = pl.child(i).object();
+    if (child.alive() && child.activeSelf()) walk(child, rect, scale, g, handler, draw, false);
+  }
+}
+
+// The node's rectangle in screen pixels: anchored in its parent's and placed by its pivot
+// (a root canvas covers the screen). The object is moved to the pivot, so world positions of
+// widgets are pixels.
+PixelRect UiSystem::layOut(SceneObject& o, RectPlacement* rp, const PixelRect& parentRect, float scale, bool root) {
+  if (!rp) return parentRect;
   PixelRect rect = parentRect;
-  if (rp && !root) {
+  if (!root) {
     const PixelRect& P = parentRect;
     float ax0 = P.x + P.width * rp->anchorMin.x, ax1 = P.x + P.width * rp->anchorMax.x;
     float ay0 = P.y + P.height * rp->anchorMin.y, ay1 = P.y + P.height * rp->anchorMax.y;
@@ -136,65 +220,9 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
     rp->writtenLocal_ = pl.localPosition();
     rp->writtenAnchored_ = rp->anchoredPosition;
   }
-  if (rp) {
-    rp->rect_ = rect;
-    rp->laidOut_ = true;
-  }
-
-  if (group && group->enabled()) {
-    g.alpha *= group->alpha;
-    g.blocks = g.blocks && group->blocksRaycasts;
-    g.interactable = g.interactable && group->interactable;
-  }
-  if (button || scrollbar || joystick || behaviour) handler = {&o, g.interactable};
-  // A button is shown and hidden by enabling its image: hidden, its label and everything
-  // else under it is neither drawn nor touchable.
-  bool hiddenButton = button && image && !image->enabled();
-
-  if (scrollbar && scrollbar->handleRect) {
-    RectPlacement& hr = *scrollbar->handleRect;
-    float size = scrollbar->size, value = scrollbar->value;
-    float start = (scrollbar->reversed() ? 1 - value : value) * (1 - size);
-    if (scrollbar->horizontal()) {
-      hr.anchorMin = {start, 0};
-      hr.anchorMax = {start + size, 1};
-    } else {
-      hr.anchorMin = {0, start};
-      hr.anchorMax = {1, start + size};
-    }
-  }
-
-  if (!draw) {
-    if (g.blocks &&
-        ((image && image->enabled() && image->raycastTarget) || (text && text->enabled() && text->raycastTarget)))
-      targets_.push_back({&o, rect, handler.object, handler.interactable});
-  } else if (g.alpha > 0) {
-    if (image && image->enabled()) {
-      Color c = clamped(image->color);
-      // A button that cannot be used shows dimmed.
-      if (button && (!button->interactable || !g.interactable)) c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
-      c.a *= mathf::clamp01(g.alpha);
-      if (image->sprite)
-        draw->image(rect, *image->sprite, c);
-      else
-        draw->rect(rect, c);
-    }
-    if (text && text->enabled() && !text->text.empty()) {
-      Color c = clamped(text->color);
-      c.a *= mathf::clamp01(g.alpha);
-      draw->text(rect, text->text, static_cast<float>(text->fontSize) * scale, c, text->alignment);
-    }
-  }
-
-  if (hiddenButton) {
-    g.alpha = 0;
-    g.blocks = false;
-  }
-  Placement& pl = o.placement();
-  for (int i = 0; i < pl.childCount(); ++i) {
-    SceneObject& child = pl.child(i).object();
-    if (child.alive() && child.activeSelf()) walk(child, rect, scale, g, handler, draw, false);
-  }
+  rp->rect_ = rect;
+  rp->laidOut_ = true;
+  return rect;
 }
 
 // ---------------------------------------------------------------------------------------

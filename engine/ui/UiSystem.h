@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Canvas2D.h"
 #include "engine/ui/PointerEventData.h"
-#include "core/World.h"
 
 namespace hw {
 
@@ -28,6 +28,7 @@ class Canvas;
 class Joystick;
 class Button;
 class Scrollbar;
+class RectPlacement;
 class InputSystem;
 struct Touch;
 
@@ -87,6 +88,7 @@ class UiSystem : public WorldSystem, public TapTargets {
   void layoutCanvas(Canvas& canvas, Canvas2D* draw);
   void walk(SceneObject& o, const PixelRect& parentRect, float scale, Group g, Handler handler, Canvas2D* draw,
             bool root);
+  static PixelRect layOut(SceneObject& o, RectPlacement* rp, const PixelRect& parentRect, float scale, bool root);
   void movePointer(Pointer& p, const Touch& t);
   PointerEventData eventData(const Pointer& p, const Touch& t, Vector2 delta) const;
   const Target* hit(Vector2 pixel) const;

@@ -24,16 +24,9 @@ using PolyMesh = std::unique_ptr<rcPolyMesh, Freed<rcPolyMesh, rcFreePolyMesh>>;
 using Detail = std::unique_ptr<rcPolyMeshDetail, Freed<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
 
 constexpr unsigned short kWalkFlag = 1;
-}  // namespace
 
-dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
-                        const NavMeshSettings& s) {
-  if (vertices.empty() || indices.size() < 3) return nullptr;
-  rcContext ctx(false);
-  const float* verts = &vertices.front().x;
-  const int nv = static_cast<int>(vertices.size());
-  const int nt = static_cast<int>(indices.size() / 3);
-
+// Recast's settings for the agent, in cells; the bounds and the grid come from the level.
+rcConfig configFor(const NavMeshSettings& s) {
   rcConfig cfg{};
   cfg.cs = s.cellSize;
   cfg.ch = s.cellHeight;
@@ -48,6 +41,61 @@ dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<
   cfg.maxVertsPerPoly = 6;
   cfg.detailSampleDist = cfg.cs * 6;
   cfg.detailSampleMaxError = cfg.ch;
+  return cfg;
+}
+
+// Packs Recast's polygons and their detail into one Detour tile, the whole navigation mesh.
+dtNavMesh* detourMeshOf(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const NavMeshSettings& s,
+                        const rcConfig& cfg) {
+  // Detour's default query filter takes only polygons with a flag set.
+  for (int i = 0; i < pmesh.npolys; ++i) pmesh.flags[i] = pmesh.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+  dtNavMeshCreateParams params{};
+  params.verts = pmesh.verts;
+  params.vertCount = pmesh.nverts;
+  params.polys = pmesh.polys;
+  params.polyAreas = pmesh.areas;
+  params.polyFlags = pmesh.flags;
+  params.polyCount = pmesh.npolys;
+  params.nvp = pmesh.nvp;
+  params.detailMeshes = dmesh.meshes;
+  params.detailVerts = dmesh.verts;
+  params.detailVertsCount = dmesh.nverts;
+  params.detailTris = dmesh.tris;
+  params.detailTriCount = dmesh.ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  rcVcopy(params.bmin, pmesh.bmin);
+  rcVcopy(params.bmax, pmesh.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&params, &data, &size)) {
+    diagnostic("navigation mesh: too many vertices or polygons for one tile");
+    return nullptr;
+  }
+  dtNavMesh* mesh = dtAllocNavMesh();
+  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);
+    dtFreeNavMesh(mesh);
+    return nullptr;
+  }
+  return mesh;
+}
+
+}  // namespace
+
+dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                        const NavMeshSettings& s) {
+  if (vertices.empty() || indices.size() < 3) return nullptr;
+  rcContext ctx(false);
+  const float* verts = &vertices.front().x;
+  const int nv = static_cast<int>(vertices.size());
+  const int nt = static_cast<int>(indices.size() / 3);
+
+  rcConfig cfg = configFor(s);
   rcCalcBounds(verts, nv, cfg.bmin, cfg.bmax);
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
   if (cfg.width <= 0 || cfg.height <= 0 || static_cast<long long>(cfg.width) * cfg.height > 40'000'000) {
@@ -83,43 +131,7 @@ dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<
     return nullptr;
   if (pmesh->npolys == 0) return nullptr;
 
-  // Detour's default query filter takes only polygons with a flag set.
-  for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
-
-  dtNavMeshCreateParams params{};
-  params.verts = pmesh->verts;
-  params.vertCount = pmesh->nverts;
-  params.polys = pmesh->polys;
-  params.polyAreas = pmesh->areas;
-  params.polyFlags = pmesh->flags;
-  params.polyCount = pmesh->npolys;
-  params.nvp = pmesh->nvp;
-  params.detailMeshes = dmesh->meshes;
-  params.detailVerts = dmesh->verts;
-  params.detailVertsCount = dmesh->nverts;
-  params.detailTris = dmesh->tris;
-  params.detailTriCount = dmesh->ntris;
-  params.walkableHeight = s.agentHeight;
-  params.walkableRadius = s.agentRadius;
-  params.walkableClimb = s.agentClimb;
-  rcVcopy(params.bmin, pmesh->bmin);
-  rcVcopy(params.bmax, pmesh->bmax);
-  params.cs = cfg.cs;
-  params.ch = cfg.ch;
-  params.buildBvTree = true;
-  unsigned char* data = nullptr;
-  int size = 0;
-  if (!dtCreateNavMeshData(&params, &data, &size)) {
-    diagnostic("navigation mesh: too many vertices or polygons for one tile");
-    return nullptr;
-  }
-  dtNavMesh* mesh = dtAllocNavMesh();
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);
-    dtFreeNavMesh(mesh);
-    return nullptr;
-  }
-  return mesh;
+  return detourMeshOf(*pmesh, *dmesh, s, cfg);
 }
 
 }  // namespace hw::nav_internal

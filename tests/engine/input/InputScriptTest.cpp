@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/input/InputSystem.h"
 #include "tests/engine/input/InputFixture.h"
 
@@ -41,6 +43,69 @@ TEST(InputScript, PlaysEventsAtTheirFrames) {
   EXPECT_EQ(seen, expected);
   EXPECT_EQ(mouseX, std::vector<float>({0, 0, 0, 0, 0, 0, 30, 5, 0, 0}));
   EXPECT_TRUE(f.input.scriptFinished());
+}
+
+namespace {
+// One parsed event as "frame what", positions as x,y (with % for screen fractions).
+std::string describe(const ScriptEvent& e) {
+  auto num = [](float v, bool fraction) {
+    return fraction ? std::to_string(static_cast<int>(std::lround(v * 100))) + "%"
+                    : std::to_string(static_cast<int>(std::lround(v)));
+  };
+  std::string s = std::to_string(e.frame) + " ";
+  const DeviceEvent& d = e.device;
+  std::string at = num(d.x, e.xFraction) + "," + num(d.y, e.yFraction);
+  if (e.kind == ScriptEvent::Kind::TapPress) return s + "tap-press " + std::to_string(d.fingerId) + " " + e.button;
+  if (e.kind == ScriptEvent::Kind::TapRelease) return s + "tap-release " + std::to_string(d.fingerId);
+  switch (d.kind) {
+    case DeviceEventKind::FingerDown:
+      return s + "down " + std::to_string(d.fingerId) + " " + at;
+    case DeviceEventKind::FingerMove:
+      return s + "move " + std::to_string(d.fingerId) + " " + at;
+    case DeviceEventKind::FingerUp:
+      return s + "up " + std::to_string(d.fingerId) + " " + at;
+    case DeviceEventKind::FingerCancel:
+      return s + "cancel " + std::to_string(d.fingerId);
+    case DeviceEventKind::MouseMove:
+      return s + (e.motionOnly ? "motion " + num(d.dx, false) + "," + num(d.dy, false) : "mouse " + at);
+    case DeviceEventKind::MouseButton:
+      return s + "button " + std::to_string(d.button) + (d.down ? " down" : " up");
+    case DeviceEventKind::Key:
+      return s + "key " + std::to_string(static_cast<int>(d.key)) + (d.down ? " down" : " up");
+    case DeviceEventKind::Resize:
+      return s + "screen " + at;
+  }
+  return s + "?";
+}
+}  // namespace
+
+// What each command of the script format becomes, in frame order.
+TEST(InputScript, EachCommandBecomesItsEvents) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> events;
+  };
+  const int e = static_cast<int>(KeyCode::E);
+  Case cases[] = {
+      {"3 down 2 75% 10\n+2 move 2 5 6\n+1 up 2 5 6", {"3 down 2 75%,10", "5 move 2 5,6", "6 up 2 5,6"}},
+      {"0 down 1 0 0\n3 cancel 1", {"0 down 1 0,0", "3 cancel 1"}},
+      {"2 drag 4 0 0 30 60 3", {"2 down 4 0,0", "3 move 4 10,20", "4 move 4 20,40", "5 move 4 30,60", "6 up 4 30,60"}},
+      {"1 tap  Inspect Button  ", {"1 tap-press 1000 Inspect Button", "2 tap-release 1000"}},
+      {"1 tap-at 50% 10\n1 tap-at 5 5", {"1 down 1000 50%,10", "1 down 1001 5,5", "2 up 1000 50%,10", "2 up 1001 5,5"}},
+      {"0 key press E\n4 key down E\n6 key up E",
+       {"0 key " + std::to_string(e) + " down", "1 key " + std::to_string(e) + " up",
+        "4 key " + std::to_string(e) + " down", "6 key " + std::to_string(e) + " up"}},
+      {"0 mouse move 10 20\n1 mouse motion 5 -3", {"0 mouse 10,20", "1 motion 5,-3"}},
+      {"0 mouse click right\n2 mouse down\n3 mouse up left",
+       {"0 button 3 down", "1 button 3 up", "2 button 1 down", "3 button 1 up"}},
+      {"0 screen 800 600", {"0 screen 800,600"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    InputScript script = InputScript::parse(c.text, "each.script");
+    for (const ScriptEvent& ev : script.events()) got.push_back(describe(ev));
+    EXPECT_EQ(got, c.events) << c.text;
+  }
 }
 
 TEST(InputScript, MalformedScriptsNameFileAndLine) {

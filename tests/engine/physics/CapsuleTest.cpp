@@ -81,6 +81,16 @@ TEST_F(Capsule, ClimbsASmallStepButNotAHighOne) {
   }
 }
 
+// A solid that appears overlapping the capsule (a door swung into it) pushes it out at its
+// next move, just clear of it.
+TEST_F(Capsule, IsPushedOutOfASolidThatMovedIntoIt) {
+  box("Door", {0, 2, 0.7f}, {4, 4, 1});  // its near face at z 0.2 cuts 0.4 into the capsule
+  settle(1);
+  EXPECT_NEAR(pos().z, 0.2f - 0.6f, 0.03f);
+  EXPECT_NEAR(pos().x, 0, 1e-3f);
+  EXPECT_NEAR(feet(), 0, 0.05f);
+}
+
 TEST_F(Capsule, PassesATriggerDoorwayAndIsBlockedWhenItTurnsSolid) {
   SceneObject& door = box("Door", {0, 2, 3}, {4, 4, 0.2f}, true);
   auto& log = door.addComponent<ContactLog>();

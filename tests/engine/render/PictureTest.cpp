@@ -16,6 +16,8 @@
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace hw {
 namespace {
@@ -156,6 +158,82 @@ TEST_F(PictureFixture, LightsSwitchFromTheNextRenderAndInactiveOnesNeverShine) {
   EXPECT_LT(brightness(), 10);
   lamp.setActive(true);
   EXPECT_EQ(brightness(), lit);
+}
+
+TEST_F(PictureFixture, SeeThroughMeshesBlendFarthestFirstAndSpritesGoOverThem) {
+  box({0, 0, 10}, {1, 0, 0}).object().placement().setLocalScale({20, 20, 1});
+  // The nearer pane joins the renderer first, so only sorting puts it last.
+  box({0, 0, 4}, {0, 0, 1, 0.5f}).object().placement().setLocalScale({20, 20, 0.1f});
+  box({0, 0, 6}, {0, 1, 0, 0.5f}).object().placement().setLocalScale({20, 20, 0.1f});
+  auto sprite = std::make_shared<Sprite>();
+  static const unsigned char white[4] = {255, 255, 255, 255};
+  sprite->pixels = std::shared_ptr<const unsigned char[]>(white, [](const unsigned char*) {});
+  sprite->imageWidth = sprite->imageHeight = 1;
+  sprite->width = sprite->height = 100;
+  SceneObject& so = world.createObject("Sprite");
+  so.placement().setPosition({1.2f, 0, 3});
+  so.addComponent<SpriteRenderer>().sprite = sprite;
+
+  auto px = frame();
+  // Red, then green over it, then blue over both: blue outweighs green.
+  Rgb panes = at(px, 10, 10);
+  EXPECT_GT(panes.b, panes.g + 40);
+  EXPECT_GT(panes.g, 20);
+  EXPECT_GT(panes.r, 20);
+  // The sprite, nearest of all, shows untinted.
+  Vector3 s = camera->worldToScreenPoint({1.2f, 0, 3});
+  Rgb onSprite = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+  EXPECT_GT(onSprite.r, 240);
+  EXPECT_GT(onSprite.g, 240);
+  EXPECT_GT(onSprite.b, 240);
+}
+
+TEST_F(PictureFixture, MirroringAOneSidedMeshKeepsItsFrontOnTheSameSide) {
+  MeshRenderer& quad = box({0, 0, 4}, {1, 1, 1});
+  quad.mesh = PrimitiveKind::Quad;  // faces the camera
+  struct Case {
+    Vector3 scale;
+    bool shows;  // mirrored through its own plane, the quad turns its back to the camera
+  } cases[] = {{{1, 1, 1}, true},   {{-1, 1, 1}, true},  {{1, -1, 1}, true},
+               {{-1, -1, 1}, true}, {{1, 1, -1}, false}, {{-1, -1, -1}, false}};
+  for (auto c : cases) {
+    quad.object().placement().setLocalScale(c.scale);
+    int r = at(frame(), W / 2, H / 2).r;
+    if (c.shows)
+      EXPECT_GT(r, 240) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+    else
+      EXPECT_LT(r, 10) << c.scale.x << " " << c.scale.y << " " << c.scale.z;
+  }
+}
+
+TEST_F(PictureFixture, EachObjectTakesItsNearestLightsUpToTheQualityLimit) {
+  box({0, 0, 5}, {1, 1, 1}, false).object().placement().setLocalScale({4, 4, 1});
+  renderSettings(world).ambientLight = Color::black();
+  auto lamp = [&](Vector3 at, Color color, float intensity) {
+    SceneObject& o = world.createObject("Lamp");
+    o.placement().setPosition(at);
+    Light& l = o.addComponent<Light>();
+    l.range = 10;
+    l.intensity = intensity;
+    l.color = color;
+  };
+  // A bright red lamp listed first but farthest, and four dim white ones close to the box.
+  lamp({0, 0, 0}, {1, 0, 0, 1}, 3);
+  for (float x : {-0.5f, 0.5f})
+    for (float y : {-0.5f, 0.5f}) lamp({x, y, 3}, Color::white(), 0.1f);
+  struct Case {
+    int quality;
+    bool red;  // 4 lights per object at level 0 leave the red lamp out
+  } cases[] = {{0, false}, {1, true}, {2, true}};
+  for (auto c : cases) {
+    setQualityLevel(world, c.quality);
+    Rgb centre = at(frame(), W / 2, H / 2);
+    EXPECT_GT(centre.g, 0) << c.quality;  // the dim lamps always reach it
+    if (c.red)
+      EXPECT_GT(centre.r, centre.g + 60) << c.quality;
+    else
+      EXPECT_LT(centre.r, centre.g + 10) << c.quality;
+  }
 }
 
 // Copies the picture through its material when `copy` is set.

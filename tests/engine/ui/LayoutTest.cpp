@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/input/Screen.h"
 #include "tests/engine/ui/UiFixture.h"
 
@@ -71,6 +73,49 @@ TEST_F(UiTest, DrawsInHierarchyOrderWithColoursClamped) {
   ASSERT_EQ(rc.colors.size(), 3u);
   EXPECT_EQ(rc.colors[1], Color(1, 0.5f, 0, 1));
   EXPECT_EQ(label.color.a, 100) << "stored as given";
+}
+
+// Canvas groups fade everything under them, and a button that cannot be used shows dimmed
+// (its label does not).
+TEST_F(UiTest, GroupsFadeWhatTheyHoldAndAnUnusableButtonShowsDimmed) {
+  SceneObject& holder = widget("Group", {960, 540}, {600, 400});
+  holder.getComponent<Image>()->color = {0, 0, 1, 1};
+  CanvasGroup& group = holder.addComponent<CanvasGroup>();
+  Button& b = button("Use", {300, 200}, {200, 100}, &holder);
+  Text& label = world.createObject("Label").addComponent<Text>();
+  label.object().placement().setParent(&b.object().placement(), false);
+  label.object().addComponent<RectPlacement>();
+  label.text = "Use";
+  label.color = Color::white();
+  const Color dimmed(0.78f, 0.78f, 0.78f, 0.5f);
+  struct Case {
+    const char* name;
+    std::function<void()> change;
+    std::vector<Color> colors;  // group image, button image, label
+  };
+  std::vector<Case> cases = {
+      {"plain", [] {}, {{0, 0, 1, 1}, Color::white(), Color::white()}},
+      {"group half faded", [&] { group.alpha = 0.5f; }, {{0, 0, 1, 0.5f}, {1, 1, 1, 0.5f}, {1, 1, 1, 0.5f}}},
+      {"group faded out", [&] { group.alpha = 0; }, {}},
+      {"button not interactable", [&] { b.interactable = false; }, {{0, 0, 1, 1}, dimmed, Color::white()}},
+      {"group not interactable", [&] { group.interactable = false; }, {{0, 0, 1, 1}, dimmed, Color::white()}},
+      {"both",
+       [&] {
+         group.alpha = 0.5f;
+         group.interactable = false;
+       },
+       {{0, 0, 1, 0.5f}, {0.78f, 0.78f, 0.78f, 0.25f}, {1, 1, 1, 0.5f}}},
+  };
+  for (const Case& c : cases) {
+    group.alpha = 1;
+    group.interactable = true;
+    b.interactable = true;
+    c.change();
+    recordingCanvas().calls.clear();
+    recordingCanvas().colors.clear();
+    step();
+    EXPECT_EQ(recordingCanvas().colors, c.colors) << c.name;
+  }
 }
 
 // The sample interface loads and works: its button takes a scripted tap, its joystick a drag.
