@@ -31,11 +31,11 @@ Argument readArgument(const nlohmann::json& j, Argument::Kind expected, FieldRea
       break;
     case K::Int:
       if (!j.is_number_integer()) r.fail("this operation takes an integer argument");
-      a.i = j.get<int>();
+      codec::read(a.i, j, r);  // refuses what an int cannot hold
       break;
     case K::Float:
       if (!j.is_number()) r.fail("this operation takes a number argument");
-      a.f = j.get<float>();
+      codec::read(a.f, j, r);  // refuses what a float cannot hold
       break;
     case K::String:
       if (!j.is_string()) r.fail("this operation takes a string argument");

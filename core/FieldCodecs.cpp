@@ -1,8 +1,8 @@
 #include "core/FieldCodecs.h"
 
 #include <array>
-#include <climits>
-#include <cstdint>
+#include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -11,21 +11,39 @@ namespace hw::codec {
 using nlohmann::json;
 
 namespace {
+
+// A number as written, short enough for a message.
+std::string shown(const json& j) {
+  std::string t = j.dump();
+  return t.size() > 40 ? t.substr(0, 40) + "..." : t;
+}
+
+// Every numeric field is read through here: a float field refuses what a float cannot hold
+// (1e39 would be infinity), so no infinite or NaN value enters the scene.
+float finiteFloat(const json& j, FieldReader& r, const std::string& expected) {
+  if (!j.is_number()) r.fail("expected " + expected);
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+    r.fail("the number " + shown(j) + " is out of range for a float");
+  return static_cast<float>(d);
+}
+
+// An integer within [lo, hi]; unsigned JSON integers above the int64 range included.
+long long integerIn(const json& j, FieldReader& r, long long lo, long long hi, const std::string& problem) {
+  if (!j.is_number_integer()) r.fail(problem);
+  const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= static_cast<unsigned long long>(hi)
+                                           : j.get<long long>() >= lo && j.get<long long>() <= hi;
+  if (!fits)
+    r.fail("the number " + shown(j) + " is out of range (" + std::to_string(lo) + ".." + std::to_string(hi) + ")");
+  return j.get<long long>();
+}
+
 template <size_t N>
 std::array<float, N> numbers(const json& j, FieldReader& r, const char* what) {
   if (!j.is_array() || j.size() != N) r.fail(std::string("expected ") + what);
   std::array<float, N> a{};
-  for (size_t i = 0; i < N; ++i) {
-    if (!j[i].is_number()) r.fail(std::string("expected ") + what);
-    a[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < N; ++i) a[i] = finiteFloat(j[i], r, what);
   return a;
-}
-
-// JSON integers are 64-bit; reading a larger one as an int would wrap it into another value.
-bool fitsInt(const json& j) {
-  if (j.is_number_unsigned()) return j.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX);
-  return j.is_number_integer() && j.get<int64_t>() >= INT_MIN && j.get<int64_t>() <= INT_MAX;
 }
 }  // namespace
 
@@ -35,15 +53,11 @@ void read(bool& out, const json& j, FieldReader& r) {
 }
 
 void read(int& out, const json& j, FieldReader& r) {
-  if (!j.is_number_integer()) r.fail("expected an integer");
-  if (!fitsInt(j)) r.fail("expected an integer from -2147483648 to 2147483647");
-  out = j.get<int>();
+  out = static_cast<int>(
+      integerIn(j, r, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), "expected an integer"));
 }
 
-void read(float& out, const json& j, FieldReader& r) {
-  if (!j.is_number()) r.fail("expected a number");
-  out = j.get<float>();
-}
+void read(float& out, const json& j, FieldReader& r) { out = finiteFloat(j, r, "a number"); }
 
 void read(std::string& out, const json& j, FieldReader& r) {
   if (!j.is_string()) r.fail("expected a string");
@@ -72,9 +86,14 @@ void read(Quaternion& out, const json& j, FieldReader& r) {
     return;
   }
   if (j.is_object() && j.contains("x") && j.contains("y") && j.contains("z") && j.contains("w")) {
-    for (const char* k : {"x", "y", "z", "w"})
-      if (!j[k].is_number()) r.fail("quaternion components must be numbers");
-    out = Quaternion::normalize({j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>(), j["w"].get<float>()});
+    float c[4];
+    for (int i = 0; i < 4; ++i) c[i] = finiteFloat(j[std::string(1, "xyzw"[i])], r, "quaternion components as numbers");
+    double length = 0;
+    for (float v : c) length += static_cast<double>(v) * v;
+    if (!(length > 1e-12)) r.fail("a quaternion needs a length above zero");
+    const double inverse = 1.0 / std::sqrt(length);  // in doubles: float squares of 1e20 overflow
+    out = {static_cast<float>(c[0] * inverse), static_cast<float>(c[1] * inverse), static_cast<float>(c[2] * inverse),
+           static_cast<float>(c[3] * inverse)};
     return;
   }
   r.fail("expected Euler angles [x, y, z] or a quaternion {\"x\", \"y\", \"z\", \"w\"}");
@@ -92,15 +111,12 @@ void read(Color& out, const json& j, FieldReader& r) {
 
 void read(LayerMask& out, const json& j, FieldReader& r) {
   if (j.is_number_integer()) {
-    out = LayerMask(static_cast<uint32_t>(j.get<long long>()));
+    out = LayerMask(static_cast<uint32_t>(integerIn(j, r, 0, 0xFFFFFFFFll, "expected a mask integer")));
     return;
   }
   if (!j.is_array()) r.fail("expected a list of layer numbers or a mask integer");
   uint32_t v = 0;
-  for (auto& e : j) {
-    if (!fitsInt(e) || e.get<int>() < 0 || e.get<int>() > 31) r.fail("layers are integers 0..31");
-    v |= 1u << e.get<int>();
-  }
+  for (auto& e : j) v |= 1u << integerIn(e, r, 0, 31, "layers are integers 0..31");
   out = LayerMask(v);
 }
 

@@ -1,9 +1,9 @@
 #include "core/SceneLoader.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "core/FieldCodecs.h"
+#include "core/FileRead.h"
 #include "core/TypeRegistry.h"
 #include "core/World.h"
 
@@ -25,9 +25,12 @@ bool isObjectKey(const std::string& k) {
   return false;
 }
 
+// Names in messages are cut short: a path is made for every object, and a hostile file's
+// long names at every level would make each path long.
 std::string describePath(const std::string& parentPath, const json& j, size_t index) {
   std::string name = j.is_object() && j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>()
                                                                                   : "#" + std::to_string(index);
+  if (name.size() > 64) name = name.substr(0, 64) + "...";
   return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
@@ -38,32 +41,205 @@ std::string describePath(const std::string& parentPath, const json& j, size_t in
   throw SceneError(msg + ": " + problem);
 }
 
+// Builds the document while it is parsed (nlohmann's SAX interface), refusing nesting past
+// kMaxJsonDepth, and says where a fault is: which object and field, not only a byte offset.
+class SceneSax {
+ public:
+  SceneSax(json& root, const std::string& text) : root_(root), text_(text) {}
+
+  bool null() { return value(nullptr); }
+  bool boolean(bool b) { return value(b); }
+  bool number_integer(json::number_integer_t v) { return value(v); }
+  bool number_unsigned(json::number_unsigned_t v) { return value(v); }
+  bool number_float(json::number_float_t v, const std::string&) { return value(v); }
+  bool string(std::string& v) { return value(std::move(v)); }
+  bool binary(json::binary_t& v) { return value(std::move(v)); }
+  bool start_object(size_t) { return open(json::object()); }
+  bool start_array(size_t) { return open(json::array()); }
+  bool key(std::string& k) {
+    frames_.back().key = std::move(k);
+    return true;
+  }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool parse_error(size_t position, const std::string& token, const json::exception& e) {
+    std::string what = e.what();
+    if (size_t cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
+    if (e.id == 406) {  // nlohmann's number overflow says no line: count it here
+      size_t line = 1, column = 1;
+      for (size_t i = 0; i + 1 < position && i < text_.size(); ++i) {
+        column = text_[i] == '\n' ? 1 : column + 1;
+        line += text_[i] == '\n';
+      }
+      what = "the number " + (token.size() > 40 ? token.substr(0, 40) + "..." : token) +
+             " is beyond the range of a double (line " + std::to_string(line) + ", column " + std::to_string(column) +
+             ")";
+    }
+    fail("invalid JSON: " + what);
+    return false;
+  }
+
+  // Set when the parse stopped: where and why.
+  std::string objectPath, field, problem;
+
+ private:
+  struct Frame {
+    json* node;
+    std::string key;  // the member being read, in an object
+  };
+
+  bool open(json&& container) {
+    if (frames_.size() >= scene_limits::kMaxJsonDepth) {
+      fail("values nest deeper than " + std::to_string(scene_limits::kMaxJsonDepth) + " levels");
+      return false;
+    }
+    json* placed = place(std::move(container));
+    frames_.push_back({placed, {}});
+    return true;
+  }
+  bool close() {
+    frames_.pop_back();
+    return true;
+  }
+  bool value(json&& v) {
+    place(std::move(v));
+    return true;
+  }
+  json* place(json&& v) {
+    if (frames_.empty()) {
+      root_ = std::move(v);
+      return &root_;
+    }
+    Frame& top = frames_.back();
+    if (top.node->is_array()) {
+      top.node->push_back(std::move(v));
+      return &top.node->back();
+    }
+    json& slot = (*top.node)[top.key];
+    slot = std::move(v);
+    return &slot;
+  }
+
+  // Turns the open containers into an object path ("Room/Lamp", "template Drop/Tip") and
+  // the field within it ("components[0].size[1]").
+  void fail(std::string why) {
+    problem = std::move(why);
+    enum class At { Top, ObjectList, Object, Templates, Field } at = At::Top;
+    for (size_t f = 0; f < frames_.size(); ++f) {
+      const Frame& fr = frames_[f];
+      const bool last = f + 1 == frames_.size();
+      if (fr.node->is_array()) {
+        // The value being read when the parse stopped is not placed yet; outer ones are.
+        size_t index = fr.node->size() - (last || fr.node->empty() ? 0 : 1);
+        if (at == At::ObjectList) {
+          const json* element = index < fr.node->size() ? &(*fr.node)[index] : nullptr;
+          objectPath = describePath(objectPath, element ? *element : json(), index);
+          at = At::Object;
+        } else {
+          field += "[" + std::to_string(index) + "]";
+        }
+        continue;
+      }
+      const std::string& k = fr.key;
+      if (at == At::Top && k == "objects") {
+        at = At::ObjectList;
+      } else if (at == At::Top && k == "templates") {
+        at = At::Templates;
+      } else if (at == At::Templates) {
+        objectPath = "template " + (k.size() > 64 ? k.substr(0, 64) + "..." : k);
+        at = At::Object;
+      } else if (at == At::Object && k == "children") {
+        at = At::ObjectList;
+      } else {
+        field += (field.empty() ? "" : ".") + k;
+        at = At::Field;
+      }
+    }
+    if (objectPath.empty()) objectPath = "(scene)";
+  }
+
+  json& root_;
+  const std::string& text_;
+  std::vector<Frame> frames_;
+};
+
 // Replaces template instances by merged copies of their templates, everywhere in a tree.
+// Each template is expanded once, from its own instances down; a template met again while
+// it is being expanded is a cycle. Every object made counts against kMaxObjects, copies of
+// templates included, and no object may sit deeper than kMaxNesting: both are checked before
+// anything is copied, so a small file cannot grow without end.
 class TemplateExpander {
  public:
-  TemplateExpander(const std::string& file, const std::map<std::string, json>& templates)
-      : file_(file), templates_(templates) {}
+  TemplateExpander(const std::string& file, const json* templates) : file_(file), templates_(templates) {}
 
-  void expandList(json& list, const std::string& parentPath, int depth) {
+  struct Expanded {
+    json tree;
+    size_t objects = 0;  // in the tree
+    int depth = 0;       // levels of the tree, 1 for a lone root
+    bool done = false;
+  };
+
+  // The expanded template, made on first use; `path` is where it was asked for.
+  Expanded& templateNamed(const std::string& name, const std::string& path) {
+    if (!templates_ || !templates_->contains(name))
+      failAt(file_, path, "template", "no template named \"" + name + "\"");
+    auto [it, fresh] = expanded_.try_emplace(name);
+    Expanded& e = it->second;
+    if (!fresh) {
+      if (!e.done) {
+        std::string chain;
+        auto from = std::find(expanding_.begin(), expanding_.end(), name);
+        for (auto n = from; n != expanding_.end(); ++n) chain += "\"" + *n + "\" -> ";
+        failAt(file_, path, "template",
+               chain == "\"" + name + "\" -> " ? "template \"" + name + "\" is an instance of itself"
+                                               : "templates form a cycle: " + chain + "\"" + name + "\"");
+      }
+      return e;
+    }
+    expanding_.push_back(name);
+    json tree = (*templates_)[name];
+    expandObject(tree, "template " + name, 1);
+    tree[kScopeKey] = true;
+    if (!tree.contains("name")) tree["name"] = name;
+    e.objects = countObjects(tree, 1, e.depth);
+    e.tree = std::move(tree);
+    e.done = true;
+    expanding_.pop_back();
+    return e;
+  }
+
+  void expandList(json& list, const std::string& parentPath, int depth, size_t first = 0) {
     if (!list.is_array())
       failAt(file_, parentPath.empty() ? "(scene)" : parentPath, "children", "expected a list of objects");
-    for (size_t i = 0; i < list.size(); ++i) expandObject(list[i], describePath(parentPath, list[i], i), depth);
+    for (size_t i = first; i < list.size(); ++i) expandObject(list[i], describePath(parentPath, list[i], i), depth);
   }
 
+  // `depth`: 1 for a root object, 2 for its children...
   void expandObject(json& j, const std::string& path, int depth) {
     if (!j.is_object()) failAt(file_, path, "", "an object must be a JSON object");
+    if (depth > scene_limits::kMaxNesting)
+      failAt(file_, path, "children",
+             "objects nest deeper than " + std::to_string(scene_limits::kMaxNesting) + " levels");
+    size_t firstOwnChild = 0;
     if (j.contains("template")) {
-      if (depth > 16) failAt(file_, path, "template", "templates nest too deeply (is one inside itself?)");
       if (!j["template"].is_string()) failAt(file_, path, "template", "expected a template name");
-      std::string name = j["template"].get<std::string>();
-      auto it = templates_.find(name);
-      if (it == templates_.end()) failAt(file_, path, "template", "no template named \"" + name + "\"");
-      j = merged(it->second, j, path);
-      (*j.find(kScopeKey)) = true;
-      depth += 1;
+      const Expanded& t = templateNamed(j["template"].get<std::string>(), path);
+      if (depth - 1 + t.depth > scene_limits::kMaxNesting)
+        failAt(file_, path, "template",
+               "with this template, objects nest deeper than " + std::to_string(scene_limits::kMaxNesting) + " levels");
+      charge(t.objects, path, "template");
+      firstOwnChild = t.tree.contains("children") ? t.tree["children"].size() : 0;
+      j = merged(t.tree, j, path);
+    } else {
+      charge(1, path, "");
     }
-    if (j.contains("children")) expandList(j["children"], path, depth);
+    // The template's children are expanded already; the instance's own ones are not.
+    if (j.contains("children")) expandList(j["children"], path, depth + 1, firstOwnChild);
   }
+
+  // Hands the expanded templates over, in name order.
+  std::map<std::string, Expanded>& expanded() { return expanded_; }
 
  private:
   json merged(const json& tmpl, const json& inst, const std::string& path) {
@@ -134,8 +310,27 @@ class TemplateExpander {
     }
   }
 
+  void charge(size_t objects, const std::string& path, const char* field) {
+    if (objects > scene_limits::kMaxObjects - total_)
+      failAt(file_, path, field,
+             "the file expands to more than " + std::to_string(scene_limits::kMaxObjects) +
+                 " objects (templates copied into templates?)");
+    total_ += objects;
+  }
+
+  static size_t countObjects(const json& j, int depth, int& deepest) {
+    deepest = std::max(deepest, depth);
+    size_t n = 1;
+    if (j.contains("children"))
+      for (const json& c : j["children"]) n += countObjects(c, depth + 1, deepest);
+    return n;
+  }
+
   const std::string& file_;
-  const std::map<std::string, json>& templates_;
+  const json* templates_;
+  std::map<std::string, Expanded> expanded_;
+  std::vector<std::string> expanding_;
+  size_t total_ = 0;
 };
 
 // Builds objects from expanded JSON and resolves their references once all exist.
@@ -336,15 +531,11 @@ TemplateRef SceneData::findTemplate(const std::string& n) const {
 }
 
 std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& file) {
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    // Parse again with exceptions for the position of the fault.
-    try {
-      json again = json::parse(text);
-    } catch (const json::parse_error& e) {
-      throw SceneError(file + ": invalid JSON: " + e.what());
-    }
-    throw SceneError(file + ": invalid JSON");
+  json doc;
+  SceneSax sax(doc, text);
+  if (!json::sax_parse(text, &sax)) {
+    if (sax.problem.empty()) throw SceneError(file + ": invalid JSON");
+    failAt(file, sax.objectPath, sax.field, sax.problem);
   }
   if (!doc.is_object()) throw SceneError(file + ": a scene file must be a JSON object");
   for (auto& [k, v] : doc.items())
@@ -359,35 +550,34 @@ std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::st
   std::string stem = file.substr(file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/') + 1);
   data->name = doc.value("name", stem.substr(0, stem.find('.')));
 
-  std::map<std::string, json> raw;
-  if (doc.contains("templates")) {
-    if (!doc["templates"].is_object()) throw SceneError(file + ": \"templates\" must be an object of named objects");
-    for (auto& [name, tree] : doc["templates"].items()) raw[name] = tree;
-  }
-  TemplateExpander expander(file, raw);
-  for (auto& [name, tree] : raw) {
-    json expanded = tree;
-    expander.expandObject(expanded, "template " + name, 1);
+  if (doc.contains("templates") && !doc["templates"].is_object())
+    throw SceneError(file + ": \"templates\" must be an object of named objects");
+  const json* templates = doc.contains("templates") ? &doc["templates"] : nullptr;
+  TemplateExpander expander(file, templates);
+  if (templates)
+    for (auto& [name, tree] : templates->items()) expander.templateNamed(name, "template " + name);
+  expander.expandList(doc["objects"], "", 1);
+  for (auto& [name, e] : expander.expanded()) {
     auto t = std::make_shared<Template>();
     t->name = name;
     t->file = file;
-    t->tree = std::make_shared<json>(std::move(expanded));
-    (*t->tree)[kScopeKey] = true;
-    if (!t->tree->contains("name")) (*t->tree)["name"] = name;
+    t->tree = std::make_shared<json>(std::move(e.tree));
     t->library = data;
     data->templates.push_back(t);
   }
-  expander.expandList(doc["objects"], "", 0);
+  doc.erase("templates");  // kept expanded in data->templates
   data->document = std::move(doc);
   return data;
 }
 
 std::shared_ptr<SceneData> parseSceneFile(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw SceneError(file + ": cannot open the scene file");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseSceneText(text.str(), file);
+  std::string text;
+  try {
+    text = readBoundedFile(file, file_limits::scene, "scene file");
+  } catch (const FileReadError& e) {
+    throw SceneError(e.what());
+  }
+  return parseSceneText(text, file);
 }
 
 std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene) {

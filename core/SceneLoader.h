@@ -32,6 +32,16 @@
 
 namespace hw {
 
+// What one scene file may hold. A file past a limit is refused, saying where.
+namespace scene_limits {
+// Levels of children an object may sit under, templates expanded.
+constexpr int kMaxNesting = 256;
+// Objects one file may expand to, copies of templates and the templates themselves included.
+constexpr size_t kMaxObjects = 200'000;
+// Levels of JSON arrays and objects inside each other.
+constexpr size_t kMaxJsonDepth = 1024;
+}  // namespace scene_limits
+
 class SceneError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -45,8 +55,8 @@ struct SceneData {
   TemplateRef findTemplate(const std::string& name) const;
 };
 
-// Reads and parses a file; throws SceneError for unreadable files, bad JSON or a wrong
-// top-level shape.
+// Reads and parses a file; throws SceneError for unreadable files (see readBoundedFile), bad
+// JSON, a wrong top-level shape, template cycles, or a file past scene_limits.
 std::shared_ptr<SceneData> parseSceneFile(const std::string& file);
 std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& fileForMessages);
 

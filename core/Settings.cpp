@@ -1,15 +1,15 @@
 #include "core/Settings.h"
 
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 
 namespace hw {
@@ -27,22 +27,32 @@ Settings::Settings(std::string path) : path_(std::move(path)) {
 }
 
 void Settings::loadFile() {
-  std::ifstream in(path_);
-  if (!in) return;  // first run: defaults
-  std::stringstream text;
-  text << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!fileExists(path_)) return;  // first run: defaults
+  std::string text;
+  try {
+    text = readBoundedFile(path_, file_limits::settings, "settings file");
+  } catch (const FileReadError& e) {
+    // Something is there that cannot be read: keep it as it is and keep changes in memory.
+    writable_ = false;
+    diagnostic(std::string(e.what()) + "; using defaults, and changes are not saved");
+    return;
+  }
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) {
     diagnostic(path_ + ": settings file is not a JSON object; using defaults");
     return;
   }
   for (auto& [key, value] : j.items()) {
-    // A 64-bit value outside int would wrap into another one.
-    bool fits = value.is_number_unsigned()
-                    ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
-                    : value.is_number_integer() && value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
-    if (!fits) {
+    if (!value.is_number_integer()) {
       diagnostic(path_ + ": setting \"" + key + "\" is not an integer; using its default");
+      continue;
+    }
+    const bool fits = value.is_number_unsigned()
+                          ? value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                          : value.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                value.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) {
+      diagnostic(path_ + ": setting \"" + key + "\" is out of the integer range; using its default");
       continue;
     }
     values_[key] = value.get<int>();
@@ -64,7 +74,7 @@ void Settings::remove(const std::string& key) {
 }
 
 void Settings::save() const {
-  if (path_.empty()) return;
+  if (path_.empty() || !writable_) return;
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(path_).parent_path(), ec);

@@ -1,5 +1,7 @@
 // The persistent settings store: integers by key in one small file, replaced atomically on
-// every write so a crash never leaves half a file. A missing or corrupt file gives defaults.
+// every write so a crash never leaves half a file. A missing or corrupt file gives defaults;
+// one that cannot be read (a folder, a FIFO, too large, no permission) gives defaults and is
+// never replaced.
 #pragma once
 
 #include <map>
@@ -26,6 +28,7 @@ class Settings {
   void loadFile();
   void save() const;
   std::string path_;
+  bool writable_ = true;  // false when something unreadable is at path_: it is left alone
   std::map<std::string, int> values_;
 };
 

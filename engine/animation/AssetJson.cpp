@@ -1,14 +1,20 @@
 #include "engine/animation/AssetJson.h"
 
 #include <cmath>
-#include <fstream>
+#include <limits>
+
+#include "core/FileRead.h"
 
 namespace hw::animjson {
 
 Reader::Reader(const std::string& fullPath) : file_(fullPath) {
-  std::ifstream in(fullPath);
-  if (!in) throw AssetError("\"" + fullPath + "\": cannot open the file");
-  root_ = nlohmann::json::parse(in, nullptr, false);
+  std::string text;
+  try {
+    text = readBoundedFile(fullPath, file_limits::contentData, "content file");
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
+  root_ = nlohmann::json::parse(text, nullptr, false);
   if (root_.is_discarded()) throw AssetError("\"" + fullPath + "\": not valid JSON");
   if (!root_.is_object()) throw AssetError("\"" + fullPath + "\": the top level must be a JSON object");
 }
@@ -24,6 +30,7 @@ const nlohmann::json& Reader::require(const nlohmann::json& j, const char* key, 
 
 float Reader::number(const nlohmann::json& j, const std::string& field) const {
   if (!j.is_number() || !std::isfinite(j.get<double>())) fail(field, "expected a number");
+  if (std::fabs(j.get<double>()) > std::numeric_limits<float>::max()) fail(field, "out of range for a float");
   return j.get<float>();
 }
 

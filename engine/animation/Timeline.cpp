@@ -1,8 +1,8 @@
 #include "engine/animation/Timeline.h"
 
 #include <algorithm>
-#include <fstream>
 
+#include "core/FileRead.h"
 #include "engine/animation/AssetJson.h"
 
 namespace hw {
@@ -51,7 +51,7 @@ std::shared_ptr<Timeline> loadTimelineFile(const std::string& fullPath) {
     } else if (type == "audio") {
       track.kind = Timeline::Track::Kind::Audio;
       track.soundPath = r.string(r.require(t, "clip", at(w, "clip")), at(w, "clip"));
-      if (!std::ifstream(assets::resolve(track.soundPath)))
+      if (!fileExists(assets::resolve(track.soundPath)))  // without opening: a FIFO would wait
         r.fail(at(w, "clip"), "no sound file \"" + track.soundPath + "\"");
       track.start = r.number(r.require(t, "time", at(w, "time")), at(w, "time"));
       last = std::max(last, track.start);

@@ -1,11 +1,9 @@
 #include "engine/audio/AudioClip.h"
 
-#include <fstream>
-#include <iterator>
-
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include "core/FileRead.h"
 #include "engine/audio/WavFile.h"
 
 namespace hw {
@@ -47,9 +45,13 @@ void decodeVorbis(const std::vector<unsigned char>& bytes, const std::string& fi
 }  // namespace
 
 std::shared_ptr<AudioClip> loadAudioClipFile(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
-  if (!in) throw AssetError("\"" + fullPath + "\": cannot open the sound file");
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text = readBoundedFile(fullPath, file_limits::sound, "sound file");
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
+  std::vector<unsigned char> bytes(text.begin(), text.end());
   auto clip = std::make_shared<AudioClip>();
   if (endsWith(fullPath, ".ogg"))
     decodeVorbis(bytes, fullPath, *clip);

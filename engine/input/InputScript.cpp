@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "core/World.h"
 
@@ -116,11 +116,13 @@ std::vector<std::string> split(const std::string& line) {
 }  // namespace
 
 InputScript InputScript::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputScriptError(path + ": cannot open the input script");
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
+  std::string text;
+  try {
+    text = readBoundedFile(path, file_limits::inputScript, "input script");
+  } catch (const FileReadError& e) {
+    throw InputScriptError(e.what());
+  }
+  return parse(text, path);
 }
 
 namespace {

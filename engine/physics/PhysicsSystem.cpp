@@ -3,22 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/internal/BulletWorld.h"
 #include "core/Log.h"
+#include "engine/physics/internal/BulletWorld.h"
 
 namespace hw {
 
 using namespace physics_internal;
 
 namespace {
-// Every Bullet object stays awake: trigger stays must keep coming while a body rests inside.
-void keepAwake(btCollisionObject& o) { o.forceActivationState(DISABLE_DEACTIVATION); }
+// Bodies and the capsule stay awake: trigger stays must keep coming while a body rests
+// inside. Colliders without a body sleep: Bullet then leaves their bounds alone at every
+// step, and a pair needs only one awake side to be tested.
+void setAwake(btCollisionObject& o, bool awake) {
+  o.forceActivationState(awake ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+}
+
 }  // namespace
 
 PhysicsSystem::Impl::Impl(World& w) : world(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  // Pairs are found once per step, tree against tree, instead of for every proxy as it is
+  // added or moved: adding thousands of colliders costs no search each.
+  broadphase->m_deferedcollide = true;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   // Static objects update their bounds only when they move (updateSingleAabb below).
@@ -46,12 +54,65 @@ void PhysicsSystem::Impl::addToWorld(Entry& e) {
   if (e.inWorld || !e.object) return;
   if (e.kind != Entry::Kind::Body && e.children.empty()) return;  // nothing to collide with
   e.object->setUserPointer(&e);
-  keepAwake(*e.object);
+  const bool still = (e.kind == Entry::Kind::Static || e.kind == Entry::Kind::Trigger) && !e.body;
+  setAwake(*e.object, !still);
   if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
     dynamics->addRigidBody(rb, e.group, maskFor(e.group));
   else
     dynamics->addCollisionObject(e.object.get(), e.group, maskFor(e.group));
+  if (still) settle(e.object->getBroadphaseHandle());
   e.inWorld = true;
+}
+
+// Moves a proxy that does not move into the broadphase's fixed tree at once, where Bullet
+// would move it a step or two later. The fixed tree is only tested against the moving one,
+// so overlapping static colliders are never tested against each other.
+void PhysicsSystem::Impl::settle(btBroadphaseProxy* p) {
+  auto* proxy = static_cast<btDbvtProxy*>(p);
+  constexpr int kFixed = btDbvtBroadphase::STAGECOUNT;
+  btDbvtBroadphase& bp = *broadphase;
+  if (!proxy || proxy->stage == kFixed) return;
+  // Bullet's stage lists: links[0] is the previous proxy, links[1] the next.
+  if (proxy->links[0])
+    proxy->links[0]->links[1] = proxy->links[1];
+  else
+    bp.m_stageRoots[proxy->stage] = proxy->links[1];
+  if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+  proxy->links[0] = nullptr;
+  proxy->links[1] = bp.m_stageRoots[kFixed];
+  if (bp.m_stageRoots[kFixed]) bp.m_stageRoots[kFixed]->links[0] = proxy;
+  bp.m_stageRoots[kFixed] = proxy;
+  bp.m_sets[0].remove(proxy->leaf);
+  if (++settledSinceSync <= kSettledOneByOne) {
+    proxy->leaf = bp.m_sets[1].insert(btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), proxy);
+  } else {
+    // Inserting one by one descends the tree, and boxes that share bounds make it a chain:
+    // a heap of them cost quadratic time. Many at once go in at scattered stand-in bounds
+    // instead, and the tree is built again from the true bounds before anything reads it.
+    uint64_t h = ++standIns * 0x9E3779B97F4A7C15ull;  // a well-mixed hash of the count
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    h ^= h >> 31;
+    btVector3 at(float(h & 0xFFFF), float((h >> 16) & 0xFFFF), float((h >> 32) & 0xFFFF));
+    proxy->leaf = bp.m_sets[1].insert(btDbvtVolume::FromCE(at, btVector3(0.5f, 0.5f, 0.5f)), proxy);
+    fixedTreeStale = true;
+  }
+  proxy->stage = kFixed;
+}
+
+void PhysicsSystem::Impl::rebuildFixedTree() {
+  settledSinceSync = 0;
+  if (!fixedTreeStale) return;
+  fixedTreeStale = false;
+  struct TrueBounds : btDbvt::ICollide {
+    void Process(const btDbvtNode* leaf) override {
+      auto* proxy = static_cast<btDbvtProxy*>(leaf->data);
+      const_cast<btDbvtNode*>(leaf)->volume = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+  } trueBounds;
+  btDbvt& fixed = broadphase->m_sets[1];
+  btDbvt::enumLeaves(fixed.m_root, trueBounds);
+  fixed.optimizeTopDown(8);  // every inner bound is made again from the leaves
 }
 
 void PhysicsSystem::Impl::removeFromWorld(Entry& e) {
@@ -214,6 +275,7 @@ void PhysicsSystem::Impl::resolveAttachment(ColliderSlot& s) {
 }
 
 void PhysicsSystem::Impl::sync(bool forStep) {
+  rebuildFixedTree();
   uint64_t clock = placementClock();
   bool placementsMoved = clock != syncedClock;
   if (!placementsMoved && !attachmentsDirty && !forStep) {

@@ -1,11 +1,11 @@
 #include "engine/render/Material.h"
 
 #include <algorithm>
-#include <fstream>
 #include <mutex>
 
 #include <nlohmann/json.hpp>
 
+#include "core/FileRead.h"
 #include "engine/render/Sprite.h"
 
 namespace hw {
@@ -89,11 +89,15 @@ Color readColor(const nlohmann::json& j, const std::string& file, const char* fi
 }
 
 std::shared_ptr<Material> loadMaterial(const std::string& fullPath) {
-  std::ifstream in(fullPath);
-  if (!in) throw AssetError("material \"" + fullPath + "\" cannot be read");
+  std::string text;
+  try {
+    text = readBoundedFile(fullPath, file_limits::contentData, "material");
+  } catch (const FileReadError& e) {
+    throw AssetError(e.what());
+  }
   nlohmann::json j;
   try {
-    in >> j;
+    j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     throw AssetError("material \"" + fullPath + "\" is not valid JSON: " + e.what());
   }

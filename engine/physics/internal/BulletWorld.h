@@ -10,11 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/SceneObject.h"
 #include "engine/physics/CharacterCapsule.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
-#include "core/SceneObject.h"
 
 namespace hw::physics_internal {
 
@@ -181,6 +181,13 @@ struct PhysicsSystem::Impl {
   // Tells whether any placement was written since the last sync (see placementClock()).
   uint64_t syncedClock = 0;
 
+  // Static proxies go straight to the broadphase's fixed tree (settle); past this many
+  // between two syncs, the tree is built once at the sync instead (rebuildFixedTree).
+  static constexpr uint64_t kSettledOneByOne = 32;
+  uint64_t settledSinceSync = 0;
+  uint64_t standIns = 0;
+  bool fixedTreeStale = false;
+
   std::vector<Collider*> overlapScratch;
   DebugLines lines;
   std::vector<std::pair<Vector3, Vector3>> recentRays;
@@ -198,6 +205,8 @@ struct PhysicsSystem::Impl {
   void placeOwnEntry(physics_internal::ColliderSlot& s);
   void placeBody(physics_internal::BodySlot& b);
   void addToWorld(physics_internal::Entry& e);
+  void settle(btBroadphaseProxy* proxy);
+  void rebuildFixedTree();
   void removeFromWorld(physics_internal::Entry& e);
   physics_internal::ColliderSlot* slotOf(Collider& c) const;
   physics_internal::BodySlot* slotOf(RigidBody& b) const;

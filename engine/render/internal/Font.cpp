@@ -1,10 +1,10 @@
 #include "engine/render/internal/Font.h"
 
-#include <fstream>
 #include <iterator>
 #include <memory>
 
 #include "core/Assets.h"
+#include "core/FileRead.h"
 #include "core/Log.h"
 
 namespace hw {
@@ -25,10 +25,16 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
 const Font* Font::bundled() {
   static const std::unique_ptr<Font> font = []() -> std::unique_ptr<Font> {
     std::string path = assets::resolve("fonts/DejaVuSans.ttf");
-    std::ifstream in(path, std::ios::binary);
-    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> ttf;
+    try {
+      std::string bytes = readBoundedFile(path, file_limits::font, "font");
+      ttf.assign(bytes.begin(), bytes.end());
+    } catch (const FileReadError& e) {
+      diagnostic(std::string("render: ") + e.what() + "; text is not drawn");
+      return nullptr;
+    }
     if (ttf.empty()) {
-      diagnostic("render: font \"" + path + "\" cannot be read; text is not drawn");
+      diagnostic("render: font \"" + path + "\" is empty; text is not drawn");
       return nullptr;
     }
     auto f = std::make_unique<Font>();

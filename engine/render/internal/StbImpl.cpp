@@ -13,13 +13,30 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
+#include "core/FileRead.h"
 #include "engine/render/internal/Images.h"
 
 namespace hw::images {
 
 unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& error) {
+  std::string bytes;
+  try {
+    bytes = readBoundedFile(path, file_limits::picture, "picture");
+  } catch (const FileReadError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int size = static_cast<int>(bytes.size());  // at most 64 MB
   int channels = 0;
-  unsigned char* p = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  // A small file may claim a huge picture: refuse one larger than any texture we draw.
+  constexpr int kMaxSide = 16384;
+  if (stbi_info_from_memory(data, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+    error =
+        std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " + std::to_string(kMaxSide) + " a side";
+    return nullptr;
+  }
+  unsigned char* p = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
   if (!p) error = stbi_failure_reason() ? stbi_failure_reason() : "unknown error";
   return p;
 }
