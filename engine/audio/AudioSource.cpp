@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "core/FieldCodecs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
-#include "core/FieldCodecs.h"
 
 namespace hw {
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -260,8 +261,9 @@ class SdlPlatform : public Platform {
       diagnostic("platform: no frame was presented, so no screenshot is written to \"" + path + "\"");
       return false;
     }
+    errno = 0;
     if (!images::writePng(path, frameW_, frameH_, frame_.data())) {
-      diagnostic("platform: the screenshot cannot be written to \"" + path + "\"");
+      diagnostic("platform: cannot write the screenshot \"" + path + "\": " + std::strerror(errno ? errno : EIO));
       return false;
     }
     return true;
