@@ -15,7 +15,7 @@ namespace hw {
 const char* usageText() {
   return "usage: hushwood [options]\n"
          "  --headless            run without a window (fixed frame time, scripted input)\n"
-         "  --frames N            run N frames, then exit (headless default: 600)\n"
+         "  --frames N            run N frames, then exit (headless default: 600; with --demo: the demo's too)\n"
          "  --dt SECONDS          fixed frame time (headless default: 1/60)\n"
          "  --seed N              seed for every random draw (default 1)\n"
          "  --scene INDEX|NAME|FILE.json   scene to start in (default 0, the main menu)\n"
@@ -26,7 +26,7 @@ const char* usageText() {
          "  --size WxH            window or picture size in pixels (default 1280x720)\n"
          "  --content DIR         content folder (default: the repository's content/)\n"
          "  --demo                the game plays its first puzzle by itself (in the house)\n"
-         "  --demo-shots DIR      with --demo: write a picture of every step into DIR\n"
+         "  --demo-shots DIR      with --demo: write a picture of every step into DIR (made if missing)\n"
          "  --help                show this text\n";
 }
 

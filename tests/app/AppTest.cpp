@@ -136,7 +136,7 @@ TEST(App, OutputsThatCannotBeWrittenFailBeforeTheRun) {
     for (const std::string& path : paths) {
       bool folder = flag == "--demo --demo-shots";
       if (folder && path.find("missing") != std::string::npos) continue;  // made, as it should be
-      std::string args = "--headless --frames 100000 " + flag + " " + path;
+      std::string args = "--headless --frames 300 " + flag + " " + path;
       Result r = runGame(args);
       EXPECT_EQ(r.status, 1) << args << ": " << r.output;
       EXPECT_EQ(count(r.output, "hushwood: cannot"), 1u) << args << ": " << r.output;

@@ -12,7 +12,7 @@ using namespace hw;
 
 TEST(Writers, AFullDiskIsAFailure) {
   const std::vector<unsigned char> pixels(16 * 16 * 4, 200);
-  const std::vector<float> samples(44100, 0.25f);
+  const std::vector<float> samples(100, 0.25f);  // small enough to stay in the buffer until closing
   struct Case {
     const char* name;
     std::function<bool(const std::string&)> write;
