@@ -1,14 +1,21 @@
 #include "app/Options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+
+#include "engine/input/Screen.h"
 
 namespace hw {
 
 const char* usageText() {
   return "usage: hushwood [options]\n"
          "  --headless            run without a window (fixed frame time, scripted input)\n"
-         "  --frames N            run N frames, then exit (headless default: 600)\n"
+         "  --frames N            run N frames, then exit (headless default: 600; with --demo: the demo's too)\n"
          "  --dt SECONDS          fixed frame time (headless default: 1/60)\n"
          "  --seed N              seed for every random draw (default 1)\n"
          "  --scene INDEX|NAME|FILE.json   scene to start in (default 0, the main menu)\n"
@@ -19,7 +26,7 @@ const char* usageText() {
          "  --size WxH            window or picture size in pixels (default 1280x720)\n"
          "  --content DIR         content folder (default: the repository's content/)\n"
          "  --demo                the game plays its first puzzle by itself (in the house)\n"
-         "  --demo-shots DIR      with --demo: write a picture of every step into DIR\n"
+         "  --demo-shots DIR      with --demo: write a picture of every step into DIR (made if missing)\n"
          "  --help                show this text\n";
 }
 
@@ -60,6 +67,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.scene = value();
       o.sceneGiven = true;
       if (o.scene.empty()) throw UsageError("--scene needs a build index, a scene name or a .json file");
+      o.sceneIndex = -1;
+      if (o.scene.find_first_not_of("0123456789") == std::string::npos) {
+        auto [end, ec] = std::from_chars(o.scene.data(), o.scene.data() + o.scene.size(), o.sceneIndex);
+        if (ec != std::errc()) throw UsageError("--scene " + o.scene + ": no build list is that long");
+      }
     } else if (a == "--log") {
       o.logFile = value();
     } else if (a == "--input") {
@@ -72,7 +84,7 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.demo = true;
     } else if (a == "--demo-shots") {
       o.demoShotsDir = value();
-      o.demo = true;
+      if (o.demoShotsDir.empty()) throw UsageError("--demo-shots needs a folder");
     } else if (a == "--content") {
       o.contentDir = value();
     } else if (a == "--size") {
@@ -81,13 +93,33 @@ Options parseOptions(const std::vector<std::string>& args) {
       if (x == std::string::npos) throw UsageError("--size takes WIDTHxHEIGHT, e.g. 1280x720");
       o.width = number<int>(a, v.substr(0, x));
       o.height = number<int>(a, v.substr(x + 1));
-      if (o.width < 16 || o.height < 16 || o.width > 8192 || o.height > 8192)
-        throw UsageError("--size must be between 16x16 and 8192x8192");
+      if (o.width < kMinScreenSide || o.height < kMinScreenSide || o.width > kMaxScreenSide ||
+          o.height > kMaxScreenSide)
+        throw UsageError("--size must be between " + std::to_string(kMinScreenSide) + "x" +
+                         std::to_string(kMinScreenSide) + " and " + std::to_string(kMaxScreenSide) + "x" +
+                         std::to_string(kMaxScreenSide));
     } else {
       throw UsageError("unknown argument \"" + a + "\"");
     }
   }
+  if (!o.demoShotsDir.empty() && !o.demo) throw UsageError("--demo-shots needs --demo");
   return o;
+}
+
+std::string outputProblem(const std::string& path) {
+  if (path.empty()) return "no file name";
+  bool made = true;
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    made = false;
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  }
+  if (fd < 0) return std::strerror(errno);
+  // Writing nothing still fails where no write can succeed (/dev/full).
+  std::string problem = ::write(fd, "", 0) < 0 ? std::strerror(errno) : "";
+  ::close(fd);
+  if (made) ::unlink(path.c_str());
+  return problem;
 }
 
 }  // namespace hw

@@ -15,6 +15,7 @@ struct Options {
   std::optional<float> dt;     // fixed frame time in seconds
   unsigned long long seed = 1;
   std::string scene = "0";  // build index, scene name or a .json file
+  int sceneIndex = 0;       // the build index when `scene` is one, else -1
   bool sceneGiven = false;
   bool demo = false;         // play the first puzzle by itself
   std::string demoShotsDir;  // with --demo: a picture after every step
@@ -34,5 +35,10 @@ class UsageError : public std::runtime_error {
 // Throws UsageError naming the offending argument.
 Options parseOptions(const std::vector<std::string>& args);
 const char* usageText();
+
+// Why `path` cannot be written ("No such file or directory"), or an empty string when it can.
+// Nothing is left behind: a file made to find out is removed again, an existing one is not
+// changed. Writes that fail only when made (a full disk) are found when they are made.
+std::string outputProblem(const std::string& path);
 
 }  // namespace hw

@@ -1,10 +1,13 @@
 // The hushwood executable: the game in a window, or headless with a fixed frame time, a
 // seed and a scripted input.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -38,14 +41,12 @@ std::vector<std::string> readBuildList() {
 }
 
 // --scene takes a build index, a scene name from the build list or a path to a .json file.
-void loadStartScene(World& world, const std::string& scene) {
-  bool numeric = !scene.empty() && scene.find_first_not_of("0123456789") == std::string::npos;
-  if (numeric) {
-    size_t index = std::stoul(scene);
-    if (index >= world.buildList().size())
+void loadStartScene(World& world, const std::string& scene, int buildIndex) {
+  if (buildIndex >= 0) {
+    if (static_cast<size_t>(buildIndex) >= world.buildList().size())
       throw UsageError("--scene " + scene + ": the build list has " + std::to_string(world.buildList().size()) +
                        " scenes");
-    world.loadSceneNow(assets::resolve(world.buildList()[index]), static_cast<int>(index));
+    world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(buildIndex)]), buildIndex);
     return;
   }
   if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
@@ -57,26 +58,72 @@ void loadStartScene(World& world, const std::string& scene) {
   world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(index)]), index);
 }
 
-// Plays the first puzzle by itself through the real input path, showing every frame.
-bool runDemo(World& world, Platform& platform, float dt, const std::string& shotsDir, bool& windowClosed) {
+// Every output is tried before the run starts, so a run of minutes does not end in a file
+// that cannot be written; each failure is one message naming the file.
+bool outputsWritable(const Options& opt) {
+  auto check = [](const char* what, const std::string& path) {
+    std::string problem = outputProblem(path);
+    if (!problem.empty())
+      std::fprintf(stderr, "hushwood: cannot write the %s \"%s\": %s\n", what, path.c_str(), problem.c_str());
+    return problem.empty();
+  };
+  if (!opt.screenshotFile.empty() && !check("screenshot", opt.screenshotFile)) return false;
+  if (!opt.audioOutFile.empty() && !check("sound", opt.audioOutFile)) return false;
+  if (!opt.demoShotsDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(opt.demoShotsDir, ec);
+    if (ec) {
+      std::fprintf(stderr, "hushwood: cannot make the folder \"%s\" for the demo pictures: %s\n",
+                   opt.demoShotsDir.c_str(), ec.message().c_str());
+      return false;
+    }
+    if (!check("demo pictures into", opt.demoShotsDir + "/01-at-key.png")) return false;
+  }
+  if (!opt.logFile.empty()) {
+    if (!check("log file", opt.logFile)) return false;
+    if (!gameLog().openFile(opt.logFile)) {
+      std::fprintf(stderr, "hushwood: cannot write the log file \"%s\": %s\n", opt.logFile.c_str(),
+                   std::strerror(errno));
+      return false;
+    }
+  }
+  return true;
+}
+
+// Thrown from the frame hook when --frames ends a demo before its last step.
+struct FramesSpent {};
+
+// Plays the first puzzle by itself through the real input path, showing every frame, for
+// at most `frames` frames (-1: to the end). False when it failed.
+bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
   driver.afterFrame = [&] {
     if (!platform.pumpEvents()) windowClosed = true;
     platform.present();
+    if (frames >= 0 && driver.framesRun() >= frames) throw FramesSpent{};
   };
+  if (frames == 0) return true;
   int shot = 0;
-  std::string last = walkFirstPuzzle(driver, [&](const std::string& step) {
-    std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
-    if (!shotsDir.empty()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "%02d-", ++shot);
-      std::string file = step;
-      for (char& c : file)
-        if (c == ' ') c = '-';
-      platform.writeScreenshot(shotsDir + "/" + name + file + ".png");
-    }
-    return !windowClosed;
-  });
+  bool shotFailed = false;
+  std::string last;
+  try {
+    last = walkFirstPuzzle(driver, [&](const std::string& step) {
+      std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
+      if (!shotsDir.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%02d-", ++shot);
+        std::string file = step;
+        for (char& c : file)
+          if (c == ' ') c = '-';
+        // The platform names the file and the reason.
+        if (!platform.writeScreenshot(shotsDir + "/" + name + file + ".png")) shotFailed = true;
+      }
+      return !windowClosed && !shotFailed;
+    });
+  } catch (const FramesSpent&) {
+    return true;
+  }
+  if (shotFailed) return false;
   if (last != "in bedroom") {
     std::fprintf(stderr, "hushwood: the demo stopped after \"%s\"\n", last.empty() ? "(nothing)" : last.c_str());
     return windowClosed;
@@ -84,27 +131,34 @@ bool runDemo(World& world, Platform& platform, float dt, const std::string& shot
   return true;
 }
 
+// Writes what the run leaves behind; 1 when any of it could not be written.
 int finish(World& world, Platform& platform, const Options& opt, bool headless) {
-  finishAudio(world);
-  if (!opt.screenshotFile.empty() && !platform.writeScreenshot()) {
-    std::fprintf(stderr, "hushwood: could not write the screenshot %s\n", opt.screenshotFile.c_str());
-    return 1;
+  int status = 0;
+  if (!finishAudio(world)) status = 1;  // the audio system names the file and the reason
+  if (!opt.screenshotFile.empty() && !platform.writeScreenshot()) status = 1;  // so does the platform
+  if (int error = gameLog().writeError()) {
+    std::fprintf(stderr, "hushwood: cannot write the log file \"%s\": %s\n", opt.logFile.c_str(), std::strerror(error));
+    status = 1;
   }
   if (headless)
     std::fprintf(stderr,
                  "hushwood: ran %llu frames headless (%.2f s of game time), ending in scene \"%s\" (build index %d)\n",
                  static_cast<unsigned long long>(world.time().frameCount), world.time().time,
                  world.activeSceneName().c_str(), world.activeSceneBuildIndex());
-  return 0;
+  return status;
 }
 
 int run(const Options& opt) {
   World world;
   world.random().reseed(opt.seed);
   if (!opt.contentDir.empty()) assets::setContentRoot(opt.contentDir);
-  if (!opt.logFile.empty() && !gameLog().openFile(opt.logFile)) {
-    std::fprintf(stderr, "hushwood: cannot write the log file %s\n", opt.logFile.c_str());
-    return 2;
+  if (!outputsWritable(opt)) return 1;
+  // The script is read before anything starts: a bad one is refused with its line.
+  std::optional<InputScript> script;
+  if (!opt.inputFile.empty()) {
+    if (std::filesystem::is_directory(opt.inputFile))
+      throw InputScriptError(opt.inputFile + ": a folder, not an input script");
+    script = InputScript::load(opt.inputFile);
   }
   world.setSettings(std::make_unique<Settings>(Settings::defaultPath()));
   world.setBuildList(readBuildList());
@@ -142,17 +196,22 @@ int run(const Options& opt) {
     });
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
-  loadStartScene(world, opt.demo && !opt.sceneGiven ? std::string("House") : opt.scene);
-  if (!opt.inputFile.empty()) Input::playScript(world, InputScript::load(opt.inputFile));
+  if (opt.demo && !opt.sceneGiven)
+    loadStartScene(world, "House", -1);
+  else
+    loadStartScene(world, opt.scene, opt.sceneIndex);
+  if (script) Input::playScript(world, std::move(*script));
 
   const float dt = opt.dt.value_or(1.0f / 60);
   bool windowClosed = false;
+  long ran = 0;
   if (opt.demo) {
-    if (!runDemo(world, *platform, dt, opt.demoShotsDir, windowClosed)) return 1;
-    if (headless || windowClosed) return finish(world, *platform, opt, headless);
+    // --frames counts the demo's frames too; without it a headless demo ends with the walk.
+    if (!runDemo(world, *platform, dt, opt.frames.value_or(-1), opt.demoShotsDir, windowClosed)) return 1;
+    if (windowClosed || (headless && !opt.frames)) return finish(world, *platform, opt, headless);
+    ran = static_cast<long>(world.time().frameCount);
   }
   const long frames = opt.frames.value_or(headless ? kDefaultHeadlessFrames : -1);
-  long ran = 0;
   auto last = std::chrono::steady_clock::now();
   while (frames < 0 || ran < frames) {
     if (!platform->pumpEvents()) break;

@@ -1,6 +1,7 @@
 #include "core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace hw {
 
@@ -14,9 +15,11 @@ void TextSink::write(std::string_view line) {
     return;
   }
   std::FILE* out = file_ ? file_ : stream_;
-  std::fwrite(line.data(), 1, line.size(), out);
-  std::fputc('\n', out);
-  std::fflush(out);
+  errno = 0;
+  bool written = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+  written = std::fputc('\n', out) != EOF && written;
+  written = std::fflush(out) == 0 && written;
+  if (!written && !writeError_) writeError_ = errno ? errno : EIO;
 }
 
 bool TextSink::openFile(const std::string& path) {
@@ -24,6 +27,7 @@ bool TextSink::openFile(const std::string& path) {
   if (!f) return false;
   if (file_) std::fclose(file_);
   file_ = f;
+  writeError_ = 0;
   return true;
 }
 

@@ -19,6 +19,8 @@ class TextSink {
   void write(std::string_view line);
   // Opens `path` for writing; returns false (and keeps the current stream) if it cannot.
   bool openFile(const std::string& path);
+  // The errno of the first line that could not be written to the stream or file (0: none).
+  int writeError() const { return writeError_; }
   // Tests read what was written instead of it going to a stream.
   void capture(bool on) { capturing_ = on; }
   const std::vector<std::string>& lines() const { return lines_; }
@@ -30,6 +32,7 @@ class TextSink {
   std::FILE* stream_;
   std::FILE* file_ = nullptr;
   bool capturing_ = false;
+  int writeError_ = 0;
   std::vector<std::string> lines_;
 };
 

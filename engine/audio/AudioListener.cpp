@@ -1,7 +1,7 @@
 #include "engine/audio/AudioListener.h"
 
-#include "engine/audio/AudioSystem.h"
 #include "core/FieldCodecs.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace hw {
 

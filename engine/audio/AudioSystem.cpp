@@ -1,7 +1,9 @@
 #include "engine/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
@@ -206,10 +208,13 @@ void configureAudio(World& world, const AudioOptions& options) {
   if (!audio.wavOut.empty()) audio.setCapture(true);
 }
 
-void finishAudio(World& world) {
+bool finishAudio(World& world) {
   AudioSystem* audio = world.findSystem<AudioSystem>();
-  if (!audio || audio->wavOut.empty()) return;
-  if (!audio->writeCapture(audio->wavOut)) diagnostic("audio: cannot write " + audio->wavOut);
+  if (!audio || audio->wavOut.empty()) return true;
+  errno = 0;
+  if (audio->writeCapture(audio->wavOut)) return true;
+  diagnostic("audio: cannot write the sound \"" + audio->wavOut + "\": " + std::strerror(errno ? errno : EIO));
+  return false;
 }
 
 }  // namespace hw

@@ -26,8 +26,9 @@ struct AudioOptions {
 // mixed frame by frame. Without OpenAL (no device, no loopback) the game runs silent and says
 // so once on the diagnostics stream.
 void configureAudio(World& world, const AudioOptions& options);
-// Writes the captured mix to the WAV file named in the options, if any.
-void finishAudio(World& world);
+// Writes the captured mix to the WAV file named in the options, if any; false (with one
+// diagnostic naming the file and the reason) when it cannot be written.
+bool finishAudio(World& world);
 
 // One sound as it was started, with the settings the audio step applied to it.
 struct SoundRecord {

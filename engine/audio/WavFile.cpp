@@ -106,7 +106,9 @@ bool write(const std::string& path, const std::vector<float>& interleaved, int c
     buf[2 * i + 1] = static_cast<unsigned char>((s >> 8) & 0xFF);
   }
   o.write(reinterpret_cast<const char*>(buf.data()), static_cast<std::streamsize>(buf.size()));
-  return static_cast<bool>(o);
+  // Closing writes what is still buffered: a full disk shows only here.
+  o.close();
+  return !o.fail();
 }
 
 }  // namespace hw::wav

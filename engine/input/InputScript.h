@@ -26,7 +26,7 @@ class InputScriptError : public std::runtime_error {
 };
 
 struct ScriptEvent {
-  enum class Kind { Device, TapPress, TapRelease };
+  enum class Kind { Device, TapPress, TapRelease, Drag };
   uint64_t frame = 0;
   int line = 0;  // 0 for events fed from code
   Kind kind = Kind::Device;
@@ -35,6 +35,13 @@ struct ScriptEvent {
   bool xFraction = false, yFraction = false;
   bool motionOnly = false;  // a mouse motion that leaves the pointer where it is
   std::string button{};     // taps: the button object's name
+  // Drags: the finger lands at device.x/y, makes `dragSteps` even moves to `dragTo` on the
+  // next frames and lifts one frame after the last. The moves are made as the frames come,
+  // so a long drag costs no memory.
+  Vector2 dragTo{};
+  uint64_t dragSteps = 0;
+  // Among events of one frame, the lower order plays first (the order of the file).
+  uint64_t order = 0;
 };
 
 // The press and the release one frame later of a tap on the named button.
@@ -50,12 +57,13 @@ class InputScript {
   const std::string& file() const { return file_; }
   // In frame order (events of one frame keep their order in the file).
   const std::vector<ScriptEvent>& events() const { return events_; }
-  // The frame of the last event, or 0 for an empty script.
-  uint64_t lastFrame() const { return events_.empty() ? 0 : events_.back().frame; }
+  // The frame of the last event (a drag's lift), or 0 for an empty script.
+  uint64_t lastFrame() const { return lastFrame_; }
 
  private:
   std::string file_;
   std::vector<ScriptEvent> events_;
+  uint64_t lastFrame_ = 0;
 };
 
 // Where a named on-screen button can be tapped. The interface system, which knows the
@@ -75,7 +83,7 @@ class InputScriptPlayer {
   void play(InputScript script);
   // Adds one event, keeping frame order (used by the programmatic feed).
   void schedule(ScriptEvent e);
-  bool finished() const { return next_ >= events_.size(); }
+  bool finished() const { return next_ >= events_.size() && drags_.empty(); }
   // Pushes every due event into `queue`.
   // Named taps are resolved through `targets` (none: no interface is running).
   void feed(World& world, DeviceEventQueue& queue, int screenWidth, int screenHeight, TapTargets* targets);
@@ -84,6 +92,16 @@ class InputScriptPlayer {
   std::string file_;
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
+  uint64_t nextOrder_ = 0;  // for events scheduled from code: after the script's
+  // Drags in flight: `step` is the next one (1..steps the moves, steps + 1 the lift).
+  struct Drag {
+    ScriptEvent start;
+    uint64_t step;
+    uint64_t frame() const { return start.frame + step; }
+  };
+  std::vector<Drag> drags_;
+  void playDevice(const ScriptEvent& e, DeviceEventQueue& queue, int& screenWidth, int& screenHeight);
+  ScriptEvent dragStep(const Drag& d) const;
   // Where each tap's finger went down, so its release lands at the same point.
   struct TapPoint {
     int64_t finger;

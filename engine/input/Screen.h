@@ -6,6 +6,10 @@ namespace hw {
 
 class World;
 
+// The sizes a screen may have, each way, in pixels (--size and a script's "screen" line).
+inline constexpr int kMinScreenSide = 16;
+inline constexpr int kMaxScreenSide = 8192;
+
 namespace Screen {
 int width(World& world);
 int height(World& world);

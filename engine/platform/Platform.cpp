@@ -3,17 +3,41 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
 #include <cstring>
 
-#include "engine/input/DeviceEvents.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/ImageFiles.h"
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "core/Log.h"
 #include "core/World.h"
+#include "engine/input/DeviceEvents.h"
+#include "engine/render/ImageFiles.h"
+#include "engine/render/RenderSystem.h"
 
 namespace hw {
 
 namespace {
+
+// Under the leak checker every library loaded with the GL context stays loaded to the end:
+// the driver keeps allocations for the whole process, and once it is unloaded they look
+// leaked, with stacks nobody can name. Kept loaded, they are reachable, and whatever the
+// driver does leak is named by module in tools/sanitize/lsan.supp.
+void keepLibrariesLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name)
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
 
 class HeadlessPlatform : public Platform {
  public:
@@ -122,6 +146,7 @@ class SdlPlatform : public Platform {
     description_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     description_ += std::string(" / ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     world_.system<RenderSystem>().attachGraphics(drawableW_, drawableH_);
+    keepLibrariesLoaded();
     return true;
   }
 
@@ -236,8 +261,9 @@ class SdlPlatform : public Platform {
       diagnostic("platform: no frame was presented, so no screenshot is written to \"" + path + "\"");
       return false;
     }
+    errno = 0;
     if (!images::writePng(path, frameW_, frameH_, frame_.data())) {
-      diagnostic("platform: the screenshot cannot be written to \"" + path + "\"");
+      diagnostic("platform: cannot write the screenshot \"" + path + "\": " + std::strerror(errno ? errno : EIO));
       return false;
     }
     return true;

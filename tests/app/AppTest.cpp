@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -79,4 +80,89 @@ TEST(App, PlaysAnInputScriptThroughTheInterface) {
   EXPECT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(r.output.find("\"InventoryButton\""), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("taps.txt:2: cannot tap \"NoSuchButton\""), std::string::npos) << r.output;
+}
+
+namespace {
+
+std::filesystem::path scratch(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / "hushwood-app" / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Arguments and scripts that cannot be played are refused before the run, as usage errors.
+TEST(App, ArgumentsAndScriptsThatCannotBePlayedGetStatusTwo) {
+  auto dir = scratch("refused");
+  std::string wideScreen = writeScene("wide.txt", "0 screen 9000 720\n");
+  struct Case {
+    std::string args, mention;
+  };
+  const Case cases[] = {
+      {"--headless --scene 99999999999999999999", "--scene 99999999999999999999"},
+      {"--headless --input " + dir.string(), dir.string() + ": a folder"},
+      {"--headless --input " + wideScreen, "wide.txt:1: a screen is 16..8192"},
+      {"--headless --demo-shots " + dir.string(), "--demo-shots needs --demo"},
+  };
+  for (const Case& c : cases) {
+    Result r = runGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.args << ": " << r.output;
+    EXPECT_NE(r.output.find(c.mention), std::string::npos) << c.args << ": " << r.output;
+  }
+}
+
+// Every output is tried before the run: one message naming the file, status 1, no frame run.
+TEST(App, OutputsThatCannotBeWrittenFailBeforeTheRun) {
+  auto dir = scratch("outputs");
+  std::string file = (dir / "plain").string();
+  std::ofstream(file) << "a file, not a folder";
+  std::vector<std::string> paths = {file + "/sub/out", (dir / "missing" / "out").string(), "/dev/full"};
+  if (geteuid() != 0) {  // root writes anywhere
+    std::filesystem::create_directories(dir / "locked");
+    std::filesystem::permissions(dir / "locked",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    paths.push_back((dir / "locked" / "out").string());
+  }
+  const std::string flags[] = {"--screenshot", "--audio-out", "--log", "--demo --demo-shots"};
+  for (const std::string& flag : flags) {
+    for (const std::string& path : paths) {
+      bool folder = flag == "--demo --demo-shots";
+      if (folder && path.find("missing") != std::string::npos) continue;  // made, as it should be
+      std::string args = "--headless --frames 300 " + flag + " " + path;
+      Result r = runGame(args);
+      EXPECT_EQ(r.status, 1) << args << ": " << r.output;
+      EXPECT_EQ(count(r.output, "hushwood: cannot"), 1u) << args << ": " << r.output;
+      EXPECT_NE(r.output.find("\"" + path), std::string::npos) << args << ": " << r.output;
+      EXPECT_EQ(r.output.find("ran "), std::string::npos) << args << ": " << r.output;
+    }
+  }
+}
+
+// With --demo, --frames ends the walk where it is; --demo-shots makes its folder.
+TEST(App, TheDemoObeysFramesAndMakesTheFolderForItsPictures) {
+  auto dir = scratch("demo") / "new" / "deeper";
+  Result r = runGame("--headless --demo --frames 30 --size 320x180 --demo-shots " + dir.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("ran 30 frames"), std::string::npos) << r.output;
+  EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+// In the sanitize build this is the sanitized game: it must end without a leak report.
+TEST(App, WritesAScreenshotAndExitsZero) {
+  auto shot = scratch("shot") / "menu.png";
+  Result r = runGame("--headless --frames 3 --size 320x180 --screenshot " + shot.string());
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(r.output.find("LeakSanitizer"), std::string::npos) << r.output;
+  std::ifstream in(shot, std::ios::binary);
+  char signature[4] = {};
+  in.read(signature, 4);
+  EXPECT_EQ(std::string(signature + 1, 3), "PNG");
 }

@@ -22,9 +22,20 @@ TEST(Options, ReadsEveryFlag) {
 }
 
 TEST(Options, WrongArgumentsAreUsageErrors) {
-  const std::vector<std::vector<std::string>> bad = {{"--frames"},      {"--frames", "ten"},  {"--frames", "-1"},
-                                                     {"--dt", "0"},     {"--dt", "nan"},      {"--seed", "x"},
-                                                     {"--size", "800"}, {"--size", "1x1"},    {"--bogus"},
-                                                     {"--scene", ""},   {"--frames", "12abc"}};
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},           {"--frames", "ten"},   {"--frames", "-1"},
+      {"--dt", "0"},          {"--dt", "nan"},       {"--seed", "x"},
+      {"--size", "800"},      {"--size", "1x1"},     {"--bogus"},
+      {"--scene", ""},        {"--frames", "12abc"}, {"--scene", "99999999999999999999"},
+      {"--size", "8193x720"}, {"--size", "1280x15"}, {"--demo-shots", "shots"}};
   for (auto& args : bad) EXPECT_THROW(parseOptions(args), UsageError) << args[0];
+}
+
+TEST(Options, SceneIndicesAndTheDemoFolder) {
+  EXPECT_EQ(parseOptions({"--scene", "2"}).sceneIndex, 2);
+  EXPECT_EQ(parseOptions({"--scene", "House"}).sceneIndex, -1);
+  EXPECT_EQ(parseOptions({}).sceneIndex, 0);
+  Options o = parseOptions({"--demo-shots", "shots", "--demo", "--size", "16x8192"});
+  EXPECT_TRUE(o.demo);
+  EXPECT_EQ(o.demoShotsDir, "shots");
 }

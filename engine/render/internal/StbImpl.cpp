@@ -16,6 +16,9 @@
 #include "core/FileRead.h"
 #include "engine/render/internal/Images.h"
 
+#include <cstdio>
+#include <vector>
+
 namespace hw::images {
 
 unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& error) {
@@ -43,8 +46,20 @@ unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& err
 
 void freeImage(unsigned char* p) { stbi_image_free(p); }
 
+// stb's own file writer does not look at what fwrite and fclose return: a full disk would
+// pass for a written picture. The picture is made in memory and written here.
 bool writePng(const std::string& path, int w, int h, const unsigned char* rgbaTopRowFirst) {
-  return stbi_write_png(path.c_str(), w, h, 4, rgbaTopRowFirst, w * 4) != 0;
+  std::vector<unsigned char> png;
+  auto append = [](void* out, void* data, int size) {
+    auto* bytes = static_cast<unsigned char*>(data);
+    static_cast<std::vector<unsigned char>*>(out)->insert(static_cast<std::vector<unsigned char>*>(out)->end(), bytes,
+                                                          bytes + size);
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, rgbaTopRowFirst, w * 4)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  return std::fclose(f) == 0 && written;
 }
 
 bool bakeFont(const unsigned char* ttf, float pixelHeight, unsigned char* bitmap, int bw, int bh, int firstChar,
