@@ -13,6 +13,11 @@ namespace {
 
 // Grows as behaviours land, in the order of the game's subsystems.
 const char* const kBuiltBehaviours[] = {
+    // flow
+    "KovexAds",
+    "KovexAdManager",
+    "KovexInterstatialAds",
+    "KovexRewardedAds",
     // player
     "FPSController",
     "PlayerMovementScript",
