@@ -18,6 +18,10 @@ const char* const kBuiltBehaviours[] = {
     "KovexAdManager",
     "KovexInterstatialAds",
     "KovexRewardedAds",
+    "GameManager",
+    "GameManageUI",
+    "CameraShake",
+    "GameOverVolume",
     // player
     "FPSController",
     "PlayerMovementScript",
