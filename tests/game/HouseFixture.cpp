@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/ads/Ads.h"
+#include "engine/ads/RecordingAdService.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "game/player/FPSController.h"
@@ -22,6 +24,8 @@ void HouseTest::SetUp() {
   diagnostics().clear();
   // The interface's reference resolution: one canvas unit is one pixel.
   world.screen() = {1920, 1080};
+  // Adverts answer from a script and record what was asked; they end by themselves.
+  Ads::setService(world, std::make_unique<RecordingAdService>());
   world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/test_house.json");
   driver.frames(60);  // the objects on the table come to rest
 }
