@@ -14,9 +14,11 @@
 namespace hw {
 namespace {
 
-// What the house has for its looks only, and the small scenes leave out.
-const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light"};
-const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light"};
+// What the house has for its looks only, or for the game's flow (game over, pause), and the
+// small scenes leave out.
+const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light", "CameraShake", "GameManageUI"};
+const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light", "PauseButton",
+                                                  "GameOver"};
 
 // Every numeric field (bools, numbers, vectors, colours) of a component, by channel.
 std::vector<float> numericFields(const Component& c, std::vector<std::string>& names) {

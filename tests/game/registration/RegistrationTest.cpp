@@ -13,6 +13,15 @@ namespace {
 
 // Grows as behaviours land, in the order of the game's subsystems.
 const char* const kBuiltBehaviours[] = {
+    // flow
+    "KovexAds",
+    "KovexAdManager",
+    "KovexInterstatialAds",
+    "KovexRewardedAds",
+    "GameManager",
+    "GameManageUI",
+    "CameraShake",
+    "GameOverVolume",
     // player
     "FPSController",
     "PlayerMovementScript",
