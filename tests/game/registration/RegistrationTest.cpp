@@ -13,6 +13,14 @@ namespace {
 
 // Grows as behaviours land, in the order of the game's subsystems.
 const char* const kBuiltBehaviours[] = {
+    // flow
+    "MainMenu",
+    "GraphicSettingsMenu",
+    "SettingsPanel",
+    "ControlTutorial",
+    "TutorialManager",
+    "TutTrigger",
+    "TutorialTouch",
     // player
     "FPSController",
     "PlayerMovementScript",
@@ -61,10 +69,8 @@ TEST(Registration, FieldsReplacedAtStartCanBeSetByAScene) {
     const char* type;
     const char* field;
   } cases[] = {
-      {"FPSController", "controller"},
-      {"Rotate3DObj", "inventoryButton"},
-      {"Rotate3DObj", "joystick"},
-      {"InventorySystem", "objInventory"},
+      {"FPSController", "controller"},     {"Rotate3DObj", "inventoryButton"}, {"Rotate3DObj", "joystick"},
+      {"InventorySystem", "objInventory"}, {"TutTrigger", "tutManager"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.field);
