@@ -13,6 +13,7 @@ uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 }  // namespace
 
 void Random::reseed(uint64_t seed) {
+  seed_ = seed;
   s_[0] = splitmix(seed);
   s_[1] = splitmix(seed);
 }

@@ -28,6 +28,9 @@ class Random {
  public:
   explicit Random(uint64_t seed = 1) { reseed(seed); }
   void reseed(uint64_t seed);
+  // The seed of the last reseed: other sources derive their own streams from it, so they
+  // never take draws from this one.
+  uint64_t seed() const { return seed_; }
   uint32_t nextU32();
   // min <= n < max; returns min when max <= min.
   int range(int minInclusive, int maxExclusive);
@@ -38,6 +41,7 @@ class Random {
 
  private:
   uint64_t s_[2]{};
+  uint64_t seed_ = 1;
 };
 
 }  // namespace hw

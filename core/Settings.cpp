@@ -14,6 +14,11 @@
 
 namespace hw {
 
+namespace {
+// The file's table of text settings; every other key holds an integer.
+constexpr const char* kTextTable = "text";
+}  // namespace
+
 std::string Settings::defaultPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && *xdg) return std::string(xdg) + "/hushwood/settings.json";
@@ -37,6 +42,10 @@ void Settings::loadFile() {
     return;
   }
   for (auto& [key, value] : j.items()) {
+    if (key == kTextTable) {
+      loadTexts(value);
+      continue;
+    }
     // A 64-bit value outside int would wrap into another one.
     bool fits = value.is_number_unsigned()
                     ? value.get<uint64_t>() <= static_cast<uint64_t>(INT_MAX)
@@ -46,6 +55,20 @@ void Settings::loadFile() {
       continue;
     }
     values_[key] = value.get<int>();
+  }
+}
+
+void Settings::loadTexts(const nlohmann::json& table) {
+  if (!table.is_object()) {
+    diagnostic(path_ + ": the text settings are not a JSON object; using their defaults");
+    return;
+  }
+  for (auto& [key, value] : table.items()) {
+    if (!value.is_string()) {
+      diagnostic(path_ + ": text setting \"" + key + "\" is not a text; using its default");
+      continue;
+    }
+    texts_[key] = value.get<std::string>();
   }
 }
 
@@ -63,6 +86,20 @@ void Settings::remove(const std::string& key) {
   if (values_.erase(key)) save();
 }
 
+std::string Settings::getString(const std::string& key, const std::string& fallback) const {
+  auto it = texts_.find(key);
+  return it == texts_.end() ? fallback : it->second;
+}
+
+void Settings::setString(const std::string& key, std::string value) {
+  texts_[key] = std::move(value);
+  save();
+}
+
+void Settings::removeString(const std::string& key) {
+  if (texts_.erase(key)) save();
+}
+
 void Settings::save() const {
   if (path_.empty()) return;
   namespace fs = std::filesystem;
@@ -70,6 +107,11 @@ void Settings::save() const {
   fs::create_directories(fs::path(path_).parent_path(), ec);
   nlohmann::json j = nlohmann::json::object();
   for (auto& [k, v] : values_) j[k] = v;
+  if (!texts_.empty()) {
+    nlohmann::json texts = nlohmann::json::object();
+    for (auto& [k, v] : texts_) texts[k] = v;
+    j[kTextTable] = std::move(texts);
+  }
   // Write a sibling file and rename it over the old one: readers see the old or the new file.
   std::string tmp = path_ + ".tmp";
   {

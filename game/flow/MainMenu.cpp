@@ -4,6 +4,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/RectPlacement.h"
 #include "game/flow/PlayerSettings.h"
+#include "game/flow/PrivacyPage.h"
 
 namespace hw {
 
@@ -13,7 +14,6 @@ HW_REGISTER(MainMenu) {
   HW_FIELD(backgroundImg);
   HW_FIELD(graphicsTransf);
   HW_FIELD(loadingScreenObj);
-  HW_FIELD(privacyAddress);
   HW_OP(Play);
   HW_OP(Options);
   HW_OP(BackBtn);
@@ -66,7 +66,7 @@ void MainMenu::Exit() {
   logLine("Quit");
 }
 
-void MainMenu::Privacy() { world().app().openUrl(privacyAddress); }
+void MainMenu::Privacy() { world().app().openUrl(privacyPageAddress(world())); }
 
 void MainMenu::GraphicsSettings(int qualityIndex) {
   world().settings().setInt(settings::kQuality, qualityIndex);

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "core/World.h"
@@ -23,8 +22,6 @@ class MainMenu : public Behaviour {
   std::vector<Ref<SceneObject>> graphicsTransf;
   Ref<SceneObject> loadingScreenObj;
   std::shared_ptr<SceneLoadHandle> async;
-  // The maker's privacy-policy page.
-  std::string privacyAddress = "https://kovex.example/privacy-and-policy";
 
   void Play();
   void Options();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/World.h"
+#include "engine/ads/AdSettings.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace hw {
@@ -31,7 +32,7 @@ float lookSensitivity(World& world) {
 }
 
 bool captionsOn(World& world) { return settings::read(world, settings::kCaptions, settings::kSwitchRange) != 0; }
-bool advertsOn(World& world) { return settings::read(world, settings::kAdverts, settings::kSwitchRange) != 0; }
+bool advertsOn(World& world) { return Ads::enabled(world); }
 
 void applyVolumes(World& world) {
   auto percent = [&](const char* key) {

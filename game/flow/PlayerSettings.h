@@ -19,7 +19,7 @@ inline constexpr const char* kMusicVolume = "MusicVolume";
 inline constexpr const char* kEffectsVolume = "EffectsVolume";
 // 0 or 1.
 inline constexpr const char* kCaptions = "Captions";
-inline constexpr const char* kAdverts = "Adverts";
+// Adverts on or off: Ads::kAdvertsSetting, read and written through Ads::enabled.
 
 struct Range {
   int min, max, fallback, step;

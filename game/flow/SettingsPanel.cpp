@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/FieldCodecs.h"
+#include "engine/ads/AdSettings.h"
 #include "engine/ui/Text.h"
 #include "game/flow/PlayerSettings.h"
 
@@ -62,7 +63,7 @@ void SettingsPanel::Captions() {
   showValues();
 }
 void SettingsPanel::Adverts() {
-  toggle(world(), settings::kAdverts);
+  Ads::setEnabled(world(), !Ads::enabled(world()));
   showValues();
 }
 

@@ -139,3 +139,51 @@ TEST(Settings, AWriteReplacesTheFileWholeUnderAnOpenReader) {
   EXPECT_EQ(fresh.getInt("QualitySettings", 1), 2);
   EXPECT_EQ(fresh.getInt("Volume", 0), 9);
 }
+
+// Texts (addresses, identifiers) sit beside the integers under the same rules: visible at
+// once, written by replacing the file, and a bad one falls back alone with one diagnostic.
+TEST(Settings, TextsPersistBesideIntegersAndABadOneLosesOnlyItself) {
+  std::string path = freshPath();
+  {
+    Settings s(path);
+    EXPECT_EQ(s.getString("PrivacyPage", "https://example.org/privacy-and-policy"),
+              "https://example.org/privacy-and-policy");
+    s.setString("PrivacyPage", "https://maker.example/privacy-and-policy");
+    s.setInt("QualitySettings", 2);
+    EXPECT_EQ(s.getString("PrivacyPage", ""), "https://maker.example/privacy-and-policy");
+    // An integer and a text of the same name are different settings.
+    EXPECT_EQ(s.getString("QualitySettings", "none"), "none");
+  }
+  {
+    Settings again(path);
+    EXPECT_EQ(again.getString("PrivacyPage", ""), "https://maker.example/privacy-and-policy");
+    EXPECT_EQ(again.getInt("QualitySettings", 1), 2);
+    again.removeString("PrivacyPage");
+  }
+  EXPECT_FALSE(Settings(path).hasString("PrivacyPage"));
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+  struct Case {
+    const char* name;
+    const char* texts;  // the file's text table
+    size_t diagnostics;
+  };
+  const Case cases[] = {
+      {"a number among texts", "{\"AdsGameId\": 1234567, \"PrivacyPage\": \"p\"}", 1},
+      {"a table that is not an object", "[\"p\"]", 1},
+      {"texts only", "{\"PrivacyPage\": \"p\"}", 0},
+  };
+  for (const Case& c : cases) {
+    std::string p = freshPath();
+    fs::create_directories(fs::path(p).parent_path());
+    std::ofstream(p) << "{\"QualitySettings\": 0, \"text\": " << c.texts << "}";
+    diagnostics().capture(true);
+    diagnostics().clear();
+    Settings s(p);
+    EXPECT_EQ(s.getInt("QualitySettings", 1), 0) << c.name;
+    EXPECT_FALSE(s.hasString("AdsGameId")) << c.name;
+    EXPECT_EQ(diagnostics().lines().size(), c.diagnostics) << c.name;
+    diagnostics().capture(false);
+    diagnostics().clear();
+  }
+}

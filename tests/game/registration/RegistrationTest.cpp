@@ -14,7 +14,12 @@ namespace {
 // Grows as behaviours land, in the order of the game's subsystems.
 const char* const kBuiltBehaviours[] = {
     // flow
+    "KovexAds",
+    "KovexAdManager",
+    "KovexInterstatialAds",
+    "KovexRewardedAds",
     "MainMenu",
+    "IntroScene",
     "GraphicSettingsMenu",
     "SettingsPanel",
     "ControlTutorial",
