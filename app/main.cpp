@@ -16,6 +16,7 @@
 #include "engine/platform/Platform.h"
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
+#include "game/flow/PlayerSettings.h"
 
 using namespace hw;
 
@@ -57,7 +58,8 @@ void loadStartScene(World& world, const std::string& scene) {
   world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(index)]), index);
 }
 
-// Plays the first puzzle by itself through the real input path, showing every frame.
+// Plays the way into the house and the first puzzle by itself through the real input path,
+// showing every frame.
 bool runDemo(World& world, Platform& platform, float dt, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
   driver.afterFrame = [&] {
@@ -65,7 +67,7 @@ bool runDemo(World& world, Platform& platform, float dt, const std::string& shot
     platform.present();
   };
   int shot = 0;
-  std::string last = walkFirstPuzzle(driver, [&](const std::string& step) {
+  auto onStep = [&](const std::string& step) {
     std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
     if (!shotsDir.empty()) {
       char name[32];
@@ -76,7 +78,10 @@ bool runDemo(World& world, Platform& platform, float dt, const std::string& shot
       platform.writeScreenshot(shotsDir + "/" + name + file + ".png");
     }
     return !windowClosed;
-  });
+  };
+  // Started in the main menu: in through the intro first, as a player would.
+  std::string last = world.activeSceneBuildIndex() == 0 ? walkIntoHouse(driver, onStep) : "in house";
+  if (last == "in house") last = walkFirstPuzzle(driver, onStep);
   if (last != "in bedroom") {
     std::fprintf(stderr, "hushwood: the demo stopped after \"%s\"\n", last.empty() ? "(nothing)" : last.c_str());
     return windowClosed;
@@ -142,7 +147,8 @@ int run(const Options& opt) {
     });
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
-  loadStartScene(world, opt.demo && !opt.sceneGiven ? std::string("House") : opt.scene);
+  applyVolumes(world);  // the player's stored volumes
+  loadStartScene(world, opt.scene);
   if (!opt.inputFile.empty()) Input::playScript(world, InputScript::load(opt.inputFile));
 
   const float dt = opt.dt.value_or(1.0f / 60);
