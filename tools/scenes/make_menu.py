@@ -48,7 +48,7 @@ def switch(name, y, words, op):
 def options_panel():
     quality = group("QualityRow", [200, 0], [700, 110], [
         {"name": "QualityHighlight", "active": False, "components": [
-            rect([0.5, 0.5], [0, 0], [228, 104]), {"type": "Image", "color": HIGHLIGHT, "raycastTarget": False}]},
+            rect([0.5, 0.5], [-230, 0], [228, 104]), {"type": "Image", "color": HIGHLIGHT, "raycastTarget": False}]},
         button("Quality0", [-230, 0], [210, 86], "Low", call(MENU, "GraphicsSettings", 0)),
         button("Quality1", [0, 0], [210, 86], "Medium", call(MENU, "GraphicsSettings", 1)),
         button("Quality2", [230, 0], [210, 86], "High", call(MENU, "GraphicsSettings", 2)),
