@@ -57,7 +57,9 @@ class MenuToHouse : public ::testing::Test {
     SceneObject* o = world.findPath(path);
     return o && o->activeInHierarchy();
   }
-  Vector2 centre(const std::string& path) { return world.findPath(path)->getComponent<RectPlacement>()->centreInPixels(); }
+  Vector2 centre(const std::string& path) {
+    return world.findPath(path)->getComponent<RectPlacement>()->centreInPixels();
+  }
   void expectHighlightOn(int quality) {
     const std::string row = "MenuCanvas/Options/Quality/QualityRow/";
     Vector2 h = centre(row + "QualityHighlight"), b = centre(row + "Quality" + std::to_string(quality));
