@@ -11,6 +11,8 @@
 #include "app/Options.h"
 #include "core/SceneLoader.h"
 #include "core/World.h"
+#include "engine/ads/Ads.h"
+#include "engine/ads/RecordingAdService.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -137,6 +139,8 @@ int run(const Options& opt) {
     return 1;
   }
   if (!headless) world.setAppServices(std::make_unique<PlatformAppServices>());
+  // Headless runs repeat bit for bit: adverts answer from the recording fake, ending by themselves.
+  if (headless) Ads::setService(world, std::make_unique<RecordingAdService>());
   // A headless run repeats bit for bit, so its clock on the wall is scripted too: a late
   // October night that advances with game time.
   if (headless)

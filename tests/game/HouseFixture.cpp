@@ -2,6 +2,9 @@
 
 #include <map>
 
+#include "engine/ads/Ads.h"
+#include "engine/ads/RecordingAdService.h"
+
 namespace hw {
 
 namespace {
@@ -15,6 +18,8 @@ const std::map<std::string, Vector3> kStandingPlaces = {
 
 void HouseTest::SetUp() {
   GameTest::SetUp();
+  // Adverts answer from a script and record what was asked; they end by themselves.
+  Ads::setService(world, std::make_unique<RecordingAdService>());
   world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/test_house.json");
   driver.frames(60);  // the objects on the table come to rest
 }

@@ -189,6 +189,7 @@ def build():
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 60},
             {"type": "AudioListener"},
             {"type": "ObjectTrigger", "cam": "Player/Main Camera", "raylayers": [0, 5], "rayHitDis": 4},
+            {"type": "CameraShake", "enabled": False, "shakeDuration": 1.2, "shakeAmount": 0.25},
         ], "children": [
             {"name": "Search_", "position": [0, 0, 1.6]},
             {"name": "Breath Light", "position": [0.3, 0.2, 0.2], "components": [
@@ -196,6 +197,20 @@ def build():
     ]})
     objects.append({"name": "SingleAudioSource", "tag": "SingleAudioSource", "components": [
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40}]})
+
+    # ---- the game's flow: the ad service's initialiser (kept across loads), the game manager with
+    # the rewarded advert, the ambient drone it silences on game over, and a stand-in volume in
+    # the hall's south-west corner that ends the game ----
+    objects.append({"name": "Admanager", "tag": "Admanager", "components": [
+        {"type": "KovexAds"}, {"type": "KovexAdManager"}]})
+    objects.append({"name": "Systems", "components": [
+        {"type": "GameManager", "Audio": ["Ambience"], "pausemenuAnimator": "PauseMenu"},
+        {"type": "KovexRewardedAds"}]})
+    objects.append({"name": "Ambience", "components": [
+        {"type": "AudioSource", "clip": "sounds/ambience_creepy.ogg", "loop": True, "playOnAwake": True,
+         "spatialBlend": 0, "volume": 0.25}]})
+    objects.append({"name": "GameOverVolume", "position": [-6.5, 1.9, -6.5], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2.5, 3.8, 2.5]}, {"type": "GameOverVolume"}]})
 
     # ---- the study: the key, the knife, the toy, a chest of drawers ----
     objects.append({"name": "Study Table", "position": [3, 0, 16], "children": [
@@ -329,6 +344,34 @@ def build():
             {"name": "DoorInfoText", "components": [
                 {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                 {"type": "Text", "text": "", "fontSize": 44, "color": [0.95, 0.85, 0.7, 1]}]}]},
+    ]})
+    # ---- the pause menu (shown by its "IsPaused") and the game-over panel ----
+    objects.append({"name": "PauseMenu", "components": [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 10},
+        {"type": "Animator", "controller": "animation/pause_menu.controller.json"}], "children": [
+        {"name": "Panel", "active": False, "components": [
+            {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0.02, 0.02, 0.03, 0.7]}], "children": [
+            {"name": "Title", "components": [ui_rect([0.5, 0.5], [0, 180], [1000, 110]),
+                                            {"type": "Text", "text": "Paused", "fontSize": 90,
+                                             "color": [0.92, 0.88, 0.8, 1]}]},
+            {"name": "Note", "components": [ui_rect([0.5, 0.5], [0, 60], [1300, 70]),
+                                           {"type": "Text", "text": "The house does not wait while you rest.",
+                                            "fontSize": 40, "color": [0.8, 0.75, 0.7, 1]}]},
+            button("ResumeButton", [0.5, 0.5], [0, -110], [360, 110], "Resume", calls("Systems", "PauseBtn")),
+        ]}]})
+    gm = "Systems"
+    hud = next(o for o in objects if o["name"] == "HUD")
+    hud["components"].append({"type": "GameManageUI", "gameOverUi": "HUD/GameOver"})
+    hud["children"].append(button("PauseButton", [1, 1], [-120, -90], [180, 100], "Pause", calls(gm, "PauseBtn")))
+    hud["children"].append({"name": "GameOver", "active": False, "components": [
+        {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0.03, 0.0, 0.0, 0.85]}], "children": [
+        {"name": "Title", "components": [ui_rect([0.5, 0.5], [0, 170], [1200, 120]),
+                                        {"type": "Text", "text": "The house kept you.", "fontSize": 84,
+                                         "color": [0.85, 0.2, 0.15, 1]}]},
+        button("RestartButton", [0.5, 0.5], [-230, -80], [380, 120], "Restart", calls(gm, "Restart")),
+        button("MainMenuButton", [0.5, 0.5], [230, -80], [380, 120], "Main menu", calls(gm, "MainMBtn")),
     ]})
     return {"name": "House", "objects": objects}
 

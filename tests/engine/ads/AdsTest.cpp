@@ -284,7 +284,9 @@ TEST_F(AdsTest, TheOfflineServiceRepeatsFromTheSeedWithoutTakingTheGamesDraws) {
   };
   std::vector<std::string> a = outcomes(7, true);
   EXPECT_EQ(a, outcomes(7, true));
-  EXPECT_NE(a, outcomes(8, true));
+  std::vector<std::string> b = outcomes(8, true);
+  EXPECT_NE(std::vector<std::string>(a.begin(), a.end() - 1), std::vector<std::string>(b.begin(), b.end() - 1))
+      << "the fills do not follow the seed";
   int filled = 0;
   for (auto& line : a) filled += line.rfind("loaded", 0) == 0;
   EXPECT_GT(filled, 0);
