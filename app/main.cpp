@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
+#include "game/flow/PlayerSettings.h"
 
 using namespace hw;
 
@@ -95,7 +96,7 @@ bool outputsWritable(const Options& opt) {
 // Thrown from the frame hook when --frames ends a demo before its last step.
 struct FramesSpent {};
 
-// Plays the first puzzle by itself through the real input path, showing every frame, for
+// Plays the way into the house (from the main menu) and the first puzzle by itself through the real input path, showing every frame, for
 // at most `frames` frames (-1: to the end). False when it failed.
 bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
@@ -107,21 +108,24 @@ bool runDemo(World& world, Platform& platform, float dt, long frames, const std:
   if (frames == 0) return true;
   int shot = 0;
   bool shotFailed = false;
+  auto onStep = [&](const std::string& step) {
+    std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
+    if (!shotsDir.empty()) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%02d-", ++shot);
+      std::string file = step;
+      for (char& c : file)
+        if (c == ' ') c = '-';
+      // The platform names the file and the reason.
+      if (!platform.writeScreenshot(shotsDir + "/" + name + file + ".png")) shotFailed = true;
+    }
+    return !windowClosed && !shotFailed;
+  };
   std::string last;
   try {
-    last = walkFirstPuzzle(driver, [&](const std::string& step) {
-      std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
-      if (!shotsDir.empty()) {
-        char name[32];
-        std::snprintf(name, sizeof name, "%02d-", ++shot);
-        std::string file = step;
-        for (char& c : file)
-          if (c == ' ') c = '-';
-        // The platform names the file and the reason.
-        if (!platform.writeScreenshot(shotsDir + "/" + name + file + ".png")) shotFailed = true;
-      }
-      return !windowClosed && !shotFailed;
-    });
+    // Started in the main menu: in through the intro first, as a player would.
+    last = world.activeSceneBuildIndex() == 0 ? walkIntoHouse(driver, onStep) : "in house";
+    if (last == "in house") last = walkFirstPuzzle(driver, onStep);
   } catch (const FramesSpent&) {
     return true;
   }
@@ -200,10 +204,8 @@ int run(const Options& opt) {
     });
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
-  if (opt.demo && !opt.sceneGiven)
-    loadStartScene(world, "House", -1);
-  else
-    loadStartScene(world, opt.scene, opt.sceneIndex);
+  applyVolumes(world);  // the player's stored volumes
+  loadStartScene(world, opt.scene, opt.sceneIndex);
   if (script) Input::playScript(world, std::move(*script));
 
   const float dt = opt.dt.value_or(1.0f / 60);

@@ -53,6 +53,7 @@ HW_REGISTER(AudioSource) {
   HW_FIELD(minDistance);
   HW_FIELD(maxDistance);
   HW_FIELD(spatialBlend);
+  HW_FIELD(music);
   HW_OP(Play);
   HW_OP(Stop);
   t.op("PlayOneShot", &AudioSource::PlayOneShotPath);

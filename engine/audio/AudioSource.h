@@ -23,6 +23,7 @@ class AudioSource : public Component {
   float minDistance = 1;
   float maxDistance = 500;
   float spatialBlend = 0;  // 0: heard everywhere alike (2D); 1: positioned (3D)
+  bool music = false;      // follows the music volume setting; otherwise the effects volume
 
   // Clamped to 0..1 on write, and on read (scene files and clips write the field directly).
   float volume() const;

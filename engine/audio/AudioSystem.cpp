@@ -95,6 +95,13 @@ void AudioSystem::stopVoice(Voice& v) {
 
 // ---- the audio step ----
 
+void AudioSystem::setMixVolumes(MixVolumes v) {
+  auto unit = [](float x) { return mathf::clamp01(finiteOr(x, 1)); };
+  volumes_ = {unit(v.master), unit(v.music), unit(v.effects)};
+}
+
+void setMixVolumes(World& world, MixVolumes volumes) { world.system<AudioSystem>().setMixVolumes(volumes); }
+
 void AudioSystem::stage(FrameStage s) {
   if (s != FrameStage::Audio) return;
   Ears e = ears();
@@ -162,7 +169,8 @@ void AudioSystem::applySettings(Voice& v, const Ears& e) {
   Vector3 offset = src.placement().position() - e.position;
   float blend = mathf::clamp01(finiteOr(src.spatialBlend, 0));
   float fallOff = (1 - blend) + blend * linearRollOff(offset.magnitude(), src.minDistance, src.maxDistance);
-  float gain = src.mute ? 0.0f : src.volume() * v.volumeScale * fallOff;
+  float group = volumes_.master * (src.music ? volumes_.music : volumes_.effects);
+  float gain = src.mute ? 0.0f : src.volume() * v.volumeScale * fallOff * group;
   Vector3 direction = (Quaternion::inverse(e.rotation) * offset) * blend;
   if (!direction.isFinite()) direction = Vector3::zero();
   float pitch = std::max(0.0f, finiteOr(src.pitch, 1));

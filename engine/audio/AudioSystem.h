@@ -17,6 +17,12 @@ class AudioListener;
 class AudioSource;
 class OpenAlOutput;
 
+// The player's volume settings, multiplied into every voice: the master volume, and the
+// music or the effects volume by the source's group.
+struct MixVolumes {
+  float master = 1, music = 1, effects = 1;
+};
+
 struct AudioOptions {
   bool headless = false;
   std::string wavOut;  // headless: where finishAudio writes what a player would have heard
@@ -29,6 +35,8 @@ void configureAudio(World& world, const AudioOptions& options);
 // Writes the captured mix to the WAV file named in the options, if any; false (with one
 // diagnostic naming the file and the reason) when it cannot be written.
 bool finishAudio(World& world);
+// The player's volumes (see MixVolumes).
+void setMixVolumes(World& world, MixVolumes volumes);
 
 // One sound as it was started, with the settings the audio step applied to it.
 struct SoundRecord {
@@ -70,6 +78,10 @@ class AudioSystem : public WorldSystem {
   const std::vector<SoundRecord>& started() const { return started_; }
   void clearRecord() { started_.clear(); }
   int voiceCount() const { return static_cast<int>(voices_.size()); }
+
+  // Applied from this frame's audio step on; kept across scene loads. Values clamp to 0..1.
+  void setMixVolumes(MixVolumes v);
+  const MixVolumes& mixVolumes() const { return volumes_; }
 
   // ---- for AudioSource and AudioListener ----
   void add(AudioSource& s);
@@ -116,6 +128,7 @@ class AudioSystem : public WorldSystem {
   std::vector<Voice> voices_;
   std::vector<SoundRecord> started_;
   uint64_t voiceOrder_ = 0;
+  MixVolumes volumes_;
 
   bool capture_ = false;
   std::vector<float> captured_;

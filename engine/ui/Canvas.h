@@ -8,6 +8,11 @@
 
 namespace hw {
 
+// How the screen is scaled to the reference size: by a blend of width and height
+// (matchWidthOrHeight), or so that the whole reference area fits (Expand: the smaller of the
+// two ratios, so a narrow or portrait screen shrinks the layout rather than cutting it off).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
 class Canvas : public Component {
  public:
   // Layouts are authored for this size; the screen is scaled to it.
@@ -15,6 +20,7 @@ class Canvas : public Component {
   // 0 follows the width, 1 the height (phones from 16:9 to 20:9 differ in width, so the
   // default keeps sizes tied to the height); values between blend the two.
   float matchWidthOrHeight = 1;
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   // Canvases draw and take touches in this order (higher on top), then creation order.
   int sortingOrder = 0;
 

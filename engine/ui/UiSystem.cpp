@@ -270,6 +270,12 @@ std::optional<Vector2> UiSystem::tapPoint(const std::string& name, std::string& 
   Ref<RectPlacement> rp = o->getComponent<RectPlacement>();
   Vector2 at =
       rp ? rp->centreInPixels() : Vector2(own->rect.x + own->rect.width / 2, own->rect.y + own->rect.height / 2);
+  // A finger cannot press what lies off the glass, even where part of the button still shows.
+  const float w = static_cast<float>(Screen::width(world())), h = static_cast<float>(Screen::height(world()));
+  if (!(at.x >= 0 && at.x <= w && at.y >= 0 && at.y <= h)) {
+    problem = "its centre lies outside the screen";
+    return std::nullopt;
+  }
   const Target* top = hit(at);
   if (!top || top->handler != o) {
     problem = "its centre is covered by \"" + (top ? top->object->path() : std::string("nothing")) + "\"";

@@ -6,6 +6,8 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/PlayerSettings.h"
 #include "game/player/FPSController.h"
 
 namespace hw {
@@ -66,7 +68,8 @@ bool Driver::aimAt(const std::string& objectName, float toleranceDegrees, int ma
 }
 
 bool Driver::aimAt(Vector3 point, float toleranceDegrees, int maxFrames) {
-  const float gain = Ref<FPSController>(world_.findFirst<FPSController>())->cameraSensitivity * dt_;
+  const float gain =
+      Ref<FPSController>(world_.findFirst<FPSController>())->cameraSensitivity * lookSensitivity(world_) * dt_;
   if (gain <= 0) return false;
   int64_t finger = nextFinger_++;
   Vector2 at = lookFingerStart();
@@ -137,6 +140,11 @@ bool Driver::tap(const std::string& buttonName) {
   Input::tap(world_, buttonName);
   frames(3);
   return diagnostics().lines().size() == before;
+}
+
+bool Driver::canTap(const std::string& buttonName) {
+  std::string problem;
+  return world_.system<UiSystem>().tapPoint(buttonName, problem).has_value();
 }
 
 void Driver::drag(Vector2 delta, int steps) {

@@ -29,6 +29,8 @@ class Driver {
   // Taps the named on-screen button and runs the frames of the tap (press, release, one
   // frame for the consumers). False when the button cannot be tapped.
   bool tap(const std::string& buttonName);
+  // Whether a tap on the named button would land (no diagnostic when not).
+  bool canTap(const std::string& buttonName);
   // A right-half finger drag of `delta` pixels spread over `steps` frames.
   void drag(Vector2 delta, int steps);
 

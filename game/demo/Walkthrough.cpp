@@ -4,6 +4,41 @@
 
 namespace hw {
 
+namespace {
+
+// The advert overlay's close button shows after its countdown.
+void closeAdvert(Driver& d) {
+  if (!d.world().find("AdClose")) return;
+  if (d.until([&] { return d.canTap("AdClose"); }, 60 * 30)) d.tap("AdClose");
+}
+
+bool inScene(Driver& d, const char* name) {
+  return d.until([&] { return d.world().activeSceneName() == name; }, 600);
+}
+
+}  // namespace
+
+std::string walkIntoHouse(Driver& d, const std::function<bool(const std::string& step)>& onStep) {
+  std::string reached;
+  auto step = [&](bool ok, const char* name) {
+    if (!ok) return false;
+    reached = name;
+    return onStep(name);
+  };
+  if (!step(d.tap("PlayButton"), "loading intro")) return reached;
+  if (!step(inScene(d, "StartScreen") && (d.frames(2), closeAdvert(d), true), "intro")) return reached;
+  // Long enough on each panel to read it.
+  constexpr int kReading = 90;
+  d.frames(kReading);
+  if (!step(d.tap("NextButton"), "panel 2")) return reached;
+  d.frames(kReading);
+  if (!step(d.tap("NextButton"), "panel 3")) return reached;
+  d.frames(kReading);
+  if (!step(d.tap("NextButton"), "loading house")) return reached;
+  if (!step(inScene(d, "House") && (d.frames(2), closeAdvert(d), true), "in house")) return reached;
+  return reached;
+}
+
 std::string walkFirstPuzzle(Driver& d, const std::function<bool(const std::string& step)>& onStep) {
   std::string reached;
   auto step = [&](bool ok, const char* name) {

@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/CharacterCapsule.h"
+#include "game/flow/PlayerSettings.h"
 
 namespace hw {
 
@@ -29,7 +30,8 @@ void FPSController::Crouch() {
 
 void FPSController::update() {
   if (isCamDisable) return;
-  const float dt = world().time().deltaTime;
+  // The player's sensitivity setting scales the look on top of the scene's own gain.
+  const float gain = cameraSensitivity * lookSensitivity(world()) * world().time().deltaTime;
   for (const Touch& t : Input::touches(world())) {
     switch (t.phase) {
       case TouchPhase::Began:
@@ -37,7 +39,7 @@ void FPSController::update() {
         if (t.position.x > halfScreenWidth && rightFingerId == -1) rightFingerId = static_cast<int>(t.fingerId);
         break;
       case TouchPhase::Moved:
-        if (t.fingerId == rightFingerId) lookInput = t.deltaPosition * (cameraSensitivity * dt);
+        if (t.fingerId == rightFingerId) lookInput = t.deltaPosition * gain;
         break;
       case TouchPhase::Stationary:
         if (t.fingerId == rightFingerId) lookInput = Vector2(0, 0);

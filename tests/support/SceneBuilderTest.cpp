@@ -14,11 +14,14 @@
 namespace hw {
 namespace {
 
-// What the house has for its looks only, or for the game's flow (game over, pause), and the
-// small scenes leave out.
-const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light", "CameraShake", "GameManageUI"};
-const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light", "PauseButton",
-                                                  "GameOver"};
+// What the house has for its looks only, and the small scenes leave out.
+const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light"};
+const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light"};
+// What the house has for the game manager (the shake on the camera, its pause and game-over
+// widgets on the HUD): small scenes of the other subsystems leave it out, as they leave out
+// the game manager itself.
+const std::set<std::string> kGameFlowTypes = {"CameraShake", "GameManageUI"};
+const std::set<std::string> kGameFlowChildren = {"PauseButton", "GameOver"};
 
 // Every numeric field (bools, numbers, vectors, colours) of a component, by channel.
 std::vector<float> numericFields(const Component& c, std::vector<std::string>& names) {
@@ -65,7 +68,8 @@ void expectSameTree(SceneObject& small, SceneObject& house) {
     EXPECT_TRUE(found) << "the house has no " << c->typeName();
   }
   for (size_t i = 0; i < matched.size(); ++i)
-    if (!matched[i] && !kLooksOnlyTypes.count(house.components()[i]->typeName()))
+    if (!matched[i] && !kLooksOnlyTypes.count(house.components()[i]->typeName()) &&
+        !kGameFlowTypes.count(house.components()[i]->typeName()))
       ADD_FAILURE() << "the small scene has no " << house.components()[i]->typeName();
 
   for (int i = 0; i < p.childCount(); ++i) {
@@ -79,7 +83,8 @@ void expectSameTree(SceneObject& small, SceneObject& house) {
   }
   for (int i = 0; i < q.childCount(); ++i) {
     const std::string& name = q.child(i).object().name();
-    if (!p.find(name) && !kLooksOnlyChildren.count(name)) ADD_FAILURE() << "the small scene has no child " << name;
+    if (!p.find(name) && !kLooksOnlyChildren.count(name) && !kGameFlowChildren.count(name))
+      ADD_FAILURE() << "the small scene has no child " << name;
   }
 }
 

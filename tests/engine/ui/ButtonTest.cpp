@@ -160,6 +160,37 @@ TEST_F(UiTest, ScriptedTapOnAHiddenButtonIsReported) {
   EXPECT_NE(lines[1].find("hidden.script:2: cannot tap \"Nobody\""), std::string::npos) << lines[1];
 }
 
+// A button whose centre is off the screen cannot be pressed by a finger, even when part of it
+// shows; one whose centre lies on the screen's very edge still can.
+TEST_F(UiTest, ScriptedTapOnAButtonCentredOffTheScreenIsReported) {
+  int clicks = 0;
+  const struct {
+    Vector2 centre;
+    bool tappable;
+  } cases[] = {{{-20, 500}, false}, {{1940, 500}, false}, {{900, 1100}, false},
+               {{900, -1}, false},  {{0, 500}, true},     {{1920, 1080}, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.centre.x) + "," + std::to_string(c.centre.y));
+    Button& b = button("Edge", c.centre);
+    b.onClick.addListener([&] { ++clicks; });
+    diagnostics().capture(true);
+    diagnostics().clear();
+    const int before = clicks;
+    input.playScript(InputScript::parse(std::to_string(world.time().frameCount) + " tap Edge\n", "edge.script"));
+    step(3);
+    auto lines = diagnostics().lines();
+    diagnostics().capture(false);
+    diagnostics().clear();
+    EXPECT_EQ(clicks - before, c.tappable ? 1 : 0);
+    if (!c.tappable) {
+      ASSERT_EQ(lines.size(), 1u);
+      EXPECT_NE(lines[0].find("outside the screen"), std::string::npos) << lines[0];
+    }
+    world.destroy(b.object());
+    step();
+  }
+}
+
 // A button shown during frame F's every-frame step takes taps from frame F+1 on.
 TEST_F(UiTest, AButtonShownInAFrameReactsFromTheNext) {
   struct Shower : Behaviour {

@@ -22,6 +22,14 @@ const char* const kBuiltBehaviours[] = {
     "GameManageUI",
     "CameraShake",
     "GameOverVolume",
+    "MainMenu",
+    "IntroScene",
+    "GraphicSettingsMenu",
+    "SettingsPanel",
+    "ControlTutorial",
+    "TutorialManager",
+    "TutTrigger",
+    "TutorialTouch",
     // player
     "FPSController",
     "PlayerMovementScript",
@@ -70,10 +78,8 @@ TEST(Registration, FieldsReplacedAtStartCanBeSetByAScene) {
     const char* type;
     const char* field;
   } cases[] = {
-      {"FPSController", "controller"},
-      {"Rotate3DObj", "inventoryButton"},
-      {"Rotate3DObj", "joystick"},
-      {"InventorySystem", "objInventory"},
+      {"FPSController", "controller"},     {"Rotate3DObj", "inventoryButton"}, {"Rotate3DObj", "joystick"},
+      {"InventorySystem", "objInventory"}, {"TutTrigger", "tutManager"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.field);
