@@ -1,9 +1,9 @@
 // A light source. Switching it (or its object) off takes effect from the next render.
 #pragma once
 
-#include "engine/render/RenderMember.h"
 #include "core/Component.h"
 #include "core/Math.h"
+#include "engine/render/RenderMember.h"
 
 namespace hw {
 

@@ -116,8 +116,7 @@ std::shared_ptr<Material> loadMaterial(const std::string& fullPath) {
     } else if (key == "emission") {
       m->emission = readColor(value, fullPath, "emission");
     } else if (key == "texture" || key == "normalMap" || key == "occlusionMap" || key == "emissionMap") {
-      if (!value.is_string())
-        throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be a path");
+      if (!value.is_string()) throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be a path");
       auto picture = assets::load<Sprite>(value.get<std::string>());
       (key == "texture"        ? m->texture
        : key == "normalMap"    ? m->normalMap

@@ -4,11 +4,11 @@
 
 #include <memory>
 
+#include "core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Model.h"
 #include "engine/render/RenderMember.h"
-#include "core/Component.h"
 
 namespace hw {
 

@@ -75,7 +75,7 @@ Surface surfaceOf(const MeshRenderer& m, int part = -1) {
     mat = m.model->materials[static_cast<size_t>(part)].get();
   if (mat)
     return {mat, mat->shader, mat->color, mat->emission, mat->texture.get(), mat->seeThrough || mat->color.a < 0.999f};
-  return {nullptr, m.unlit ? ShaderKind::Unlit : ShaderKind::Standard, m.color, m.emission, m.texture.get(),
+  return {nullptr,           m.unlit ? ShaderKind::Unlit : ShaderKind::Standard, m.color, m.emission, m.texture.get(),
           m.color.a < 0.999f};
 }
 
@@ -191,9 +191,9 @@ void setViewUniforms(const Program& p, const Matrix4x4& viewProj, Vector3 eye, c
 struct CubeFace {
   Vector3 major, s, t;
 };
-const CubeFace kCubeFaces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
-                                {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},    {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-                                {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},   {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}}};
+const CubeFace kCubeFaces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                                {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                                {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}}};
 
 Matrix4x4 cubeFaceMatrix(const CubeFace& f, Vector3 light, float nearPlane, float farPlane) {
   float a = (farPlane + nearPlane) / (farPlane - nearPlane), b = -2 * farPlane * nearPlane / (farPlane - nearPlane);
@@ -417,8 +417,7 @@ struct RenderSystem::CameraView {
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
     unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
-                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) |
-                        (shadowed ? kShadow : 0u);
+                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);

@@ -1,11 +1,10 @@
 // The renderer's per-world part. In the Render stage it draws the shadow map of the frame's
 // shadow-casting light, then every camera in depth order (opaque meshes, outlines,
 // see-through meshes, sprites) at the quality level's resolution scale, then runs the image
-// passes of the behaviours on each camera's object and scales the picture up to the screen. In the Present stage it runs the immediate-mode
-// moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes
-// the 2D canvas.
-// Without a GL context (headless) nothing is drawn, but cameras, image-pass and
-// immediate-mode moments still run so game logic behaves the same.
+// passes of the behaviours on each camera's object and scales the picture up to the screen. In the Present stage it
+// runs the immediate-mode moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes the
+// 2D canvas. Without a GL context (headless) nothing is drawn, but cameras, image-pass and immediate-mode moments still
+// run so game logic behaves the same.
 #pragma once
 
 #include <memory>
@@ -59,7 +58,7 @@ class RenderSystem : public WorldSystem {
     int drawCalls = 0;
     int lights = 0;
     int outlines = 0;
-    int shadowCasters = 0;    // draws into the shadow map, all faces
+    int shadowCasters = 0;  // draws into the shadow map, all faces
     Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }

@@ -106,7 +106,8 @@ class Checker {
     std::vector<std::string> out;
     for (const Library& lib : tree_.libraries)
       for (const std::string& dep : lib.deps)
-        if (!used[lib.name].count(dep)) out.push_back(lib.name + " declares " + dep + " but includes none of its headers");
+        if (!used[lib.name].count(dep))
+          out.push_back(lib.name + " declares " + dep + " but includes none of its headers");
     return out;
   }
 
@@ -249,9 +250,9 @@ TEST(Layers, CheckerRefusesEachKindOfFault) {
     tree.libraries = libs;
     tree.includes[c.file] = {c.include};
     auto v = Checker(tree).layerViolations();
-    ASSERT_EQ(v.size(), c.expect == std::string("a layer above its own") ? 2u : 1u) << c.file << " -> " << c.include
-                                                                                    << "\n"
-                                                                                    << listed(v);
+    ASSERT_EQ(v.size(), c.expect == std::string("a layer above its own") ? 2u : 1u)
+        << c.file << " -> " << c.include << "\n"
+        << listed(v);
     EXPECT_NE(v[0].find(c.expect), std::string::npos) << v[0];
   }
 

@@ -29,9 +29,7 @@ struct Reader {
   const tinygltf::Model& g;
   std::set<std::string> said;  // fallbacks already reported
 
-  [[noreturn]] void fail(const std::string& problem) const {
-    throw AssetError("model \"" + file + "\": " + problem);
-  }
+  [[noreturn]] void fail(const std::string& problem) const { throw AssetError("model \"" + file + "\": " + problem); }
   void fallback(const std::string& what) {
     if (said.insert(what).second) diagnostic("render: model \"" + file + "\": " + what);
   }
@@ -45,7 +43,7 @@ struct Reader {
     std::vector<float> out(a.count * static_cast<size_t>(n), 0.0f);
     if (n == 4)
       for (size_t i = 0; i < a.count; ++i) out[i * 4 + 3] = 1;  // an RGB colour is opaque
-    if (a.bufferView < 0) return out;  // all zeros, as the format says
+    if (a.bufferView < 0) return out;                           // all zeros, as the format says
     const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
     const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
     int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
@@ -59,15 +57,20 @@ struct Reader {
         const unsigned char* p = b.data.data() + start + stride * i + static_cast<size_t>(c * size);
         float f = 0;
         switch (a.componentType) {
-          case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&f, p, 4); break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: f = *p / (a.normalized ? 255.0f : 1.0f); break;
+          case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            std::memcpy(&f, p, 4);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            f = *p / (a.normalized ? 255.0f : 1.0f);
+            break;
           case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
             uint16_t u;
             std::memcpy(&u, p, 2);
             f = u / (a.normalized ? 65535.0f : 1.0f);
             break;
           }
-          default: fail("accessor " + std::to_string(index) + " holds a component type models do not use here");
+          default:
+            fail("accessor " + std::to_string(index) + " holds a component type models do not use here");
         }
         out[i * static_cast<size_t>(n) + static_cast<size_t>(c)] = f;
       }
@@ -109,8 +112,9 @@ Matrix4x4 nodeMatrix(const tinygltf::Node& n) {
       for (int r = 0; r < 4; ++r) m.m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
     return m;
   }
-  Vector3 t = n.translation.size() == 3 ? Vector3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]))
-                                        : Vector3{};
+  Vector3 t = n.translation.size() == 3
+                  ? Vector3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]))
+                  : Vector3{};
   Quaternion q = n.rotation.size() == 4 ? Quaternion(float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]),
                                                      float(n.rotation[3]))
                                         : Quaternion::identity();
@@ -150,7 +154,8 @@ void computeTangents(Built& b, size_t first, const std::vector<uint32_t>& tri) {
   for (size_t k = first; k < b.v.size(); ++k) {
     Vector3 nn = b.n[k], tt = t[k - first];
     tt = tt - nn * Vector3::dot(nn, tt);
-    if (tt.sqrMagnitude() < 1e-12f) tt = std::fabs(nn.x) < 0.9f ? Vector3::cross(nn, {1, 0, 0}) : Vector3::cross(nn, {0, 1, 0});
+    if (tt.sqrMagnitude() < 1e-12f)
+      tt = std::fabs(nn.x) < 0.9f ? Vector3::cross(nn, {1, 0, 0}) : Vector3::cross(nn, {0, 1, 0});
     tt = tt.normalized();
     float w = Vector3::dot(Vector3::cross(nn, tt), bt[k - first]) < 0 ? -1.0f : 1.0f;
     b.tan[k] = {tt.x, tt.y, tt.z, w};
@@ -226,8 +231,9 @@ class Loader {
   }
 
   void texCoordSet(int set, const std::string& material) {
-    if (set != 0) r_.fallback("material \"" + material + "\" reads texture coordinates " + std::to_string(set) +
-                              "; the first set is used");
+    if (set != 0)
+      r_.fallback("material \"" + material + "\" reads texture coordinates " + std::to_string(set) +
+                  "; the first set is used");
   }
 
   // The mean of one channel of a texture (a roughness or metalness map read as one value).
@@ -329,8 +335,8 @@ class Loader {
     }
     if (tri.size() % 3) r_.fail("a primitive's index count is not a multiple of three");
 
-    // glTF is right-handed; mirroring x brings it into the engine's left-handed space, which
-    // also turns its counter-clockwise front faces into the engine's clockwise ones.
+    // glTF is right-handed; mirroring x brings it into the engine's left-handed space. The
+    // mirror reverses every triangle, so each is turned back to keep its front outside.
     Matrix4x4 inv = world.inverse();
     auto normalTo = [&](Vector3 v) {  // the inverse transpose, then mirrored
       Vector3 w{inv.m[0][0] * v.x + inv.m[0][1] * v.y + inv.m[0][2] * v.z,
@@ -362,8 +368,8 @@ class Loader {
                                        : Color{col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
     }
     for (auto& i : tri) i += static_cast<uint32_t>(first);
-    // A mirroring node transform turns the winding round once more.
-    if (mirrored)
+    // ... unless a mirroring node transform already reversed it.
+    if (!mirrored)
       for (size_t i = 0; i + 2 < tri.size(); i += 3) std::swap(tri[i + 1], tri[i + 2]);
     if (nor.empty()) {
       // Flat normals from the faces, in the engine's space (clockwise front faces).

@@ -108,10 +108,12 @@ void main() {
 #else
   vec4 base = u_color;
 #endif
-#ifdef VERTEX_COLOR
-  base *= v_vertexColor;
-#endif
   vec3 albedo = toLinear(base.rgb);
+#ifdef VERTEX_COLOR
+  // Vertex colours are linear factors (glTF's COLOR_0).
+  albedo *= v_vertexColor.rgb;
+  base.a *= v_vertexColor.a;
+#endif
   vec3 c = albedo;
 #ifdef LIT
   vec3 n = normalize(v_normal);
@@ -390,8 +392,10 @@ const Program* ShaderLibrary::get(ProgramKind kind, unsigned variant) {
     GLint inUse = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
     glUseProgram(e.program.id);
-    const std::pair<GLint, int> units[] = {{e.program.tex, 0},          {e.program.normalMap, 1},
-                                           {e.program.occlusionMap, 2}, {e.program.emissionMap, 3},
+    const std::pair<GLint, int> units[] = {{e.program.tex, 0},
+                                           {e.program.normalMap, 1},
+                                           {e.program.occlusionMap, 2},
+                                           {e.program.emissionMap, 3},
                                            {e.program.shadowMap, 4}};
     for (auto [location, unit] : units)
       if (location >= 0) glUniform1i(location, unit);
