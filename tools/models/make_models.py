@@ -1,0 +1,408 @@
+"""Builds the house's models into .glb files (run by Blender, headless).
+
+    blender -b --factory-startup -P tools/models/make_models.py -- OUT_DIR [name ...]
+
+Blender axes: z up, the model's front faces -y, its right (seen from the front) is +x.
+In the engine (left-handed, y up) that is: front +z, up +y, the viewer's right -x. All sizes
+are in house units (HOUSE.md: eye 3.4, doors 2.4 x 4.6, a table 2.0, a chair seat 1.2).
+What each file contains is listed in README.md.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import modelkit as mk  # noqa: E402
+
+
+# ---------------------------------------------------------------- doors
+
+def door():
+    """Panelled door leaf in a painted frame, for an opening 2.4 wide and 4.6 high in a wall
+    0.4 thick. Root at the floor in the middle of the opening; the opening runs along y
+    (engine z), the wall's thickness along x. The leaf's node sits on the hinge axis."""
+    m = mk.Model("Door")
+    w, h, wall = 2.4, 4.6, 0.4
+    fr = m.node("Frame")
+    for s in (-1, 1):
+        fr.box((wall + 0.04, 0.08, h + 0.08), (0, s * (w / 2 + 0.04), (h + 0.08) / 2), "WoodPainted", bevel=0, grain="z")
+        for face in (-1, 1):
+            fr.box((0.06, 0.26, h + 0.26), (face * (wall / 2 + 0.03), s * (w / 2 + 0.13), (h + 0.26) / 2),
+                   "WoodPainted", bevel=0.02, grain="z")
+    fr.box((wall + 0.04, w + 0.16, 0.08), (0, 0, h + 0.04), "WoodPainted", bevel=0, grain="y")
+    for face in (-1, 1):
+        fr.box((0.06, w + 0.62, 0.28), (face * (wall / 2 + 0.03), 0, h + 0.14), "WoodPainted", bevel=0.02, grain="y")
+        fr.box((0.1, w + 0.74, 0.07), (face * (wall / 2 + 0.05), 0, h + 0.3), "WoodPainted", bevel=0.025, grain="y")
+    # the leaf: pivot on the hinge (y = +1.2), the leaf reaching to y = -1.2
+    hinge = (0, w / 2, 0)
+    lf = m.node("Leaf", origin=hinge, parent=None, moving=True)
+    lw, lh, t = w - 0.04, h - 0.03, 0.1
+    y0 = w / 2 - 0.02 - lw / 2            # leaf centre in model space
+    lf.box((t, lw, lh), (0, y0, 0.015 + lh / 2), "WoodDark", bevel=0.015, grain="z")
+    for face in (-1, 1):
+        x = face * (t / 2 + 0.012)
+        for s in (-1, 1):   # stiles
+            lf.box((0.024, 0.3, lh), (x, y0 + s * (lw / 2 - 0.15), 0.015 + lh / 2), "WoodDark", bevel=0.01, grain="z")
+        for zc, hh in ((0.25, 0.46), (2.3, 0.36), (lh - 0.15, 0.3)):   # bottom, lock and top rails
+            lf.box((0.024, lw - 0.6, hh), (x, y0, 0.015 + zc), "WoodDark", bevel=0.01, grain="y")
+        lf.box((0.024, 0.18, lh - 0.9), (x, y0, 0.015 + 0.46 + (lh - 0.9) / 2), "WoodDark", bevel=0.01, grain="z")
+        # handle (2.6 above the floor) on a back plate, with the keyhole plate below it
+        hy = y0 - lw / 2 + 0.2
+        lf.box((0.012, 0.09, 0.5), (face * (t / 2 + 0.03), hy, 2.45), "Brass", bevel=0.008)
+        lf.box((0.004, 0.025, 0.06), (face * (t / 2 + 0.037), hy, 2.3), "Black", bevel=0)
+        lf.lathe([(0.03, 0), (0.022, 0.08), (0.07, 0.12), (0.075, 0.16), (0.05, 0.19), (0, 0.195)],
+                 (face * (t / 2 + 0.036), hy, 2.6), "Brass", n=8, rot=(0, face * 90, 0))
+    for zc in (0.6, 2.3, 4.0):
+        lf.cyl(0.03, 0.36, (-(t / 2 + 0.02), w / 2 - 0.02, zc), "Iron", n=6, bevel=0)
+    occ = m.occluder("Wall")
+    occ.box((wall, 5, 7), (0, -(w / 2 + 0.04) - 2.5, 3.5), "Black", bevel=0)
+    occ.box((wall, 5, 7), (0, (w / 2 + 0.04) + 2.5, 3.5), "Black", bevel=0)
+    occ.box((wall, w + 0.08, 2), (0, 0, h + 0.08 + 1), "Black", bevel=0)
+    m.floor()
+    return m
+
+
+def boards():
+    """Three rough boards nailed across a doorway 2.4 wide (the boarded cellar door). Root on
+    the wall's face at the middle board's centre; the boards stand out towards -y (engine +z)."""
+    m = mk.Model("Boards")
+    rows = [(0.55, -4.0, 2.9), (0.0, 3.0, 3.0), (-0.6, 8.0, 2.85)]
+    for k, (zc, tilt, length) in enumerate(rows):
+        b = m.node(f"Board{k + 1}", origin=(0, -0.06, zc))
+        b.box((length, 0.1, 0.42), (0, -0.06, zc), "WoodRaw", bevel=0.02, grain="x", rot=(0, tilt, 0))
+        for s in (-1, 1):
+            a = math.radians(tilt)
+            x = s * (length / 2 - 0.18)
+            for dz in (-0.1, 0.1):
+                b.cyl(0.022, 0.03, (x * math.cos(a) + dz * math.sin(a), -0.12, zc - x * math.sin(a) + dz * math.cos(a)),
+                      "Iron", n=6, axis="y", bevel=0)
+    occ = m.occluder("Wall")
+    occ.box((6, 0.4, 6), (0, 0.2, 0), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- furniture
+
+def tapered_leg(node, x, y, height, top, bottom, mat="WoodDark"):
+    node.lathe([(bottom * 0.8, 0), (bottom, 0.04), (bottom, 0.1), (top * 0.85, height * 0.55),
+                (top, height * 0.8), (top, height)], (x, y, 0), mat, n=8, grain="z")
+
+
+def table():
+    """Dining table, 4 x 2, top at 2.0. Root on the floor under the centre."""
+    m = mk.Model("Table")
+    t = m.node("Mesh")
+    L, W, H = 4.0, 2.0, 2.0
+    t.box((L, W, 0.1), (0, 0, H - 0.05), "WoodDark", bevel=0.03, segments=2, grain="x")
+    for s in (-1, 1):
+        t.box((L - 0.5, 0.06, 0.28), (0, s * (W / 2 - 0.2), H - 0.24), "WoodDark", bevel=0.01, grain="x")
+        t.box((0.06, W - 0.5, 0.28), (s * (L / 2 - 0.2), 0, H - 0.24), "WoodDark", bevel=0.01, grain="y")
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            tapered_leg(t, sx * (L / 2 - 0.2), sy * (W / 2 - 0.2), H - 0.1, 0.09, 0.055)
+    m.floor()
+    return m
+
+
+def chair():
+    """Dining chair, seat at 1.2, back to 2.5. Root on the floor under the seat; it faces -y
+    (engine +z), the back is at +y."""
+    m = mk.Model("Chair")
+    c = m.node("Mesh")
+    S, D, H = 0.95, 0.9, 1.2
+    c.box((S, D, 0.08), (0, 0, H - 0.04), "WoodDark", bevel=0.025, segments=2, grain="x")
+    for sx in (-1, 1):
+        tapered_leg(c, sx * (S / 2 - 0.07), -(D / 2 - 0.07), H - 0.08, 0.05, 0.035)
+        # back legs run up into the back posts
+        c.box((0.08, 0.08, 2.5), (sx * (S / 2 - 0.07), D / 2 - 0.06, 1.25), "WoodDark", bevel=0.015, grain="z",
+              rot=(-4, 0, 0))
+        c.box((0.05, D - 0.2, 0.05), (sx * (S / 2 - 0.07), 0, 0.4), "WoodDark", bevel=0.01, grain="y")
+    for zc in (1.65, 2.05, 2.42):
+        c.box((S - 0.1, 0.05, 0.16 if zc > 2.3 else 0.09), (0, D / 2 - 0.02 + (zc - 1.25) * 0.07, zc), "WoodDark",
+              bevel=0.015, grain="x")
+    c.box((S - 0.1, 0.05, 0.05), (0, -(D / 2 - 0.07), 0.4), "WoodDark", bevel=0.01, grain="x")
+    m.floor()
+    return m
+
+
+def bed():
+    """Single bed: head at +y (engine -z), foot towards -y, mattress top at 1.4. Root on the
+    floor under the centre."""
+    m = mk.Model("Bed")
+    fr = m.node("Frame")
+    W, L = 2.4, 4.4
+    for s in (-1, 1):
+        fr.box((0.1, L, 0.35), (s * (W / 2 - 0.05), 0, 0.75), "WoodDark", bevel=0.02, grain="y")
+        for e, top in ((1, 3.0), (-1, 1.9)):
+            fr.box((0.16, 0.16, top), (s * (W / 2 - 0.08), e * (L / 2 - 0.08), top / 2), "WoodDark", bevel=0.025,
+                   grain="z")
+            fr.lathe([(0.09, 0), (0.11, 0.05), (0.06, 0.1), (0.09, 0.18), (0, 0.22)],
+                     (s * (W / 2 - 0.08), e * (L / 2 - 0.08), top), "WoodDark", n=8)
+    fr.box((W - 0.2, 0.08, 1.6), (0, L / 2 - 0.08, 1.9), "WoodDark", bevel=0.02, grain="x")
+    fr.box((W - 0.2, 0.1, 0.14), (0, L / 2 - 0.08, 2.8), "WoodDark", bevel=0.03, grain="x")
+    fr.box((W - 0.2, 0.08, 0.8), (0, -(L / 2 - 0.08), 1.25), "WoodDark", bevel=0.02, grain="x")
+    fr.box((W - 0.2, 0.1, 0.12), (0, -(L / 2 - 0.08), 1.7), "WoodDark", bevel=0.03, grain="x")
+    fr.box((W - 0.2, L - 0.3, 0.05), (0, 0, 0.8), "WoodDark", bevel=0, grain="y")
+    cl = m.node("Bedding")
+    cl.box((W - 0.22, L - 0.34, 0.5), (0, 0, 1.07), "Linen", bevel=0.1, segments=2)
+    cl.box((W - 0.6, 0.7, 0.22), (0, L / 2 - 0.6, 1.42), "Linen", bevel=0.1, segments=2)
+    # blanket turned down, hanging over the sides
+    cl.box((W + 0.04, L * 0.62, 0.06), (0, -L * 0.17, 1.33), "Linen", bevel=0.03, grain="y")
+    for s in (-1, 1):
+        cl.box((0.05, L * 0.62, 0.5), (s * (W / 2 + 0.0), -L * 0.17, 1.1), "Linen", bevel=0.02, grain="y")
+    m.floor()
+    return m
+
+
+def chest():
+    """Chest of drawers, 2.2 wide, 2.4 high, 1.2 deep. Root on the floor under the centre,
+    front at -y (engine +z). The top drawer is its own node and slides along -y (engine +z);
+    the lower drawers are fixed fronts."""
+    m = mk.Model("Chest")
+    W, H, D = 2.2, 2.4, 1.2
+    b = m.node("Body")
+    b.box((W, D, 0.1), (0, 0, H - 0.05), "WoodDark", bevel=0.03, segments=2)
+    b.box((W - 0.04, D - 0.04, 0.16), (0, 0.0, 0.08), "WoodDark", bevel=0.02)
+    for s in (-1, 1):
+        b.box((0.08, D - 0.06, H - 0.26), (s * (W / 2 - 0.06), 0, 0.16 + (H - 0.26) / 2), "WoodDark", bevel=0.015,
+              grain="z")
+    b.box((W - 0.16, 0.04, H - 0.26), (0, D / 2 - 0.05, 0.16 + (H - 0.26) / 2), "WoodDark", bevel=0)
+    # rails between drawer openings and the two fixed drawer fronts
+    b.box((W - 0.16, D - 0.1, 0.04), (0, 0, 1.2), "WoodDark", bevel=0)
+    fronts = [(0.25, 0.85), (0.72, 0.85)]
+    for z0, hgt in ((0.2, 0.46), (0.7, 0.46)):
+        b.box((W - 0.24, 0.05, hgt), (0, -(D / 2 - 0.02), z0 + hgt / 2), "WoodDark", bevel=0.015)
+        for s in (-1, 1):
+            b.lathe([(0.04, 0), (0.05, 0.03), (0.035, 0.05), (0, 0.07)], (s * 0.5, -(D / 2 + 0.005), z0 + hgt / 2),
+                    "Brass", n=8, rot=(90, 0, 0))
+    b.box((W - 0.16, D - 0.1, 0.04), (0, 0, 0.68), "WoodDark", bevel=0)
+    b.box((W - 0.16, 0.06, 0.06), (0, -(D / 2 - 0.03), 1.2), "WoodDark", bevel=0.01)
+    b.box((W - 0.16, 0.06, 0.06), (0, -(D / 2 - 0.03), 0.68), "WoodDark", bevel=0.01)
+    # the top drawer: closed at its rest position, pulled out along -y
+    zc = 1.22 + (H - 0.1 - 1.22) / 2
+    d = m.node("Drawer", origin=(0, 0, zc), moving=True)
+    fh = H - 0.1 - 1.22 - 0.04
+    d.box((W - 0.24, 0.06, fh), (0, -(D / 2 - 0.02), zc), "WoodDark", bevel=0.015)
+    d.box((W - 0.3, D - 0.2, 0.03), (0, 0.03, zc - fh / 2 + 0.04), "WoodRaw", bevel=0)
+    for s in (-1, 1):
+        d.box((0.03, D - 0.2, fh - 0.15), (s * (W / 2 - 0.17), 0.03, zc - 0.05), "WoodRaw", bevel=0, grain="y")
+    d.box((W - 0.3, 0.03, fh - 0.15), (0, D / 2 - 0.08, zc - 0.05), "WoodRaw", bevel=0)
+    for s in (-1, 1):
+        d.lathe([(0.04, 0), (0.05, 0.03), (0.035, 0.05), (0, 0.07)], (s * 0.5, -(D / 2 + 0.015), zc), "Brass", n=8,
+                rot=(90, 0, 0))
+    d.box((0.16, 0.006, 0.1), (0, -(D / 2 + 0.012), zc + 0.05), "Brass", bevel=0.003)
+    m.floor()
+    return m
+
+
+def wardrobe():
+    """Wardrobe (also the cupboard), 2.6 wide, 5.0 high, 1.3 deep, two doors hinged at the
+    outer edges. Root on the floor under the centre, front at -y (engine +z)."""
+    m = mk.Model("Wardrobe")
+    W, H, D = 2.6, 5.0, 1.3
+    b = m.node("Body")
+    b.box((W + 0.12, D + 0.1, 0.16), (0, 0, H - 0.08), "WoodDark", bevel=0.04, segments=2)
+    b.box((W + 0.04, D + 0.04, 0.1), (0, 0, H - 0.2), "WoodDark", bevel=0.02)
+    b.box((W, D, 0.3), (0, 0, 0.15), "WoodDark", bevel=0.02)
+    for s in (-1, 1):
+        b.box((0.08, D, H - 0.55), (s * (W / 2 - 0.04), 0, 0.3 + (H - 0.55) / 2), "WoodDark", bevel=0.015, grain="z")
+    b.box((W - 0.16, 0.04, H - 0.55), (0, D / 2 - 0.02, 0.3 + (H - 0.55) / 2), "WoodDark", bevel=0)
+    b.box((W - 0.16, D - 0.1, 0.04), (0, 0, 0.32), "WoodDark", bevel=0)
+    b.box((W - 0.16, D - 0.1, 0.04), (0, 0, H - 0.27), "WoodDark", bevel=0)
+    b.box((W - 0.16, D - 0.2, 0.04), (0, 0.03, 3.6), "WoodRaw", bevel=0)                         # hat shelf
+    b.cyl(0.025, W - 0.16, (0, 0.05, 3.4), "Brass", n=8, axis="x", bevel=0)                        # rail
+    dh = H - 0.55 - 0.04
+    for s, name in ((-1, "DoorLeft"), (1, "DoorRight")):
+        hinge = (s * (W / 2 - 0.08), -(D / 2), 0.3)
+        dn = m.node(name, origin=hinge, moving=True)
+        dw = W / 2 - 0.1
+        xc = s * (W / 2 - 0.08) - s * dw / 2
+        zc = 0.32 + dh / 2
+        dn.box((dw, 0.06, dh), (xc, -(D / 2) - 0.0, zc), "WoodDark", bevel=0.015, grain="z")
+        dn.box((dw - 0.3, 0.03, dh * 0.38), (xc, -(D / 2) - 0.04, 0.32 + dh * 0.72), "WoodDark", bevel=0.012, grain="z")
+        dn.box((dw - 0.3, 0.03, dh * 0.38), (xc, -(D / 2) - 0.04, 0.32 + dh * 0.26), "WoodDark", bevel=0.012, grain="z")
+        hx = s * (W / 2 - 0.08) - s * (dw - 0.1)
+        dn.lathe([(0.03, 0), (0.035, 0.03), (0.025, 0.05), (0, 0.065)], (hx, -(D / 2 + 0.03), 2.6), "Brass", n=8,
+                 rot=(90, 0, 0))
+        if s > 0:
+            dn.box((0.12, 0.008, 0.18), (hx + 0.0, -(D / 2 + 0.033), 2.4), "Brass", bevel=0.004)
+    m.floor()
+    return m
+
+
+# ---------------------------------------------------------------- props
+
+def key():
+    """The brass key, 0.46 long: ring bow, collar, shaft and a bit with teeth. It lies flat,
+    the shaft along x (bow at -x), the root under the shaft centre on the surface it lies on."""
+    m = mk.Model("Key")
+    k = m.node("Mesh")
+    r = 0.018                      # height of the shaft's axis above the surface
+    k.torus(0.06, 0.016, (-0.17, 0, r), "Brass", n=14, m=6, rot=(90, 0, 0))
+    k.lathe([(0.016, 0), (0.018, 0.01), (0.018, 0.03), (0.014, 0.04)], (-0.1, 0, r), "Brass", n=8,
+            rot=(0, 90, 0))
+    k.cyl(0.012, 0.27, (0.04, 0, r), "Brass", n=8, axis="x", bevel=0.003)
+    k.cyl(0.015, 0.02, (0.175, 0, r), "Brass", n=8, axis="x", bevel=0.003)
+    # the bit: a plate sticking out sideways with three teeth of different depths
+    k.box((0.07, 0.05, 0.012), (0.145, 0.03, r), "Brass", bevel=0.003)
+    for x, d in ((0.122, 0.035), (0.145, 0.02), (0.168, 0.042)):
+        k.box((0.016, d, 0.012), (x, 0.05 + d / 2, r), "Brass", bevel=0.003)
+    return m
+
+
+def cleaver():
+    """Kitchen cleaver, 0.9 long, lying flat: blade towards +x, handle towards -x. Root under
+    its centre on the surface it lies on."""
+    m = mk.Model("Cleaver")
+    c = m.node("Mesh")
+    t = 0.02
+    blade = [(-0.05, -0.18), (0.42, -0.18), (0.45, -0.15), (0.45, 0.06), (0.40, 0.08), (-0.05, 0.08)]
+    c.prism(blade, t, (0.0, 0, t / 2), "Steel", plane="xy", bevel=0.006)
+    c.box((0.36, 0.07, 0.05), (-0.24, 0.02, 0.025), "WoodDark", bevel=0.015, segments=2)
+    for x in (-0.32, -0.24, -0.16):
+        c.cyl(0.011, 0.054, (x, 0.02, 0.025), "Brass", n=6, bevel=0)
+    c.cyl(0.012, 0.03, (0.37, 0.02, t / 2), "Black", n=8, bevel=0)      # the hanging hole
+    return m
+
+
+def toy_horse():
+    """Mira's wooden horse on a wheeled board, 0.8 long and 0.8 high, facing -x. Root on
+    the surface under its centre."""
+    m = mk.Model("ToyHorse")
+    h = m.node("Horse")
+    # side profile in the xz plane: head at -x
+    body = [(-0.36, 0.72), (-0.25, 0.78), (-0.18, 0.72), (-0.14, 0.56), (0.22, 0.52), (0.30, 0.50),
+            (0.36, 0.58), (0.34, 0.46), (0.24, 0.40), (0.24, 0.14), (0.18, 0.14), (0.16, 0.38),
+            (-0.06, 0.38), (-0.1, 0.14), (-0.16, 0.14), (-0.16, 0.42), (-0.24, 0.58), (-0.35, 0.64)]
+    h.prism(body, 0.16, (0, 0, 0), "PaleGrey", plane="xz", bevel=0.025, segments=1, bevel_angle=30)
+    for s in (-1, 1):   # legs on the far side paint the same; an ear and a saddle cloth
+        h.box((0.2, 0.02, 0.14), (0.04, s * 0.085, 0.49), "RedPaint", bevel=0.006)
+        h.box((0.03, 0.03, 0.06), (-0.21, s * 0.04, 0.79), "PaleGrey", bevel=0.008)
+        h.cyl(0.012, 0.01, (-0.29, s * 0.081, 0.69), "Black", n=6, axis="y", bevel=0)   # eyes
+    h.box((0.1, 0.04, 0.22), (-0.17, 0, 0.72), "Black", bevel=0.01, rot=(0, -40, 0))              # mane
+    h.box((0.04, 0.03, 0.2), (0.35, 0, 0.45), "Black", bevel=0.01, rot=(0, 25, 0))                # tail
+    h.box((0.72, 0.3, 0.05), (0.04, 0, 0.1), "RedPaint", bevel=0.012)
+    for x in (-0.22, 0.3):
+        for s in (-1, 1):
+            h.cyl(0.065, 0.03, (x, s * 0.17, 0.065), "WoodDark", n=8, axis="y", bevel=0.008)
+    return m
+
+
+def portrait():
+    """The wedding portrait: carved frame 1.2 wide, 1.6 high, 0.1 deep, the canvas inset.
+    Root at the back of the frame, in its middle (it hangs on the wall there); the picture
+    faces -y (engine +z)."""
+    m = mk.Model("Portrait")
+    p = m.node("Frame")
+    W, H, D = 1.2, 1.6, 0.1
+    fw = 0.14
+    for s in (-1, 1):
+        p.box((fw, D, H), (s * (W / 2 - fw / 2), -D / 2, 0), "WoodDark", bevel=0.025, segments=2, grain="z")
+        p.box((W - 2 * fw, D, fw), (0, -D / 2, s * (H / 2 - fw / 2)), "WoodDark", bevel=0.025, segments=2)
+        p.box((0.04, 0.03, H - 2 * fw + 0.02), (s * (W / 2 - fw - 0.005), -D + 0.01, 0), "Brass", bevel=0.01,
+              grain="z")
+        p.box((W - 2 * fw + 0.02, 0.03, 0.04), (0, -D + 0.01, s * (H / 2 - fw - 0.005)), "Brass", bevel=0.01)
+    cw, ch = W - 2 * fw, H - 2 * fw
+    p.box((cw, 0.02, ch), (0, -0.03, 0), "Canvas", bevel=0,
+          uv_fit=("x", "z", cw / 2, -cw / 2, -ch / 2, ch / 2))
+    occ = m.occluder("Wall")
+    occ.box((4, 0.4, 4), (0, 0.2, 0), "Black", bevel=0)
+    return m
+
+
+def candle():
+    """A candle on a brass dish: 0.5 high with its flame. Root under the dish."""
+    m = mk.Model("Candle")
+    c = m.node("Holder")
+    c.lathe([(0, 0), (0.15, 0), (0.16, 0.015), (0.14, 0.03), (0.05, 0.035), (0.04, 0.07), (0, 0.075)], (0, 0, 0),
+            "Brass", n=14)
+    c.torus(0.05, 0.012, (0.17, 0, 0.05), "Brass", n=8, m=6, rot=(0, 0, 0))          # finger ring
+    c.lathe([(0.045, 0.06), (0.045, 0.36), (0.042, 0.38), (0.03, 0.385), (0, 0.385)], (0, 0, 0), "Wax", n=12)
+    c.lathe([(0.05, 0.3), (0.052, 0.32), (0.046, 0.36)], (0, 0, 0), "Wax", n=12)                 # a drip ring
+    c.cyl(0.006, 0.05, (0, 0, 0.405), "Black", n=4, bevel=0)
+    f = m.node("Flame", origin=(0, 0, 0.43))
+    f.lathe([(0, 0.405), (0.016, 0.42), (0.02, 0.44), (0.012, 0.48), (0, 0.52)], (0, 0, 0), "Flame", n=8)
+    return m
+
+
+def lamp():
+    """Table lamp: turned brass base and stem, linen shade, a bulb; 1.6 high. The shade and
+    the bulb are emissive (switch them with the light). Root under the base."""
+    m = mk.Model("Lamp")
+    b = m.node("Base")
+    b.lathe([(0, 0), (0.32, 0), (0.33, 0.03), (0.3, 0.07), (0.18, 0.12), (0.1, 0.16), (0.08, 0.22),
+             (0.05, 0.24), (0.045, 0.9), (0.07, 0.93), (0.05, 0.98), (0.04, 1.05), (0, 1.05)], (0, 0, 0), "Brass",
+            n=16)
+    b.cyl(0.012, 0.4, (0, 0, 1.18), "Brass", n=6, bevel=0)                           # harp rod
+    s = m.node("Shade", origin=(0, 0, 1.2))
+    s.lathe([(0.52, 0.85), (0.5, 0.87), (0.3, 1.52), (0.28, 1.54)], (0, 0, 0), "Shade", n=16)
+    s.lathe([(0.275, 1.535), (0.295, 1.515), (0.495, 0.865), (0.515, 0.845)], (0, 0, 0), "Shade", n=16)  # inside
+    u = m.node("Bulb", origin=(0, 0, 1.2))
+    u.lathe([(0.03, 1.05), (0.035, 1.1), (0.09, 1.16), (0.1, 1.22), (0.08, 1.28), (0.03, 1.31), (0, 1.32)],
+            (0, 0, 0), "Bulb", n=10)
+    m.floor()
+    return m
+
+
+def dollhouse():
+    """Mira's dollhouse: 3.0 wide, 1.2 deep, 3.2 to the ridge, open at the front (-y, engine
+    +z) with six rooms on three floors. Empty nodes Room1..Room6 mark the floor centre of
+    each room (hall, living, dining, kitchen, pantry, study); RoofDial marks the dial on the
+    roof. Root on the floor under the centre."""
+    m = mk.Model("Dollhouse")
+    b = m.node("House")
+    W, D = 3.0, 1.2
+    floors = [0.3, 1.15, 2.0]
+    fh = 0.8
+    b.box((W + 0.2, D + 0.2, 0.3), (0, 0, 0.15), "WoodDark", bevel=0.03, segments=2)               # plinth
+    for z in floors[1:] + [2.85]:
+        b.box((W, D, 0.05), (0, 0, z - 0.025), "WoodPainted", bevel=0.01)
+    for s in (-1, 1):
+        b.box((0.06, D, 2.55), (s * (W / 2 - 0.03), 0, 0.3 + 2.55 / 2), "WoodPainted", bevel=0.015, grain="z")
+    b.box((W, 0.05, 2.55), (0, D / 2 - 0.025, 0.3 + 2.55 / 2), "WoodPainted", bevel=0)
+    b.box((0.05, D - 0.1, 1.7), (0, 0.05, 0.3 + 0.85), "WoodPainted", bevel=0.01, grain="z")     # middle walls
+    b.box((0.05, D - 0.1, fh), (0.4, 0.05, 2.0 + fh / 2), "WoodPainted", bevel=0.01, grain="z")
+    # the roof: two slopes and gable ends, a chimney
+    pitch = math.radians(35)
+    half = W / 2 + 0.15
+    slope = half / math.cos(pitch)
+    for s in (-1, 1):
+        b.box((slope, D + 0.2, 0.06), (s * half / 2, 0, 2.85 + half * math.tan(pitch) / 2 + 0.03), "WoodDark",
+              bevel=0.02, rot=(0, s * math.degrees(pitch), 0))
+    gable = [(-W / 2, 0), (W / 2, 0), (0, W / 2 * math.tan(pitch))]
+    b.prism(gable, 0.04, (0, D / 2 - 0.02, 2.85), "WoodPainted", plane="xz", bevel=0)
+    b.box((0.22, 0.22, 0.5), (0.8, 0.15, 3.3), "WoodPainted", bevel=0.02, grain="z")
+    # window frames cut into the side walls (frames only; the rooms stay open at the front)
+    for s in (-1, 1):
+        for z in (0.75, 1.6, 2.45):
+            b.box((0.02, 0.4, 0.35), (s * (W / 2 + 0.005), 0, z), "WoodDark", bevel=0.005)
+    # the dial on the roof's front slope
+    b.cyl(0.16, 0.04, (0, -(D / 2 + 0.12), 3.25), "Brass", n=16, axis="y", bevel=0.01)
+    for i, (x, z) in enumerate([(-0.75, 0.3), (0.75, 0.3), (-0.75, 1.15), (0.75, 1.15), (-0.55, 2.0),
+                                (0.95, 2.0)]):
+        m.marker(f"Room{i + 1}", (x, 0, z))
+    m.marker("RoofDial", (0, -(D / 2 + 0.14), 3.25))
+    m.floor()
+    return m
+
+
+MODELS = {
+    "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
+    "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
+    "candle": candle, "lamp": lamp, "dollhouse": dollhouse,
+}
+AO_DISTANCE = {"key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
+
+
+def main():
+    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    out = os.path.abspath(args[0] if args else "content/models")
+    names = args[1:] or list(MODELS)
+    os.makedirs(out, exist_ok=True)
+    for name in names:
+        model = MODELS[name]()
+        path = model.build(os.path.join(out, name + ".glb"), ao_distance=AO_DISTANCE.get(name, 1.5))
+        print("wrote", path)
+
+
+main()
