@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 class ModelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / "hushwood-render-models";
+    // One folder per test: ctest runs them side by side.
+    dir = fs::temp_directory_path() /
+          (std::string("hushwood-render-models-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
     assets::setContentRoot(dir.string());
@@ -196,6 +198,26 @@ TEST_F(ModelFixture, ASceneWithABrokenModelLoadsNothing) {
       EXPECT_NE(what.find("Table"), std::string::npos) << what;
     }
     EXPECT_TRUE(world.find("Chair")) << "the scene loaded before stays";
+  }
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// The gallery shows every committed model, and each of them loads (its textures included).
+TEST(GalleryTest, EveryModelLoadsAndStandsInTheGallery) {
+  World world;
+  world.loadSceneNow(HW_SOURCE_DIR "/content/scenes/samples/gallery.json");
+  for (const auto& entry : std::filesystem::directory_iterator(HW_SOURCE_DIR "/content/models")) {
+    if (entry.path().extension() != ".glb") continue;
+    auto o = world.find(entry.path().stem().string());
+    ASSERT_TRUE(o) << entry.path() << " is not in the gallery (python3 tools/scenes/make_gallery.py)";
+    auto r = o->getComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->model) << entry.path();
+    EXPECT_FALSE(r->model->mesh->submeshes().empty()) << entry.path();
   }
 }
 
