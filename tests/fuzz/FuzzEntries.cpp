@@ -52,10 +52,19 @@ void inputScript(const uint8_t* data, size_t size) {
 void settingsStore(const uint8_t* data, size_t size) {
   quietDiagnostics();
   namespace fs = std::filesystem;
-  // One folder per process: the fuzzer's workers and parallel tests do not share a file. In
-  // memory where the machine has it: a fuzzer writes the file many thousand times a second.
-  static const fs::path dir = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-                              ("hushwood-fuzz-settings-" + std::to_string(getpid()));
+  // One folder per process, removed when it ends: the fuzzer's workers and parallel tests do
+  // not share a file. In memory where the machine has it: a fuzzer writes the file many
+  // thousand times a second.
+  struct Scratch {
+    fs::path dir = (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+                   ("hushwood-fuzz-settings-" + std::to_string(getpid()));
+    ~Scratch() {
+      std::error_code ec;
+      fs::remove_all(dir, ec);
+    }
+  };
+  static const Scratch scratch;
+  const fs::path& dir = scratch.dir;
   fs::create_directories(dir);
   const std::string path = (dir / "settings.json").string();
   {
