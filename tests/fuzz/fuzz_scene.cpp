@@ -1,0 +1,7 @@
+// libFuzzer program for hw::fuzz::sceneLoader (see FuzzEntries.h).
+#include "tests/fuzz/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  hw::fuzz::sceneLoader(data, size);
+  return 0;
+}
