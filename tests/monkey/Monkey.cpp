@@ -77,7 +77,7 @@ void loadHouse(World& world, uint64_t seed) {
   std::vector<std::string> files;
   for (auto& f : list) files.push_back(f.get<std::string>());
   world.setBuildList(files);
-  world.loadSceneNow(assets::resolve(files.at(2)), 2);
+  world.loadSceneNow(assets::resolve(files.at(kHouseIndex)), kHouseIndex);
   if (world.activeSceneName() != "House") throw std::runtime_error("build index 2 is not the house");
 }
 
@@ -129,6 +129,9 @@ std::map<const Component*, HouseWatch::Solid> HouseWatch::solids() {
 std::string HouseWatch::checkPlayer() {
   Ref<CharacterCapsule> capsule = world_.findFirst<CharacterCapsule>();
   if (!capsule) return "the player is gone";
+  // A restart brings a new player at the start: no path from where the old one stood.
+  if (capsule != lastCapsule_) haveLast_ = false;
+  lastCapsule_ = capsule;
   const Placement& body = capsule->placement();
   Vector3 feet = body.position();
   Vector3 centre = body.transformPoint(capsule->center);
@@ -343,6 +346,11 @@ std::string Monkey::step() {
   float dt = std::exp(uniform(std::log(1.0f / 240), std::log(1.0f / 10)));
   world_.frame(dt);
   ++figures_.frames;
+  // The game-over panel's main-menu button leaves the play scene: the monkey goes back in.
+  if (world_.activeSceneBuildIndex() != kHouseIndex) {
+    world_.loadSceneNow(assets::resolve(world_.buildList().at(kHouseIndex)), kHouseIndex);
+    note("back into the house");
+  }
   figures_.gameSeconds += dt;
   for (const std::string& line : diagnostics().lines())
     if (line.find("non-finite") != std::string::npos) return "a placement was given a non-finite value: " + line;

@@ -13,7 +13,14 @@
 
 #include "core/World.h"
 
+namespace hw {
+class CharacterCapsule;
+}
+
 namespace hw::monkey {
+
+// The play scene's place in the build list.
+inline constexpr int kHouseIndex = 2;
 
 // What the watch holds true after every frame; the first break ends the run.
 class HouseWatch {
@@ -35,6 +42,7 @@ class HouseWatch {
   World& world_;
   Vector3 min_, max_;  // the floor's extent in x and z, its top and the ceiling's bottom in y
   Vector3 lastCentre_;
+  Ref<CharacterCapsule> lastCapsule_;
   bool haveLast_ = false;
   std::map<const Component*, Solid> lastSolids_;
 };
