@@ -1,9 +1,9 @@
 #include "engine/animation/Animation.h"
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ClipPlayback.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/ClipPlayback.h"
 
 namespace hw {
 
@@ -29,6 +29,8 @@ void Animation::onEnable() {
 void Animation::onDisable() {
   if (auto* s = world().findSystem<AnimationSystem>()) s->remove(*this);
 }
+
+void Animation::onDestroy() { binding_.reset(); }
 
 void Animation::evaluate(float dt) {
   if (!playing_ || !clip) return;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/animation/AnimationSystem.h"
-#include "engine/animation/ClipPlayback.h"
 #include "core/FieldCodecs.h"
 #include "core/World.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/ClipPlayback.h"
 
 namespace hw {
 
@@ -80,6 +80,8 @@ void Animator::onEnable() { world().system<AnimationSystem>().add(*this); }
 void Animator::onDisable() {
   if (auto* s = world().findSystem<AnimationSystem>()) s->remove(*this);
 }
+
+void Animator::onDestroy() { bindings_.clear(); }
 
 void Animator::enter(int state) {
   state_ = state;

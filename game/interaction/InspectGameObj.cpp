@@ -1,9 +1,9 @@
 #include "game/interaction/InspectGameObj.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectPlacement.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/ObjectTrigger.h"
 
@@ -12,17 +12,18 @@ namespace hw {
 HW_REGISTER(InspectGameObj) { t.field("inspectObjFunc", &InspectGameObj::inspectObjFunc); }
 
 void InspectGameObj::start() {
-  cam = Ref<SceneObject>(world().findWithTag("MainCamera"))->getComponent<Camera>();
+  cam = world().findWithTag("MainCamera")->getComponent<Camera>();
   // The object named "InspectButton" with a button on it must exist, or this start fails
   // and the trigger never acts.
-  TestButton = Ref<SceneObject>(world().find("InspectButton"))->getComponent<Button>();
+  TestButton = world().find("InspectButton")->getComponent<Button>();
   rectTransform = TestButton->object().getComponent<RectPlacement>();
   objTrigger = world().findFirst<ObjectTrigger>();
   inspectButton = world().findFirst<InspectButton>();
 }
 
 void InspectGameObj::update() {
-  if (!objTrigger->isTrigger || objTrigger->triggerObject != &object() || !inspectButton->isInspectButtonPressed) return;
+  if (!objTrigger->isTrigger || objTrigger->triggerObject != &object() || !inspectButton->isInspectButtonPressed)
+    return;
   // The bound operations still see the press; it is consumed after the list returns.
   inspectObjFunc.invoke();
   inspectButton->isInspectButtonPressed = false;

@@ -1,9 +1,9 @@
 #include "game/interaction/ItemUseReactions.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/Rotate3DObj.h"
 #include "game/puzzles/InspectItems.h"
 
@@ -45,7 +45,7 @@ HW_REGISTER(RoomObjectsManager) {
 }
 
 void ItemUseTrigger::update() {
-  if (!rotate3DObj->isItemUsed) return;
+  if (!rotate3DObj.last().isItemUsed) return;
   if (doubleDoorScriptRotate) doubleDoorScriptRotate->isLocked = false;
   for (auto& o : showObj) o->setActive(true);
   for (auto& o : hideObj) o->setActive(false);
@@ -57,23 +57,23 @@ void ItemUseTrigger::update() {
 }
 
 void ObjectRevealHide::update() {
-  if (rotate3DObj->isItemUsed) {
+  if (rotate3DObj.last().isItemUsed) {
     for (auto& o : hideObjects) o->setActive(false);
     for (auto& o : showObjects) o->setActive(true);
   }
-  if (rotate3DObj->isCollected) {
+  if (rotate3DObj.last().isCollected) {
     for (auto& o : showHallObject) o->setActive(true);
     for (auto& o : HideHallObject) o->setActive(false);
   }
 }
 
 void MainDoorKey::update() {
-  if (rotate3DObj->isItemUsed) isUnlocked = true;
+  if (rotate3DObj.last().isItemUsed) isUnlocked = true;
   if (isUnlocked) doorAnimator->isLocked = false;
 }
 
 void WoodBreak::update() {
-  if (rotate3DObj->isItemUsed)
+  if (rotate3DObj.last().isItemUsed)
     isItem = true;
   else if (!isItem)
     return;
@@ -95,7 +95,7 @@ Sequence WoodBreak::Wait() {
 
 void RoomObjectsManager::update() {
   // No latch: every frame with both held starts its own wait.
-  if (toyRotate3D->isCollected && KnifeRotate3D->isCollected) startSequence(Wait());
+  if (toyRotate3D.last().isCollected && KnifeRotate3D.last().isCollected) startSequence(Wait());
 }
 
 Sequence RoomObjectsManager::Wait() {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/InspectGameObj.h"
 #include "game/interaction/ObjectTrigger.h"
@@ -66,7 +66,8 @@ void turnWithFingers(World& world, Placement& target, const Placement& camera, f
 }
 
 void Rotate3DObj::start() {
-  inspGameobject = Ref<Placement>(&Ref<SceneObject>(world().find("Search_"))->placement());
+  // Without the inspection point this start fails, as every later step would.
+  inspGameobject = Ref<Placement>(world().find("Search_")->placement());
   inspectButtons = world().findFirst<InspectButton>();
   fPSController = world().findFirst<FPSController>();
   playerMovementScript = world().findFirst<PlayerMovementScript>();
@@ -86,8 +87,7 @@ void Rotate3DObj::start() {
 
   if (invTransf.empty() || !at(invTransf, 0)) {
     invTransf.resize(std::max<size_t>(invTransf.size(), 7));
-    for (int k = 0; k < 7; ++k)
-      at(invTransf, k) = Ref<Placement>(&Ref<SceneObject>(world().findWithTag("Slot" + std::to_string(k + 1)))->placement());
+    for (int k = 0; k < 7; ++k) at(invTransf, k) = world().findWithTag("Slot" + std::to_string(k + 1)).placement();
   }
 }
 

@@ -1,11 +1,11 @@
 #include "game/puzzles/InspectItems.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/Text.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/ObjectTrigger.h"
 
@@ -53,8 +53,8 @@ HW_REGISTER(DoorWoodBlock) {}
 void InspectItems::start() {
   objTrigger = world().findFirst<ObjectTrigger>();
   inspectButton = world().findFirst<InspectButton>();
-  DoorMessage = Ref<SceneObject>(world().find("DoorInfoText"))->getComponent<Text>();
-  doorMsgAnim = Ref<SceneObject>(world().find("DoorPanel"))->getComponent<Animator>();
+  DoorMessage = world().find("DoorInfoText")->getComponent<Text>();
+  doorMsgAnim = world().find("DoorPanel")->getComponent<Animator>();
   if (!targetObj) targetObj = Ref<SceneObject>(object());
 }
 

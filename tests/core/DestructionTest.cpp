@@ -48,11 +48,12 @@ TEST(Destruction, TakesEffectAtTheEndOfTheFrameAndRefsThenReadAbsent) {
   EXPECT_FALSE(objRef);
   EXPECT_FALSE(flagRef);
   EXPECT_EQ(w.find("Victim"), nullptr);
-  // Plain fields stay readable; engine operations fail.
-  EXPECT_TRUE(flagRef->isItemUsed);
-  EXPECT_EQ(objRef->name(), "Victim");
-  EXPECT_THROW(objRef->placement(), MissingReferenceError);
-  EXPECT_THROW(flagRef->object(), MissingReferenceError);
+  // Plain fields stay readable through last(); everything else fails.
+  EXPECT_TRUE(flagRef.last().isItemUsed);
+  EXPECT_EQ(objRef.last().name(), "Victim");
+  EXPECT_THROW(objRef->name(), MissingReferenceError);
+  EXPECT_THROW(objRef.last().placement(), MissingReferenceError);
+  EXPECT_THROW(flagRef.last().object(), MissingReferenceError);
   // Absent and destroyed references compare equal.
   EXPECT_TRUE(objRef == Ref<SceneObject>());
   EXPECT_TRUE(flagRef == nullptr);

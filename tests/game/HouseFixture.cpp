@@ -33,7 +33,7 @@ void HouseTest::TearDown() {
 }
 
 SceneObject& HouseTest::object(const std::string& path) {
-  SceneObject* o = world.findPath(path);
+  Ref<SceneObject> o = world.findPath(path);
   // A stored object lives under its slot: find it by name.
   if (!o && path.find('/') == std::string::npos) o = world.find(path);
   if (!o) throw std::runtime_error("no object " + path);
