@@ -11,7 +11,7 @@ namespace hw {
 
 namespace {
 struct SystemEntry {
-  std::type_index type;
+  const std::type_info* type;
   std::unique_ptr<WorldSystem> system;
 };
 struct SequenceSlot {
@@ -149,14 +149,18 @@ void World::frame(float deltaTime) {
   ++s_->time_.frameCount;
 }
 
-WorldSystem* World::systemOf(std::type_index type) const {
+WorldSystem* World::systemOf(const std::type_info& type) const {
+  // Within one program a type has one type_info: addresses first, and the name comparison
+  // (a string compare for every system passed) only when they find nothing.
   for (auto& e : s_->systems_)
-    if (e.type == type) return e.system.get();
+    if (e.type == &type) return e.system.get();
+  for (auto& e : s_->systems_)
+    if (*e.type == type) return e.system.get();
   return nullptr;
 }
 
-WorldSystem& World::addSystem(std::type_index type, std::unique_ptr<WorldSystem> system) {
-  s_->systems_.push_back({type, std::move(system)});
+WorldSystem& World::addSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system) {
+  s_->systems_.push_back({&type, std::move(system)});
   return *s_->systems_.back().system;
 }
 
@@ -301,30 +305,30 @@ void World::runPendingStart(Behaviour& b) {
 }
 
 void World::updateBehaviours() {
-  if (!s_->updateAdds_.empty()) {
-    bool ordered = s_->updateList_.empty() || s_->updateAdds_.front()->serial_ > s_->updateList_.back()->serial_;
-    s_->updateList_.insert(s_->updateList_.end(), s_->updateAdds_.begin(), s_->updateAdds_.end());
-    s_->updateAdds_.clear();
-    if (!ordered || !std::is_sorted(s_->updateList_.begin(), s_->updateList_.end(),
-                                    [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; }))
-      std::sort(s_->updateList_.begin(), s_->updateList_.end(),
-                [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+  State& st = *s_;
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  if (!st.updateAdds_.empty()) {
+    bool ordered = st.updateList_.empty() || st.updateAdds_.front()->serial_ > st.updateList_.back()->serial_;
+    st.updateList_.insert(st.updateList_.end(), st.updateAdds_.begin(), st.updateAdds_.end());
+    st.updateAdds_.clear();
+    if (!ordered || !std::is_sorted(st.updateList_.begin(), st.updateList_.end(), bySerial))
+      std::sort(st.updateList_.begin(), st.updateList_.end(), bySerial);
   }
-  s_->inUpdate_ = true;
-  ++s_->updateStamp_;
+  st.inUpdate_ = true;
+  const uint64_t stamp = ++st.updateStamp_;
   bool idleFound = false;
-  // Index loop: behaviours created during the step wait in s_->updateAdds_ for the next frame.
-  for (size_t i = 0; i < s_->updateList_.size(); ++i) {
-    Behaviour* b = s_->updateList_[i];
+  // Index loop: behaviours created during the step wait in updateAdds_ for the next frame.
+  for (size_t i = 0; i < st.updateList_.size(); ++i) {
+    Behaviour* b = st.updateList_[i];
     if (!b->hasUpdate_ || b->destroyed_) {
       idleFound = true;
       continue;
     }
-    if (!b->started_ || !b->isActiveAndEnabled() || b->enabledInUpdateStamp_ == s_->updateStamp_) continue;
+    if (!b->started_ || !b->isActiveAndEnabled() || b->enabledInUpdateStamp_ == stamp) continue;
     guard(*b, Moment::Update, [b] { b->update(); });
   }
-  s_->inUpdate_ = false;
-  if (idleFound) std::erase_if(s_->updateList_, [](Behaviour* b) { return !b->hasUpdate_ || b->destroyed_; });
+  st.inUpdate_ = false;
+  if (idleFound) std::erase_if(st.updateList_, [](Behaviour* b) { return !b->hasUpdate_ || b->destroyed_; });
 }
 
 // ---- destruction ----
@@ -424,6 +428,7 @@ void World::endOfFrame() {
 }
 
 void World::freeGraves() {
+  if (s_->graveObjects_.empty() && s_->graveComponents_.empty()) return;
   // Freeing one grave drops the Refs its components held, which may free another: repeat
   // until a pass frees nothing.
   auto unreferenced = [](const std::shared_ptr<SceneObject>& o) {
@@ -549,22 +554,23 @@ size_t World::liveSequenceCount() const {
 }
 
 void World::resumeSequences() {
-  const size_t n = s_->sequences_.size();
+  State& st = *s_;
+  const size_t n = st.sequences_.size();
   bool anyDead = false;
   for (size_t i = 0; i < n; ++i) {
-    if (s_->sequences_[i].dead) {
+    if (st.sequences_[i].dead) {
       anyDead = true;
       continue;
     }
-    Sequence::Handle h = s_->sequences_[i].handle;
+    Sequence::Handle h = st.sequences_[i].handle;
     auto& p = h.promise();
-    bool due = p.startFrame < s_->time_.frameCount &&
-               (p.waitsForTime ? s_->time_.time >= p.resumeAt - 1e-9 : s_->time_.frameCount >= p.resumeFrame);
+    bool due = p.startFrame < st.time_.frameCount &&
+               (p.waitsForTime ? st.time_.time >= p.resumeAt - 1e-9 : st.time_.frameCount >= p.resumeFrame);
     if (!due) continue;
-    s_->runningSequences_.push_back(h);
+    st.runningSequences_.push_back(h);
     h.resume();
-    s_->runningSequences_.pop_back();
-    SequenceSlot& slot = s_->sequences_[i];
+    st.runningSequences_.pop_back();
+    SequenceSlot& slot = st.sequences_[i];
     if (slot.dead) {
       // Ended while it ran (its object was deactivated from inside it).
       if (slot.handle) slot.handle.destroy();
@@ -585,7 +591,7 @@ void World::resumeSequences() {
       anyDead = true;
     }
   }
-  if (anyDead) std::erase_if(s_->sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
+  if (anyDead) std::erase_if(st.sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
 }
 
 // ---- time ----

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "core/AppServices.h"
@@ -238,8 +238,8 @@ class World {
   // the world.
   struct State;
 
-  WorldSystem* systemOf(std::type_index type) const;
-  WorldSystem& addSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
+  WorldSystem* systemOf(const std::type_info& type) const;
+  WorldSystem& addSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system);
   void runStage(FrameStage s);
   void updateBehaviours();
   void resumeSequences();
