@@ -165,9 +165,18 @@ TEST(References, ADestroyedTargetStaysReadableWhileReferencedAndIsFreedOnceNot) 
     SceneObject& key = w.createObject("Key");
     Flags& flags = key.addComponent<Flags>();
     flags.freed = &freed;
-    Ref<Flags> flagRef(flags);
-    Ref<SceneObject> objectRef(key);
-    Ref<Placement> placementRef(key.placement());
+    // Behaviours keep copies of what they found: the copies are what holds the key.
+    Ref<Flags> flagRef;
+    Ref<SceneObject> objectRef;
+    Ref<Placement> placementRef;
+    {
+      Ref<Flags> found(flags);
+      Ref<SceneObject> object(key);
+      Ref<Placement> placement(key.placement());
+      flagRef = found;
+      objectRef = object;
+      placementRef = placement;
+    }
     flags.isItemUsed = true;
     if (c.componentAlone)
       w.destroy(flags);
