@@ -1,8 +1,8 @@
 #include "game/interaction/InspectButton.h"
 
+#include "core/FieldCodecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "core/FieldCodecs.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
@@ -36,10 +36,13 @@ void InspectButton::start() {
   objTrigger = world().findFirst<ObjectTrigger>();
   objInventory = world().findFirst<ObjInventory>();
   inventoryObj = world().findFirst<InventoryObj>();
-  inspectBut->onClick.addListener([this] { InspectButtonPress(); });
-  closeButton->onClick.addListener([this] { CloseButtonPressed(); });
-  collectButton->onClick.addListener([this] { CollectButtonPressed(); });
-  useItemButton->onClick.addListener([this] { UseItemBtnPressed(); });
+  // The buttons may outlive this behaviour: through a Ref, a later click fails instead of
+  // writing into memory that is gone.
+  Ref<InspectButton> self(this);
+  inspectBut->onClick.addListener([self] { self->InspectButtonPress(); });
+  closeButton->onClick.addListener([self] { self->CloseButtonPressed(); });
+  collectButton->onClick.addListener([self] { self->CollectButtonPressed(); });
+  useItemButton->onClick.addListener([self] { self->UseItemBtnPressed(); });
 }
 
 void InspectButton::update() {
