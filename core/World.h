@@ -226,7 +226,8 @@ class World {
   // Registers objects built by the scene loader and brings them to life in creation order.
   void adopt(std::vector<std::shared_ptr<SceneObject>>& built);
   uint64_t nextSerial();
-  // Destroyed objects and components still in memory because Refs point at them.
+  // Graves still in memory because Refs point at them: destroyed objects (each with its
+  // components) and components destroyed on their own.
   size_t graveCount() const;
 
  private:
