@@ -110,8 +110,8 @@ class Behaviour : public Component {
   bool hasUpdate_ = true;
   bool inUpdateList_ = false;
   bool startQueued_ = false;
+  int liveSequences_ = 0;  // next to the flags: the behaviour stays 64 bytes
   uint64_t enabledInUpdateStamp_ = 0;
-  int liveSequences_ = 0;
 };
 
 }  // namespace hw

@@ -208,6 +208,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  uint32_t refs_ = 0;  // in the padding after layer_
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once the world has brought it to life
   bool destroyed_ = false;
@@ -215,7 +216,6 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool kept_ = false;
   bool registered_ = false;  // part of the world's object list
   uint64_t serial_ = 0;
-  uint32_t refs_ = 0;
   Placement placement_;
   std::vector<std::shared_ptr<Component>> components_;
 };
