@@ -10,8 +10,12 @@ namespace hw {
 
 Component::~Component() = default;
 
+std::string destroyedMessage(const Component& c) {
+  return "a " + c.typeName() + " has been destroyed but is still used";
+}
+
 SceneObject& Component::object() const {
-  if (destroyed_ || !owner_) throw MissingReferenceError("a " + typeName() + " has been destroyed but is still used");
+  if (destroyed_ || !owner_) throw MissingReferenceError(destroyedMessage(*this));
   return *owner_;
 }
 
@@ -20,8 +24,8 @@ Placement& Component::placement() const { return object().placement(); }
 World& Component::world() const { return object().world(); }
 
 void Component::setEnabled(bool on) {
+  if (destroyed_) throw MissingReferenceError(destroyedMessage(*this));
   if (on == enabled_) return;
-  if (destroyed_) throw MissingReferenceError("a " + typeName() + " has been destroyed but is still used");
   enabled_ = on;
   if (owner_ && owner_->registered_) owner_->world().componentEnabledChanged(*this, on);
 }

@@ -36,11 +36,14 @@ class Component : public std::enable_shared_from_this<Component> {
   World& world() const;
 
   bool enabled() const { return enabled_; }
-  // Enabling an enabled component or disabling a disabled one changes nothing.
+  // Enabling an enabled component or disabling a disabled one changes nothing; either
+  // fails with MissingReferenceError once the component is destroyed.
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
 
   uint64_t serial() const { return serial_; }
+  // How many Refs point at this component; a destroyed one is freed when none do.
+  uint32_t refCount() const { return refs_; }
   // The registered type name, or the C++ name when the type is not registered.
   std::string typeName() const;
   const TypeInfo* typeInfo() const;
@@ -56,13 +59,19 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class SceneObject;
   friend class World;
-  SceneObject* owner_ = nullptr;  // valid while !destroyed_; see object()
+  friend uint32_t* refCounter(Component* c) { return &c->refs_; }
+  // Valid while !destroyed_; a component destroyed on its own loses it (see object()).
+  SceneObject* owner_ = nullptr;
   uint64_t serial_ = 0;
+  uint32_t refs_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool destroyed_ = false;
   bool destroyPending_ = false;
 };
+
+// What a failed operation on a destroyed component says (see Ref).
+std::string destroyedMessage(const Component& c);
 
 class Behaviour : public Component {
  public:
@@ -101,8 +110,8 @@ class Behaviour : public Component {
   bool hasUpdate_ = true;
   bool inUpdateList_ = false;
   bool startQueued_ = false;
+  int liveSequences_ = 0;  // next to the flags: the behaviour stays 64 bytes
   uint64_t enabledInUpdateStamp_ = 0;
-  int liveSequences_ = 0;
 };
 
 }  // namespace hw

@@ -509,7 +509,7 @@ class Builder final : public FieldReader {
       if (first.size() == p.size()) return o.get();
       if (Placement* c = o->placement().find(p.substr(first.size() + 1))) return &c->object();
     }
-    return world_.findPath(p);
+    return world_.findPath(p).get();
   }
 
   World& world_;

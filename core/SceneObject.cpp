@@ -34,9 +34,14 @@ std::shared_ptr<Placement> Placement::shared_from_this() const {
   return std::shared_ptr<Placement>(owner_->shared_from_this(), const_cast<Placement*>(this));
 }
 
+std::string destroyedMessage(const SceneObject& o) {
+  return "the object \"" + o.name() + "\" has been destroyed but is still used";
+}
+
+std::string destroyedMessage(const Placement& p) { return destroyedMessage(*p.owner_); }
+
 void Placement::check() const {
-  if (!owner_->alive())
-    throw MissingReferenceError("the object \"" + owner_->name() + "\" has been destroyed but is still used");
+  if (!owner_->alive()) throw MissingReferenceError(destroyedMessage(*owner_));
 }
 
 bool Placement::refuseNonFinite(const Placement& p, bool finite, const char* what) {
@@ -80,12 +85,14 @@ Quaternion Placement::rotation() const {
 
 void Placement::setRotation(Quaternion q) {
   check();
+  if (refuseNonFinite(*this, q.isFinite(), "rotation")) return;
   q = Quaternion::normalize(q);
   setLocalRotation(parent_ ? Quaternion::inverse(parent_->rotation()) * q : q);
 }
 
 void Placement::setLocalRotation(Quaternion q) {
   check();
+  if (refuseNonFinite(*this, q.isFinite(), "rotation")) return;
   localRotation_ = Quaternion::normalize(q);
   touch();
 }
@@ -214,6 +221,8 @@ void Placement::rotateAround(Vector3 point, Vector3 axis, float degrees) {
 }
 
 void Placement::lookAt(Vector3 target, Vector3 worldUp) {
+  check();
+  if (refuseNonFinite(*this, target.isFinite() && worldUp.isFinite(), "look target")) return;
   Vector3 dir = target - position();
   if (dir.sqrMagnitude() < 1e-12f) return;
   setRotation(Quaternion::lookRotation(dir, worldUp));
@@ -227,7 +236,7 @@ SceneObject::SceneObject(World& world, std::string name)
 SceneObject::~SceneObject() = default;
 
 void SceneObject::check() const {
-  if (destroyed_) throw MissingReferenceError("the object \"" + name_ + "\" has been destroyed but is still used");
+  if (destroyed_) throw MissingReferenceError(destroyedMessage(*this));
 }
 
 void SceneObject::setLayer(int layer) {

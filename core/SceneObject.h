@@ -20,6 +20,7 @@ enum class Space { Self, World };
 // Position, rotation and scale of one scene object, in the world and relative to its parent.
 // World values are computed from the parent chain on demand, so children follow their parent
 // at once. Every operation fails with MissingReferenceError once the object is destroyed.
+// Non-finite positions, rotations and scales are refused with a diagnostic and change nothing.
 class Placement {
  public:
   explicit Placement(SceneObject& owner) : owner_(&owner) {}
@@ -107,6 +108,10 @@ class Placement {
  private:
   friend class SceneObject;
   friend class World;
+  // A Ref to a placement counts on its object.
+  friend uint32_t* refCounter(Placement* p) { return p->ownerRefs(); }
+  friend std::string destroyedMessage(const Placement& p);
+  uint32_t* ownerRefs() const;
   void check() const;
   void touch();
   static bool refuseNonFinite(const Placement& p, bool finite, const char* what);
@@ -185,6 +190,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool kept() const { return kept_; }
   bool destroyPending() const { return destroyPending_; }
   uint64_t serial() const { return serial_; }
+  // How many Refs point at this object or its placement; a destroyed object is freed when
+  // neither they nor Refs to its components remain.
+  uint32_t refCount() const { return refs_; }
   // "Root/Child/Grandchild", for messages.
   std::string path() const;
 
@@ -192,12 +200,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   friend class World;
   friend class Placement;
   friend class Component;
+  friend class Ref<SceneObject>;
+  friend uint32_t* refCounter(SceneObject* o) { return &o->refs_; }
   void check() const;
 
   World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  uint32_t refs_ = 0;  // in the padding after layer_
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once the world has brought it to life
   bool destroyed_ = false;
@@ -208,6 +219,18 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   Placement placement_;
   std::vector<std::shared_ptr<Component>> components_;
 };
+
+// What a failed operation on a destroyed object or its placement says (see Ref).
+std::string destroyedMessage(const SceneObject& o);
+std::string destroyedMessage(const Placement& p);
+
+inline uint32_t* Placement::ownerRefs() const { return &owner_->refs_; }
+
+template <class T>
+Ref<Placement> Ref<T>::placement() const requires std::is_same_v<T, SceneObject> {
+  // A destroyed object's placement tests false too, and says whose it was when used.
+  return raw_ && !ptr_.expired() ? Ref<Placement>(&raw_->placement_) : Ref<Placement>();
+}
 
 }  // namespace hw
 

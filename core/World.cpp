@@ -3,10 +3,74 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <unordered_set>
 
 #include "core/SceneLoader.h"
 
 namespace hw {
+
+namespace {
+struct SystemEntry {
+  const std::type_info* type;
+  std::unique_ptr<WorldSystem> system;
+};
+struct SequenceSlot {
+  Sequence::Handle handle;
+  Behaviour* owner;
+  bool dead;
+};
+struct DelayedDestroy {
+  double at;
+  std::shared_ptr<SceneObject> object;
+  std::shared_ptr<Component> component;
+};
+}  // namespace
+
+struct World::State {
+  std::vector<std::shared_ptr<SceneObject>> objects_;
+  std::vector<SystemEntry> systems_;
+
+  std::vector<Behaviour*> updateList_;
+  std::vector<Behaviour*> updateAdds_;
+  std::vector<Behaviour*> pendingStarts_;
+  std::vector<Behaviour*> startBatch_;
+  bool inUpdate_ = false;
+  uint64_t updateStamp_ = 0;
+
+  std::vector<SequenceSlot> sequences_;
+  std::vector<Sequence::Handle> runningSequences_;
+
+  std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
+  std::vector<std::shared_ptr<Component>> destroyComponents_;
+  std::vector<DelayedDestroy> delayedDestroys_;
+  // Destroyed objects (with their components) and components destroyed on their own stay
+  // here while Refs point at them, so those Refs read absent while plain fields stay
+  // readable. Leaving the scene frees whatever is left.
+  std::vector<std::shared_ptr<SceneObject>> graveObjects_;
+  std::vector<std::shared_ptr<Component>> graveComponents_;
+
+  std::unordered_set<uint64_t> notedFailures_;
+  uint64_t serialCounter_ = 0;
+
+  GameTime time_;
+  ScreenSize screen_;
+  std::function<double()> realtimeSource_;
+  std::function<LocalDateTime()> dateSource_;
+  Random random_;
+  std::unique_ptr<Settings> settings_ = std::make_unique<Settings>("");
+  std::unique_ptr<AppServices> app_ = std::make_unique<AppServices>();
+
+  std::vector<std::string> buildList_;
+  // Each build-list scene's own name, read from its file the first time a name is asked for.
+  std::vector<std::string> buildNames_;
+  int activeBuildIndex_ = -1;
+  std::string activeSceneName_;
+  std::shared_ptr<SceneData> activeScene_;
+  std::shared_ptr<SceneData> pendingScene_;
+  int pendingBuildIndex_ = -1;
+  std::shared_ptr<SceneLoadHandle> backgroundLoad_;
+  int backgroundBuildIndex_ = -1;
+};
 
 const char* momentName(Moment m) {
   static const char* names[] = {
@@ -17,14 +81,14 @@ const char* momentName(Moment m) {
   return names[static_cast<int>(m)];
 }
 
-World::World() : settings_(std::make_unique<Settings>("")), app_(std::make_unique<AppServices>()) {}
+World::World() : s_(std::make_unique<State>()) {}
 
 World::~World() {
   // Sequence frames refer to their behaviours; end them before anything else goes.
-  for (auto& s : sequences_)
+  for (auto& s : s_->sequences_)
     if (s.handle) s.handle.destroy();
-  sequences_.clear();
-  systems_.clear();
+  s_->sequences_.clear();
+  s_->systems_.clear();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -32,22 +96,22 @@ World::~World() {
 // ---------------------------------------------------------------------------------------
 void World::frame(float deltaTime) {
   // 1. Advance time: constant for the whole frame.
-  time_.deltaTime = deltaTime;
-  time_.time += deltaTime;
-  time_.realtime = realtimeSource_ ? realtimeSource_() : time_.time;
+  s_->time_.deltaTime = deltaTime;
+  s_->time_.time += deltaTime;
+  s_->time_.realtime = s_->realtimeSource_ ? s_->realtimeSource_() : s_->time_.time;
 
   // 2. Read input (device events or a script); then deliver queued service callbacks (ads)
   //    and advance background scene loads.
   runStage(FrameStage::Input);
   runStage(FrameStage::Callbacks);
-  if (backgroundLoad_ && !backgroundLoad_->done_) {
-    SceneLoadHandle& h = *backgroundLoad_;
+  if (s_->backgroundLoad_ && !s_->backgroundLoad_->done_) {
+    SceneLoadHandle& h = *s_->backgroundLoad_;
     if (!h.data_) {
-      h.data_ = prepareScene(backgroundBuildIndex_);
+      h.data_ = prepareScene(s_->backgroundBuildIndex_);
       if (h.data_) h.progress_ = 0.9f;
-    } else if (h.allowSceneActivation && !pendingScene_) {
-      pendingScene_ = h.data_;
-      pendingBuildIndex_ = backgroundBuildIndex_;
+    } else if (h.allowSceneActivation && !s_->pendingScene_) {
+      s_->pendingScene_ = h.data_;
+      s_->pendingBuildIndex_ = s_->backgroundBuildIndex_;
     }
   }
 
@@ -82,20 +146,54 @@ void World::frame(float deltaTime) {
   runStage(FrameStage::Overlay);
   runStage(FrameStage::Present);
 
-  ++time_.frameCount;
+  ++s_->time_.frameCount;
+}
+
+WorldSystem* World::systemOf(const std::type_info& type) const {
+  // Within one program a type has one type_info: addresses first, and the name comparison
+  // (a string compare for every system passed) only when they find nothing.
+  for (auto& e : s_->systems_)
+    if (e.type == &type) return e.system.get();
+  for (auto& e : s_->systems_)
+    if (*e.type == type) return e.system.get();
+  return nullptr;
+}
+
+WorldSystem& World::addSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system) {
+  s_->systems_.push_back({&type, std::move(system)});
+  return *s_->systems_.back().system;
 }
 
 void World::runStage(FrameStage s) {
   // Index loop: a stage may create another system.
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i].system->stage(s);
+  for (size_t i = 0; i < s_->systems_.size(); ++i) s_->systems_[i].system->stage(s);
 }
 
 void World::noteFailure(const Component& c, Moment m, const char* what) {
   uint64_t key = c.serial() * 32 + static_cast<uint64_t>(m);
-  if (!notedFailures_.insert(key).second) return;
+  if (!s_->notedFailures_.insert(key).second) return;
   std::string where = c.owner_ ? c.owner_->path() : std::string("?");
   diagnostic("[" + where + "] " + c.typeName() + "." + momentName(m) + " failed: " + what);
 }
+
+// ---- plain state ----
+
+const std::vector<std::shared_ptr<SceneObject>>& World::objects() const { return s_->objects_; }
+bool World::inUpdateStep() const { return s_->inUpdate_; }
+uint64_t World::nextSerial() { return ++s_->serialCounter_; }
+const GameTime& World::time() const { return s_->time_; }
+void World::setRealtimeSource(std::function<double()> source) { s_->realtimeSource_ = std::move(source); }
+void World::setLocalDateTimeSource(std::function<LocalDateTime()> source) { s_->dateSource_ = std::move(source); }
+Random& World::random() { return s_->random_; }
+Settings& World::settings() { return *s_->settings_; }
+void World::setSettings(std::unique_ptr<Settings> settings) { s_->settings_ = std::move(settings); }
+AppServices& World::app() { return *s_->app_; }
+void World::setAppServices(std::unique_ptr<AppServices> app) { s_->app_ = std::move(app); }
+ScreenSize& World::screen() { return s_->screen_; }
+const ScreenSize& World::screen() const { return s_->screen_; }
+const std::vector<std::string>& World::buildList() const { return s_->buildList_; }
+int World::activeSceneBuildIndex() const { return s_->activeBuildIndex_; }
+const std::string& World::activeSceneName() const { return s_->activeSceneName_; }
 
 // ---- objects ----
 
@@ -109,7 +207,7 @@ SceneObject& World::createObject(std::string name) {
 void World::registerObject(std::shared_ptr<SceneObject> o) {
   o->registered_ = true;
   SceneObject& ref = *o;
-  objects_.push_back(std::move(o));
+  s_->objects_.push_back(std::move(o));
   Placement* p = ref.placement_.parent_;
   bool active = ref.activeSelf_ && (!p || p->owner_->activeInHierarchy_);
   if (active) setHierarchyActive(ref, true);
@@ -119,7 +217,7 @@ void World::adopt(std::vector<std::shared_ptr<SceneObject>>& built) {
   // Every object exists and can be found before the first creation moment runs.
   for (auto& o : built) {
     o->registered_ = true;
-    objects_.push_back(o);
+    s_->objects_.push_back(o);
   }
   for (auto& o : built) {
     Placement* p = o->placement_.parent_;
@@ -139,11 +237,11 @@ void World::bringToLife(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!c.awoken_) {
     c.awoken_ = true;
-    if (b) updateAdds_.push_back(b);
+    if (b) s_->updateAdds_.push_back(b);
     guard(c, Moment::Awake, [&] { c.awake(); });
   }
   if (c.enabled_ && c.isActiveAndEnabled()) {
-    if (b && inUpdate_) b->enabledInUpdateStamp_ = updateStamp_;
+    if (b && s_->inUpdate_) b->enabledInUpdateStamp_ = s_->updateStamp_;
     guard(c, Moment::OnEnable, [&] { c.onEnable(); });
     if (b) queueStart(*b);
   }
@@ -172,7 +270,7 @@ void World::componentEnabledChanged(Component& c, bool enabled) {
   if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (enabled) {
-    if (b && inUpdate_) b->enabledInUpdateStamp_ = updateStamp_;
+    if (b && s_->inUpdate_) b->enabledInUpdateStamp_ = s_->updateStamp_;
     guard(c, Moment::OnEnable, [&] { c.onEnable(); });
     if (b) queueStart(*b);
   } else {
@@ -183,19 +281,19 @@ void World::componentEnabledChanged(Component& c, bool enabled) {
 void World::queueStart(Behaviour& b) {
   if (b.started_ || b.startQueued_) return;
   b.startQueued_ = true;
-  pendingStarts_.push_back(&b);
+  s_->pendingStarts_.push_back(&b);
 }
 
 void World::runPendingStarts() {
-  while (!pendingStarts_.empty()) {
-    startBatch_.swap(pendingStarts_);
-    std::sort(startBatch_.begin(), startBatch_.end(),
+  while (!s_->pendingStarts_.empty()) {
+    s_->startBatch_.swap(s_->pendingStarts_);
+    std::sort(s_->startBatch_.begin(), s_->startBatch_.end(),
               [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
-    for (Behaviour* b : startBatch_) {
+    for (Behaviour* b : s_->startBatch_) {
       b->startQueued_ = false;
       runPendingStart(*b);
     }
-    startBatch_.clear();
+    s_->startBatch_.clear();
   }
 }
 
@@ -207,30 +305,30 @@ void World::runPendingStart(Behaviour& b) {
 }
 
 void World::updateBehaviours() {
-  if (!updateAdds_.empty()) {
-    bool ordered = updateList_.empty() || updateAdds_.front()->serial_ > updateList_.back()->serial_;
-    updateList_.insert(updateList_.end(), updateAdds_.begin(), updateAdds_.end());
-    updateAdds_.clear();
-    if (!ordered || !std::is_sorted(updateList_.begin(), updateList_.end(),
-                                    [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; }))
-      std::sort(updateList_.begin(), updateList_.end(),
-                [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; });
+  State& st = *s_;
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  if (!st.updateAdds_.empty()) {
+    bool ordered = st.updateList_.empty() || st.updateAdds_.front()->serial_ > st.updateList_.back()->serial_;
+    st.updateList_.insert(st.updateList_.end(), st.updateAdds_.begin(), st.updateAdds_.end());
+    st.updateAdds_.clear();
+    if (!ordered || !std::is_sorted(st.updateList_.begin(), st.updateList_.end(), bySerial))
+      std::sort(st.updateList_.begin(), st.updateList_.end(), bySerial);
   }
-  inUpdate_ = true;
-  ++updateStamp_;
+  st.inUpdate_ = true;
+  const uint64_t stamp = ++st.updateStamp_;
   bool idleFound = false;
   // Index loop: behaviours created during the step wait in updateAdds_ for the next frame.
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Behaviour* b = updateList_[i];
+  for (size_t i = 0; i < st.updateList_.size(); ++i) {
+    Behaviour* b = st.updateList_[i];
     if (!b->hasUpdate_ || b->destroyed_) {
       idleFound = true;
       continue;
     }
-    if (!b->started_ || !b->isActiveAndEnabled() || b->enabledInUpdateStamp_ == updateStamp_) continue;
+    if (!b->started_ || !b->isActiveAndEnabled() || b->enabledInUpdateStamp_ == stamp) continue;
     guard(*b, Moment::Update, [b] { b->update(); });
   }
-  inUpdate_ = false;
-  if (idleFound) std::erase_if(updateList_, [](Behaviour* b) { return !b->hasUpdate_ || b->destroyed_; });
+  st.inUpdate_ = false;
+  if (idleFound) std::erase_if(st.updateList_, [](Behaviour* b) { return !b->hasUpdate_ || b->destroyed_; });
 }
 
 // ---- destruction ----
@@ -238,21 +336,21 @@ void World::updateBehaviours() {
 void World::destroy(SceneObject& object, float delay) {
   if (object.destroyed_ || object.destroyPending_) return;
   if (delay > 0) {
-    delayedDestroys_.push_back({time_.time + delay, object.shared_from_this(), nullptr});
+    s_->delayedDestroys_.push_back({s_->time_.time + delay, object.shared_from_this(), nullptr});
     return;
   }
   object.destroyPending_ = true;
-  destroyObjects_.push_back(object.shared_from_this());
+  s_->destroyObjects_.push_back(object.shared_from_this());
 }
 
 void World::destroy(Component& component, float delay) {
   if (component.destroyed_ || component.destroyPending_) return;
   if (delay > 0) {
-    delayedDestroys_.push_back({time_.time + delay, nullptr, component.shared_from_this()});
+    s_->delayedDestroys_.push_back({s_->time_.time + delay, nullptr, component.shared_from_this()});
     return;
   }
   component.destroyPending_ = true;
-  destroyComponents_.push_back(component.shared_from_this());
+  s_->destroyComponents_.push_back(component.shared_from_this());
 }
 
 void World::finalDestroy(Component& c) {
@@ -277,73 +375,105 @@ void World::finalDestroy(SceneObject& o) {
 }
 
 void World::endOfFrame() {
-  for (auto& d : delayedDestroys_)
-    if (time_.time >= d.at - 1e-9) {
+  for (auto& d : s_->delayedDestroys_)
+    if (s_->time_.time >= d.at - 1e-9) {
       if (d.object) destroy(*d.object);
       if (d.component) destroy(*d.component);
       d.object.reset();
       d.component.reset();
     }
-  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.object && !d.component; });
+  std::erase_if(s_->delayedDestroys_, [](const DelayedDestroy& d) { return !d.object && !d.component; });
 
   // onDestroy moments may destroy more; keep going until nothing is left.
   bool any = false;
-  while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
+  while (!s_->destroyComponents_.empty() || !s_->destroyObjects_.empty()) {
     any = true;
-    auto comps = std::move(destroyComponents_);
-    destroyComponents_.clear();
+    auto comps = std::move(s_->destroyComponents_);
+    s_->destroyComponents_.clear();
     for (auto& c : comps) {
       finalDestroy(*c);
-      if (c->owner_ && !c->owner_->destroyed_) std::erase(c->owner_->components_, c);
-      graveComponents_.push_back(std::move(c));
+      // A component of a destroyed object stays with it, in the object's grave.
+      if (c->owner_ && !c->owner_->destroyed_) {
+        std::erase(c->owner_->components_, c);
+        c->owner_ = nullptr;  // the object may go long before the component
+        s_->graveComponents_.push_back(std::move(c));
+      }
     }
-    auto objs = std::move(destroyObjects_);
-    destroyObjects_.clear();
-    for (auto& o : objs) {
-      finalDestroy(*o);
-      graveObjects_.push_back(std::move(o));
-    }
+    auto objs = std::move(s_->destroyObjects_);
+    s_->destroyObjects_.clear();
+    for (auto& o : objs) finalDestroy(*o);
   }
-  if (any) std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+  if (any) {
+    // Every destroyed object goes to the grave, children destroyed with their parent too.
+    for (auto& o : s_->objects_)
+      if (o->destroyed_) s_->graveObjects_.push_back(o);
+    std::erase_if(s_->objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+    // Nothing may point at a destroyed behaviour once its memory can go.
+    auto gone = [](Behaviour* b) { return b->destroyed_; };
+    std::erase_if(s_->updateList_, gone);
+    std::erase_if(s_->updateAdds_, gone);
+    std::erase_if(s_->pendingStarts_, gone);
+  }
+  freeGraves();
 
-  if (pendingScene_) {
-    auto data = std::move(pendingScene_);
-    pendingScene_.reset();
+  if (s_->pendingScene_) {
+    auto data = std::move(s_->pendingScene_);
+    s_->pendingScene_.reset();
     try {
-      switchScene(std::move(data), pendingBuildIndex_);
+      switchScene(std::move(data), s_->pendingBuildIndex_);
     } catch (const SceneError& e) {
       diagnostic(e.what());  // the old scene stays
     }
   }
 }
 
+void World::freeGraves() {
+  if (s_->graveObjects_.empty() && s_->graveComponents_.empty()) return;
+  // Freeing one grave drops the Refs its components held, which may free another: repeat
+  // until a pass frees nothing.
+  auto unreferenced = [](const std::shared_ptr<SceneObject>& o) {
+    if (o->refs_) return false;
+    for (auto& c : o->components_)
+      if (c->refs_) return false;
+    return true;
+  };
+  auto unreferencedComponent = [](const std::shared_ptr<Component>& c) { return c->refs_ == 0; };
+  for (size_t before = SIZE_MAX; before != s_->graveObjects_.size() + s_->graveComponents_.size();) {
+    before = s_->graveObjects_.size() + s_->graveComponents_.size();
+    std::erase_if(s_->graveComponents_, unreferencedComponent);
+    std::erase_if(s_->graveObjects_, unreferenced);
+  }
+}
+
+size_t World::graveCount() const { return s_->graveObjects_.size() + s_->graveComponents_.size(); }
+
 // ---- finding ----
 
-SceneObject* World::find(const std::string& name) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyed_ && o->name_ == name) return o.get();
-  return nullptr;
+Ref<SceneObject> World::find(const std::string& name) const {
+  for (auto& o : s_->objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->name_ == name) return Ref<SceneObject>(o);
+  return {};
 }
 
-SceneObject* World::findWithTag(const std::string& tag) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) return o.get();
-  return nullptr;
+Ref<SceneObject> World::findWithTag(const std::string& tag) const {
+  for (auto& o : s_->objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) return Ref<SceneObject>(o);
+  return {};
 }
 
-void World::findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const {
-  for (auto& o : objects_)
-    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) out.push_back(o.get());
+void World::findAllWithTag(const std::string& tag, std::vector<Ref<SceneObject>>& out) const {
+  for (auto& o : s_->objects_)
+    if (o->activeInHierarchy_ && !o->destroyed_ && o->tag_ == tag) out.emplace_back(o);
 }
 
-SceneObject* World::findPath(const std::string& path) const {
+Ref<SceneObject> World::findPath(const std::string& path) const {
   std::string first = path.substr(0, path.find('/'));
-  for (auto& o : objects_) {
+  for (auto& o : s_->objects_) {
     if (o->destroyed_ || o->placement_.parent_ || o->name_ != first) continue;
-    if (first.size() == path.size()) return o.get();
-    if (Placement* p = o->placement_.find(path.substr(first.size() + 1))) return p->owner_;
+    if (first.size() == path.size()) return Ref<SceneObject>(o);
+    if (Placement* p = o->placement_.find(path.substr(first.size() + 1))) return Ref<SceneObject>(p->owner_);
   }
-  return nullptr;
+  return {};
 }
 
 // ---- templates ----
@@ -380,14 +510,14 @@ void World::startSequence(Behaviour& owner, Sequence seq) {
                                 (owner.owner_ ? owner.owner_->path() : std::string("?")) + "\" is inactive");
   Sequence::Handle h = seq.release();
   h.promise().world = this;
-  sequences_.push_back({h, &owner, false});
+  s_->sequences_.push_back({h, &owner, false});
   ++owner.liveSequences_;
-  size_t index = sequences_.size() - 1;
+  size_t index = s_->sequences_.size() - 1;
   // The body runs at once, up to its first wait.
-  runningSequences_.push_back(h);
+  s_->runningSequences_.push_back(h);
   h.resume();
-  runningSequences_.pop_back();
-  SequenceSlot& slot = sequences_[index];
+  s_->runningSequences_.pop_back();
+  SequenceSlot& slot = s_->sequences_[index];
   if (slot.dead) {
     if (slot.handle) slot.handle.destroy();
     slot.handle = {};
@@ -405,11 +535,12 @@ void World::startSequence(Behaviour& owner, Sequence seq) {
 
 void World::endSequencesOf(Behaviour& owner) {
   if (owner.liveSequences_ == 0) return;
-  for (auto& s : sequences_) {
+  for (auto& s : s_->sequences_) {
     if (s.dead || s.owner != &owner) continue;
     s.dead = true;
     --owner.liveSequences_;
-    bool running = std::find(runningSequences_.begin(), runningSequences_.end(), s.handle) != runningSequences_.end();
+    bool running =
+        std::find(s_->runningSequences_.begin(), s_->runningSequences_.end(), s.handle) != s_->runningSequences_.end();
     if (!running) {
       s.handle.destroy();
       s.handle = {};
@@ -419,26 +550,27 @@ void World::endSequencesOf(Behaviour& owner) {
 
 size_t World::liveSequenceCount() const {
   return static_cast<size_t>(
-      std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceSlot& s) { return !s.dead; }));
+      std::count_if(s_->sequences_.begin(), s_->sequences_.end(), [](const SequenceSlot& s) { return !s.dead; }));
 }
 
 void World::resumeSequences() {
-  const size_t n = sequences_.size();
+  State& st = *s_;
+  const size_t n = st.sequences_.size();
   bool anyDead = false;
   for (size_t i = 0; i < n; ++i) {
-    if (sequences_[i].dead) {
+    if (st.sequences_[i].dead) {
       anyDead = true;
       continue;
     }
-    Sequence::Handle h = sequences_[i].handle;
+    Sequence::Handle h = st.sequences_[i].handle;
     auto& p = h.promise();
-    bool due = p.startFrame < time_.frameCount &&
-               (p.waitsForTime ? time_.time >= p.resumeAt - 1e-9 : time_.frameCount >= p.resumeFrame);
+    bool due = p.startFrame < st.time_.frameCount &&
+               (p.waitsForTime ? st.time_.time >= p.resumeAt - 1e-9 : st.time_.frameCount >= p.resumeFrame);
     if (!due) continue;
-    runningSequences_.push_back(h);
+    st.runningSequences_.push_back(h);
     h.resume();
-    runningSequences_.pop_back();
-    SequenceSlot& slot = sequences_[i];
+    st.runningSequences_.pop_back();
+    SequenceSlot& slot = st.sequences_[i];
     if (slot.dead) {
       // Ended while it ran (its object was deactivated from inside it).
       if (slot.handle) slot.handle.destroy();
@@ -459,13 +591,13 @@ void World::resumeSequences() {
       anyDead = true;
     }
   }
-  if (anyDead) std::erase_if(sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
+  if (anyDead) std::erase_if(st.sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
 }
 
 // ---- time ----
 
 LocalDateTime World::localDateTime() const {
-  if (dateSource_) return dateSource_();
+  if (s_->dateSource_) return s_->dateSource_();
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
   localtime_r(&now, &tm);
@@ -475,14 +607,14 @@ LocalDateTime World::localDateTime() const {
 // ---- scenes ----
 
 void World::setBuildList(std::vector<std::string> files) {
-  buildList_ = std::move(files);
-  buildNames_.clear();
+  s_->buildList_ = std::move(files);
+  s_->buildNames_.clear();
 }
 
 int World::buildIndexOf(const std::string& sceneName) const {
-  if (buildNames_.size() != buildList_.size()) {
-    buildNames_.clear();
-    for (const std::string& f : buildList_) {
+  if (s_->buildNames_.size() != s_->buildList_.size()) {
+    s_->buildNames_.clear();
+    for (const std::string& f : s_->buildList_) {
       // A file that cannot be read keeps its file name; loading it reports the fault.
       size_t slash = f.find_last_of('/');
       std::string stem = f.substr(slash == std::string::npos ? 0 : slash + 1);
@@ -491,22 +623,22 @@ int World::buildIndexOf(const std::string& sceneName) const {
         name = parseSceneFile(assets::resolve(f))->name;
       } catch (const SceneError&) {
       }
-      buildNames_.push_back(name);
+      s_->buildNames_.push_back(name);
     }
   }
-  for (size_t i = 0; i < buildNames_.size(); ++i)
-    if (buildNames_[i] == sceneName) return static_cast<int>(i);
+  for (size_t i = 0; i < s_->buildNames_.size(); ++i)
+    if (s_->buildNames_[i] == sceneName) return static_cast<int>(i);
   return -1;
 }
 
 std::shared_ptr<SceneData> World::prepareScene(int buildIndex) {
-  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) {
+  if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= s_->buildList_.size()) {
     diagnostic("no scene at build index " + std::to_string(buildIndex) + " (the build list has " +
-               std::to_string(buildList_.size()) + ")");
+               std::to_string(s_->buildList_.size()) + ")");
     return nullptr;
   }
   try {
-    return parseSceneFile(assets::resolve(buildList_[static_cast<size_t>(buildIndex)]));
+    return parseSceneFile(assets::resolve(s_->buildList_[static_cast<size_t>(buildIndex)]));
   } catch (const SceneError& e) {
     diagnostic(e.what());
     return nullptr;
@@ -515,8 +647,8 @@ std::shared_ptr<SceneData> World::prepareScene(int buildIndex) {
 
 void World::loadScene(int buildIndex) {
   if (auto data = prepareScene(buildIndex)) {
-    pendingScene_ = std::move(data);
-    pendingBuildIndex_ = buildIndex;
+    s_->pendingScene_ = std::move(data);
+    s_->pendingBuildIndex_ = buildIndex;
   }
 }
 
@@ -530,10 +662,10 @@ void World::loadScene(const std::string& sceneName) {
 }
 
 std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(int buildIndex) {
-  if (backgroundLoad_ && !backgroundLoad_->done_) return backgroundLoad_;
-  backgroundLoad_ = std::make_shared<SceneLoadHandle>();
-  backgroundBuildIndex_ = buildIndex;
-  return backgroundLoad_;
+  if (s_->backgroundLoad_ && !s_->backgroundLoad_->done_) return s_->backgroundLoad_;
+  s_->backgroundLoad_ = std::make_shared<SceneLoadHandle>();
+  s_->backgroundBuildIndex_ = buildIndex;
+  return s_->backgroundLoad_;
 }
 
 std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(const std::string& sceneName) {
@@ -550,39 +682,39 @@ void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
 
   // The old scene goes, except kept objects; its sequences end with it.
   // Index loop: a destroyed moment may create objects.
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    SceneObject& o = *objects_[i];
+  for (size_t i = 0; i < s_->objects_.size(); ++i) {
+    SceneObject& o = *s_->objects_[i];
     if (!o.placement_.parent_ && !o.kept_ && !o.destroyed_) finalDestroy(o);
   }
-  for (auto& o : objects_)
-    if (o->destroyed_) graveObjects_.push_back(o);
-  std::erase_if(objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
-  destroyObjects_.clear();
-  destroyComponents_.clear();
-  std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) {
+  for (auto& o : s_->objects_)
+    if (o->destroyed_) s_->graveObjects_.push_back(o);
+  std::erase_if(s_->objects_, [](const std::shared_ptr<SceneObject>& o) { return o->destroyed_; });
+  s_->destroyObjects_.clear();
+  s_->destroyComponents_.clear();
+  std::erase_if(s_->delayedDestroys_, [](const DelayedDestroy& d) {
     return (d.object && d.object->destroyed_) || (d.component && d.component->destroyed_);
   });
 
   // Nothing may point at the old scene's behaviours once their memory goes.
   auto gone = [](Behaviour* b) { return b->destroyed_; };
-  std::erase_if(updateList_, gone);
-  std::erase_if(updateAdds_, gone);
-  std::erase_if(pendingStarts_, gone);
-  std::erase_if(sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
-  for (auto& s : systems_) s.system->sceneSwitched();
-  graveObjects_.clear();
-  graveComponents_.clear();
-  notedFailures_.clear();
+  std::erase_if(s_->updateList_, gone);
+  std::erase_if(s_->updateAdds_, gone);
+  std::erase_if(s_->pendingStarts_, gone);
+  std::erase_if(s_->sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
+  for (auto& s : s_->systems_) s.system->sceneSwitched();
+  s_->graveObjects_.clear();
+  s_->graveComponents_.clear();
+  s_->notedFailures_.clear();
 
-  if (backgroundLoad_ && backgroundLoad_->data_ == data) {
-    backgroundLoad_->progress_ = 1.0f;
-    backgroundLoad_->done_ = true;
-    backgroundLoad_->data_.reset();
+  if (s_->backgroundLoad_ && s_->backgroundLoad_->data_ == data) {
+    s_->backgroundLoad_->progress_ = 1.0f;
+    s_->backgroundLoad_->done_ = true;
+    s_->backgroundLoad_->data_.reset();
   }
-  activeBuildIndex_ = buildIndex;
-  activeSceneName_ = data->name;
-  activeScene_ = data;
-  time_.sceneStartTime = time_.time;
+  s_->activeBuildIndex_ = buildIndex;
+  s_->activeSceneName_ = data->name;
+  s_->activeScene_ = data;
+  s_->time_.sceneStartTime = s_->time_.time;
   adopt(built);
 }
 

@@ -6,8 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_set>
+#include <typeinfo>
 #include <vector>
 
 #include "core/AppServices.h"
@@ -124,14 +123,15 @@ class World {
   // Uses the rotation stored in the template.
   SceneObject& instantiate(const Template& t, Vector3 position);
 
-  // Finders see active objects only (kept objects included), in creation order.
-  SceneObject* find(const std::string& name) const;
-  SceneObject* findWithTag(const std::string& tag) const;
-  void findAllWithTag(const std::string& tag, std::vector<SceneObject*>& out) const;
+  // Finders see active objects only (kept objects included), in creation order. What they
+  // do not find is an absent Ref: `find("X")->...` fails the step instead of crashing.
+  Ref<SceneObject> find(const std::string& name) const;
+  Ref<SceneObject> findWithTag(const std::string& tag) const;
+  void findAllWithTag(const std::string& tag, std::vector<Ref<SceneObject>>& out) const;
   // The first component of type T on an active object, enabled or not.
   template <class T>
   Ref<T> findFirst() const {
-    for (auto& o : objects_)
+    for (auto& o : objects())
       if (o->activeInHierarchy() && !o->destroyed_)
         for (auto& c : o->components_)
           if (auto p = std::dynamic_pointer_cast<T>(c); p && c->alive()) return Ref<T>(p);
@@ -139,15 +139,15 @@ class World {
   }
   template <class T>
   void findAll(std::vector<Ref<T>>& out, bool includeInactive = false) const {
-    for (auto& o : objects_)
+    for (auto& o : objects())
       if ((includeInactive || o->activeInHierarchy()) && !o->destroyed_)
         for (auto& c : o->components_)
           if (auto p = std::dynamic_pointer_cast<T>(c); p && c->alive()) out.emplace_back(p);
   }
   // Every registered object in creation order, active or not.
-  const std::vector<std::shared_ptr<SceneObject>>& objects() const { return objects_; }
-  // A root object by path "Root/Child" (inactive objects included), or null.
-  SceneObject* findPath(const std::string& path) const;
+  const std::vector<std::shared_ptr<SceneObject>>& objects() const;
+  // A root object by path "Root/Child" (inactive objects included), or absent.
+  Ref<SceneObject> findPath(const std::string& path) const;
 
   // ---- the frame ----
   // Runs one whole frame with the given duration (see the order in World.cpp).
@@ -174,41 +174,37 @@ class World {
   }
   // Runs the start moment of every enabled behaviour on an active object that has none yet.
   void runPendingStarts();
-  bool inUpdateStep() const { return inUpdate_; }
+  bool inUpdateStep() const;
 
   // ---- systems ----
   template <class T>
   T& system() {
-    for (auto& s : systems_)
-      if (s.type == typeid(T)) return static_cast<T&>(*s.system);
-    systems_.push_back({typeid(T), std::make_unique<T>(*this)});
-    return static_cast<T&>(*systems_.back().system);
+    if (WorldSystem* s = systemOf(typeid(T))) return static_cast<T&>(*s);
+    return static_cast<T&>(addSystem(typeid(T), std::make_unique<T>(*this)));
   }
   template <class T>
   T* findSystem() const {
-    for (auto& s : systems_)
-      if (s.type == typeid(T)) return static_cast<T*>(s.system.get());
-    return nullptr;
+    return static_cast<T*>(systemOf(typeid(T)));
   }
 
   // ---- time, random, settings, services ----
-  const GameTime& time() const { return time_; }
+  const GameTime& time() const;
   // Headless runs script real time too, so runs repeat bit for bit.
-  void setRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
+  void setRealtimeSource(std::function<double()> source);
   LocalDateTime localDateTime() const;
-  void setLocalDateTimeSource(std::function<LocalDateTime()> source) { dateSource_ = std::move(source); }
-  Random& random() { return random_; }
-  Settings& settings() { return *settings_; }
-  void setSettings(std::unique_ptr<Settings> s) { settings_ = std::move(s); }
-  AppServices& app() { return *app_; }
-  ScreenSize& screen() { return screen_; }
-  const ScreenSize& screen() const { return screen_; }
-  void setAppServices(std::unique_ptr<AppServices> a) { app_ = std::move(a); }
+  void setLocalDateTimeSource(std::function<LocalDateTime()> source);
+  Random& random();
+  Settings& settings();
+  void setSettings(std::unique_ptr<Settings> s);
+  AppServices& app();
+  ScreenSize& screen();
+  const ScreenSize& screen() const;
+  void setAppServices(std::unique_ptr<AppServices> a);
 
   // ---- scenes ----
   // The build list: scene files relative to the content folder, index 0 first.
   void setBuildList(std::vector<std::string> files);
-  const std::vector<std::string>& buildList() const { return buildList_; }
+  const std::vector<std::string>& buildList() const;
   int buildIndexOf(const std::string& sceneName) const;
   // Loads a scene file now, replacing the current scene (kept objects survive). Throws
   // SceneError and changes nothing when the file is malformed.
@@ -220,8 +216,8 @@ class World {
   // A second request while one runs is ignored and returns the running handle.
   std::shared_ptr<SceneLoadHandle> loadSceneInBackground(int buildIndex);
   std::shared_ptr<SceneLoadHandle> loadSceneInBackground(const std::string& sceneName);
-  int activeSceneBuildIndex() const { return activeBuildIndex_; }
-  const std::string& activeSceneName() const { return activeSceneName_; }
+  int activeSceneBuildIndex() const;
+  const std::string& activeSceneName() const;
 
   // ---- for the engine's own use ----
   void startSequence(Behaviour& owner, Sequence seq);
@@ -229,32 +225,27 @@ class World {
   size_t liveSequenceCount() const;
   // Registers objects built by the scene loader and brings them to life in creation order.
   void adopt(std::vector<std::shared_ptr<SceneObject>>& built);
-  uint64_t nextSerial() { return ++serialCounter_; }
+  uint64_t nextSerial();
+  // Graves still in memory because Refs point at them: destroyed objects (each with its
+  // components) and components destroyed on their own.
+  size_t graveCount() const;
 
  private:
   friend class SceneObject;
   friend class Component;
   friend class Placement;
 
-  struct SystemEntry {
-    std::type_index type;
-    std::unique_ptr<WorldSystem> system;
-  };
-  struct SequenceSlot {
-    Sequence::Handle handle;
-    Behaviour* owner;
-    bool dead;
-  };
-  struct DelayedDestroy {
-    double at;
-    std::shared_ptr<SceneObject> object;
-    std::shared_ptr<Component> component;
-  };
+  // Everything else the world keeps; defined in World.cpp, so changing it recompiles only
+  // the world.
+  struct State;
 
+  WorldSystem* systemOf(const std::type_info& type) const;
+  WorldSystem& addSystem(const std::type_info& type, std::unique_ptr<WorldSystem> system);
   void runStage(FrameStage s);
   void updateBehaviours();
   void resumeSequences();
   void endOfFrame();
+  void freeGraves();
   void switchScene(std::shared_ptr<SceneData> data, int buildIndex);
   void noteFailure(const Component& c, Moment m, const char* what);
 
@@ -270,48 +261,7 @@ class World {
   void finalDestroy(Component& c);
   std::shared_ptr<SceneData> prepareScene(int buildIndex);
 
-  std::vector<std::shared_ptr<SceneObject>> objects_;
-  std::vector<SystemEntry> systems_;
-
-  std::vector<Behaviour*> updateList_;
-  std::vector<Behaviour*> updateAdds_;
-  std::vector<Behaviour*> pendingStarts_;
-  std::vector<Behaviour*> startBatch_;
-  bool inUpdate_ = false;
-  uint64_t updateStamp_ = 0;
-
-  std::vector<SequenceSlot> sequences_;
-  std::vector<Sequence::Handle> runningSequences_;
-
-  std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
-  std::vector<std::shared_ptr<Component>> destroyComponents_;
-  std::vector<DelayedDestroy> delayedDestroys_;
-  // Destroyed objects and components stay here until the scene is left, so refs to them
-  // read as absent while their plain fields stay readable.
-  std::vector<std::shared_ptr<SceneObject>> graveObjects_;
-  std::vector<std::shared_ptr<Component>> graveComponents_;
-
-  std::unordered_set<uint64_t> notedFailures_;
-  uint64_t serialCounter_ = 0;
-
-  GameTime time_;
-  ScreenSize screen_;
-  std::function<double()> realtimeSource_;
-  std::function<LocalDateTime()> dateSource_;
-  Random random_;
-  std::unique_ptr<Settings> settings_;
-  std::unique_ptr<AppServices> app_;
-
-  std::vector<std::string> buildList_;
-  // Each build-list scene's own name, read from its file the first time a name is asked for.
-  mutable std::vector<std::string> buildNames_;
-  int activeBuildIndex_ = -1;
-  std::string activeSceneName_;
-  std::shared_ptr<SceneData> activeScene_;
-  std::shared_ptr<SceneData> pendingScene_;
-  int pendingBuildIndex_ = -1;
-  std::shared_ptr<SceneLoadHandle> backgroundLoad_;
-  int backgroundBuildIndex_ = -1;
+  std::unique_ptr<State> s_;
 };
 
 }  // namespace hw

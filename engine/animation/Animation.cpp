@@ -30,6 +30,8 @@ void Animation::onDisable() {
   if (auto* s = world().findSystem<AnimationSystem>()) s->remove(*this);
 }
 
+void Animation::onDestroy() { binding_.reset(); }
+
 void Animation::evaluate(float dt) {
   if (!playing_ || !clip) return;
   if (!binding_ || &binding_->clip() != clip.get()) binding_ = std::make_unique<ClipBinding>(clip, object(), *this);

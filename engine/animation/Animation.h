@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/animation/AnimationClip.h"
 #include "core/Component.h"
+#include "engine/animation/AnimationClip.h"
 
 namespace hw {
 
@@ -25,6 +25,8 @@ class Animation : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  // Drops the bindings: their Refs into this object would keep it from being freed.
+  void onDestroy() override;
   void evaluate(float dt);
 
   void Play() { play(); }

@@ -81,6 +81,8 @@ void Animator::onDisable() {
   if (auto* s = world().findSystem<AnimationSystem>()) s->remove(*this);
 }
 
+void Animator::onDestroy() { bindings_.clear(); }
+
 void Animator::enter(int state) {
   state_ = state;
   time_ = 0;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/AnimatorController.h"
 #include "core/Component.h"
+#include "engine/animation/AnimatorController.h"
 
 namespace hw {
 
@@ -38,6 +38,8 @@ class Animator : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  // Drops the bindings: their Refs into this object would keep it from being freed.
+  void onDestroy() override;
   void evaluate(float dt);
 
  private:

@@ -27,8 +27,13 @@ void CutScenePlayer::onDisable() {
   if (auto* s = world().findSystem<AnimationSystem>()) s->remove(*this);
 }
 
+void CutScenePlayer::onDestroy() {
+  bound_.clear();
+  boundFor_ = nullptr;
+}
+
 SceneObject* CutScenePlayer::trackObject(const Timeline::Track& t) const {
-  if (!t.path.empty() && t.path[0] == '/') return world().findPath(t.path.substr(1));
+  if (!t.path.empty() && t.path[0] == '/') return world().findPath(t.path.substr(1)).get();
   if (t.path.empty() || t.path == ".") return &object();
   Placement* p = placement().find(t.path);
   return p ? &p->object() : nullptr;

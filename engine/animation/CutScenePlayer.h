@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/animation/Timeline.h"
 #include "core/Component.h"
 #include "core/EventList.h"
+#include "engine/animation/Timeline.h"
 
 namespace hw {
 
@@ -30,6 +30,8 @@ class CutScenePlayer : public Component {
 
   void onEnable() override;
   void onDisable() override;
+  // Drops the bindings: their Refs into this object would keep it from being freed.
+  void onDestroy() override;
   void evaluate(float dt);
 
   void Play() { play(); }

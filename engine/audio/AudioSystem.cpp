@@ -115,7 +115,7 @@ void AudioSystem::stage(FrameStage s) {
 AudioSystem::Ears AudioSystem::ears() const {
   for (AudioListener* l : listeners_)
     if (l->isActiveAndEnabled()) return {l->placement().position(), l->placement().rotation()};
-  if (SceneObject* cam = world().findWithTag("MainCamera"))
+  if (Ref<SceneObject> cam = world().findWithTag("MainCamera"))
     return {cam->placement().position(), cam->placement().rotation()};
   return {Vector3::zero(), Quaternion::identity()};
 }

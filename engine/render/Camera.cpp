@@ -20,12 +20,15 @@ float divisibleDepth(float z) { return std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 
 }  // namespace
 
 Ref<Camera> Camera::main(World& world) {
-  static thread_local std::vector<SceneObject*> tagged;
+  static thread_local std::vector<Ref<SceneObject>> tagged;
   tagged.clear();
   world.findAllWithTag("MainCamera", tagged);
-  for (SceneObject* o : tagged)
-    if (auto c = o->getComponent<Camera>()) return c;
-  return {};
+  Ref<Camera> found;
+  for (const Ref<SceneObject>& o : tagged)
+    if ((found = o->getComponent<Camera>())) break;
+  // A Ref left in the list would keep a camera destroyed later from being freed.
+  tagged.clear();
+  return found;
 }
 
 void Camera::setFieldOfView(float degrees) {

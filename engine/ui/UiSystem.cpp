@@ -247,7 +247,7 @@ SceneObject* UiSystem::handlerAt(Vector2 pixel) const {
 
 std::optional<Vector2> UiSystem::tapPoint(const std::string& name, std::string& problem) {
   refresh();
-  SceneObject* o = world().find(name);
+  SceneObject* o = world().find(name).get();
   if (!o) {
     problem = "no active object has that name";
     return std::nullopt;

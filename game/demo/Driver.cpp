@@ -59,7 +59,8 @@ Vector2 Driver::lookError(Vector3 point) {
 Vector2 Driver::lookFingerStart() const { return {Screen::width(world_) * 0.75f, Screen::height(world_) * 0.5f}; }
 
 bool Driver::aimAt(const std::string& objectName, float toleranceDegrees, int maxFrames) {
-  SceneObject* o = objectName.find('/') == std::string::npos ? world_.find(objectName) : world_.findPath(objectName);
+  Ref<SceneObject> o =
+      objectName.find('/') == std::string::npos ? world_.find(objectName) : world_.findPath(objectName);
   if (!o) {
     diagnostic("driver: no active object named \"" + objectName + "\" to aim at");
     return false;

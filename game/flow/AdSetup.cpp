@@ -7,7 +7,7 @@ namespace hw {
 bool runningOnIos(World& world) { return world.app().platform() == RuntimePlatform::IPhone; }
 
 void keepOneAdManager(Behaviour& initialiser) {
-  std::vector<SceneObject*> managers;
+  std::vector<Ref<SceneObject>> managers;
   initialiser.world().findAllWithTag(kAdManagerTag, managers);
   if (managers.size() > 1) initialiser.world().destroy(initialiser.object());
   initialiser.object().keepAcrossLoads();

@@ -3,6 +3,7 @@
 #include "core/FieldCodecs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ShowButton.h"
+#include "engine/ui/Image.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/ObjInventory.h"
@@ -31,10 +32,13 @@ void InspectButton::start() {
   objTrigger = world().findFirst<ObjectTrigger>();
   objInventory = world().findFirst<ObjInventory>();
   inventoryObj = world().findFirst<InventoryObj>();
-  inspectBut->onClick.addListener([this] { InspectButtonPress(); });
-  closeButton->onClick.addListener([this] { CloseButtonPressed(); });
-  collectButton->onClick.addListener([this] { CollectButtonPressed(); });
-  useItemButton->onClick.addListener([this] { UseItemBtnPressed(); });
+  // The buttons may outlive this behaviour: through a Ref, a later click fails instead of
+  // writing into memory that is gone.
+  Ref<InspectButton> self(this);
+  inspectBut->onClick.addListener([self] { self->InspectButtonPress(); });
+  closeButton->onClick.addListener([self] { self->CloseButtonPressed(); });
+  collectButton->onClick.addListener([self] { self->CollectButtonPressed(); });
+  useItemButton->onClick.addListener([self] { self->UseItemBtnPressed(); });
 }
 
 void InspectButton::update() {

@@ -12,10 +12,10 @@ namespace hw {
 HW_REGISTER(InspectGameObj) { HW_FIELD(inspectObjFunc); }
 
 void InspectGameObj::start() {
-  cam = Ref<SceneObject>(world().findWithTag("MainCamera"))->getComponent<Camera>();
+  cam = world().findWithTag("MainCamera")->getComponent<Camera>();
   // The object named "InspectButton" with a button on it must exist, or this start fails
   // and the trigger never acts.
-  TestButton = Ref<SceneObject>(world().find("InspectButton"))->getComponent<Button>();
+  TestButton = world().find("InspectButton")->getComponent<Button>();
   rectTransform = TestButton->object().getComponent<RectPlacement>();
   objTrigger = world().findFirst<ObjectTrigger>();
   inspectButton = world().findFirst<InspectButton>();

@@ -19,7 +19,7 @@ HW_REGISTER(ItemUseTrigger) {
 }
 
 void ItemUseTrigger::update() {
-  if (!rotate3DObj->isItemUsed) return;
+  if (!rotate3DObj.last().isItemUsed) return;
   if (doubleDoorScriptRotate) doubleDoorScriptRotate->isLocked = false;
   for (auto& o : showObj) o->setActive(true);
   for (auto& o : hideObj) o->setActive(false);

@@ -12,7 +12,7 @@ HW_REGISTER(MainDoorKey) {
 }
 
 void MainDoorKey::update() {
-  if (rotate3DObj->isItemUsed) isUnlocked = true;
+  if (rotate3DObj.last().isItemUsed) isUnlocked = true;
   if (isUnlocked) doorAnimator->isLocked = false;
 }
 

@@ -16,8 +16,8 @@ Sequence takeDownLater(Ref<Animator> animator) {
 
 MessagePanel MessagePanel::find(World& world) {
   MessagePanel panel;
-  if (SceneObject* o = world.find("DoorInfoText")) panel.text = o->getComponent<Text>();
-  if (SceneObject* o = world.find("DoorPanel")) panel.animator = o->getComponent<Animator>();
+  if (Ref<SceneObject> o = world.find("DoorInfoText")) panel.text = o->getComponent<Text>();
+  if (Ref<SceneObject> o = world.find("DoorPanel")) panel.animator = o->getComponent<Animator>();
   return panel;
 }
 

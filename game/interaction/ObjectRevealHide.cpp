@@ -14,11 +14,11 @@ HW_REGISTER(ObjectRevealHide) {
 }
 
 void ObjectRevealHide::update() {
-  if (rotate3DObj->isItemUsed) {
+  if (rotate3DObj.last().isItemUsed) {
     for (auto& o : hideObjects) o->setActive(false);
     for (auto& o : showObjects) o->setActive(true);
   }
-  if (rotate3DObj->isCollected) {
+  if (rotate3DObj.last().isCollected) {
     for (auto& o : showHallObject) o->setActive(true);
     for (auto& o : HideHallObject) o->setActive(false);
   }

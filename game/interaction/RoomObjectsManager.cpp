@@ -14,7 +14,7 @@ HW_REGISTER(RoomObjectsManager) {
 
 void RoomObjectsManager::update() {
   // No latch: every frame with both held starts its own wait.
-  if (toyRotate3D->isCollected && KnifeRotate3D->isCollected) startSequence(Wait());
+  if (toyRotate3D.last().isCollected && KnifeRotate3D.last().isCollected) startSequence(Wait());
 }
 
 Sequence RoomObjectsManager::Wait() {

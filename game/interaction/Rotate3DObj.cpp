@@ -64,7 +64,8 @@ HW_REGISTER(Rotate3DObj) {
 }
 
 void Rotate3DObj::start() {
-  inspGameobject = Ref<Placement>(&Ref<SceneObject>(world().find("Search_"))->placement());
+  // Without the inspection point this start fails, as every later step would.
+  inspGameobject = Ref<Placement>(world().find("Search_")->placement());
   inspectButtons = world().findFirst<InspectButton>();
   fPSController = world().findFirst<FPSController>();
   playerMovementScript = world().findFirst<PlayerMovementScript>();
@@ -84,9 +85,7 @@ void Rotate3DObj::start() {
 
   if (invTransf.empty() || !at(invTransf, 0)) {
     invTransf.resize(std::max<size_t>(invTransf.size(), 7));
-    for (int k = 0; k < 7; ++k)
-      at(invTransf, k) =
-          Ref<Placement>(&Ref<SceneObject>(world().findWithTag("Slot" + std::to_string(k + 1)))->placement());
+    for (int k = 0; k < 7; ++k) at(invTransf, k) = world().findWithTag("Slot" + std::to_string(k + 1)).placement();
   }
 }
 

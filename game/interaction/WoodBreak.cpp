@@ -14,7 +14,7 @@ HW_REGISTER(WoodBreak) {
 }
 
 void WoodBreak::update() {
-  if (rotate3DObj->isItemUsed)
+  if (rotate3DObj.last().isItemUsed)
     isItem = true;
   else if (!isItem)
     return;

@@ -48,11 +48,12 @@ TEST(Destruction, TakesEffectAtTheEndOfTheFrameAndRefsThenReadAbsent) {
   EXPECT_FALSE(objRef);
   EXPECT_FALSE(flagRef);
   EXPECT_EQ(w.find("Victim"), nullptr);
-  // Plain fields stay readable; engine operations fail.
-  EXPECT_TRUE(flagRef->isItemUsed);
-  EXPECT_EQ(objRef->name(), "Victim");
-  EXPECT_THROW(objRef->placement(), MissingReferenceError);
-  EXPECT_THROW(flagRef->object(), MissingReferenceError);
+  // Plain fields stay readable through last(); everything else fails.
+  EXPECT_TRUE(flagRef.last().isItemUsed);
+  EXPECT_EQ(objRef.last().name(), "Victim");
+  EXPECT_THROW(objRef->name(), MissingReferenceError);
+  EXPECT_THROW(objRef.last().placement(), MissingReferenceError);
+  EXPECT_THROW(flagRef.last().object(), MissingReferenceError);
   // Absent and destroyed references compare equal.
   EXPECT_TRUE(objRef == Ref<SceneObject>());
   EXPECT_TRUE(flagRef == nullptr);
@@ -172,8 +173,8 @@ TEST(Destruction, ADelayEndingExactlyOnAFramesClockDestroysAtThatFramesEnd) {
     for (int i = 0; i < 10; ++i) w.frame(0.25f);
     std::string name = std::string(c.componentOnly ? "component" : "object") + ", delay " + std::to_string(c.delay);
     EXPECT_FALSE(ref) << name;
-    EXPECT_EQ(ref->destroyedFrame, c.frame) << name;
-    EXPECT_EQ(ref->destroyedTime, c.time) << name;
+    EXPECT_EQ(ref.last().destroyedFrame, c.frame) << name;
+    EXPECT_EQ(ref.last().destroyedTime, c.time) << name;
     std::vector<uint64_t> expected;
     for (uint64_t f = 0; f <= c.frame; ++f) expected.push_back(f);
     EXPECT_EQ(seen, expected) << name;

@@ -130,9 +130,9 @@ TEST(Lifecycle, FindersSeeActiveObjectsInCreationOrderAndDisabledBehaviours) {
 
   EXPECT_EQ(w.find("Same"), &a);
   EXPECT_EQ(w.find("Hidden"), nullptr);
-  std::vector<SceneObject*> tagged;
+  std::vector<Ref<SceneObject>> tagged;
   w.findAllWithTag("T", tagged);
-  EXPECT_EQ(tagged, (std::vector<SceneObject*>{&a, &b}));
+  EXPECT_EQ(tagged, (std::vector<Ref<SceneObject>>{a, b}));
   EXPECT_EQ(w.findFirst<Recorder>().get(), &disabled);
   a.setActive(false);
   EXPECT_EQ(w.findWithTag("T"), &b);

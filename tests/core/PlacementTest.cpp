@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "core/World.h"
 #include "tests/core/Expect.h"
 
@@ -70,6 +73,65 @@ TEST(Placement, RefusesNonFiniteWritesAndAllowsZeroScale) {
   EXPECT_EQ(diagnostics().lines().size(), 1u);
   diagnostics().capture(false);
   diagnostics().clear();
+}
+
+TEST(Placement, RefusesNonFiniteRotationsAndKeepsTheOldOne) {
+  struct Case {
+    const char* what;
+    std::function<void(Placement&)> write;
+  };
+  const float inf = INFINITY;
+  const Case cases[] = {
+      {"setRotation",
+       [](Placement& p) {
+         p.setRotation({NAN, 0, 0, 1});
+       }},
+      {"setLocalRotation",
+       [&](Placement& p) {
+         p.setLocalRotation({0, 0, inf, 1});
+       }},
+      {"setEulerAngles",
+       [](Placement& p) {
+         p.setEulerAngles({0, NAN, 0});
+       }},
+      {"setLocalEulerAngles",
+       [&](Placement& p) {
+         p.setLocalEulerAngles({inf, 0, 0});
+       }},
+      {"rotate in self space",
+       [](Placement& p) {
+         p.rotate({NAN, 0, 0});
+       }},
+      {"rotate about an axis in world space", [](Placement& p) { p.rotate(Vector3::up(), NAN, Space::World); }},
+      {"setPositionAndRotation",
+       [](Placement& p) {
+         p.setPositionAndRotation({1, 2, 3}, {0, NAN, 0, 1});
+       }},
+      {"lookAt a non-finite point",
+       [](Placement& p) {
+         p.lookAt({NAN, 0, 0});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World w;
+    diagnostics().clear();
+    diagnostics().capture(true);
+    Placement& parent = w.createObject("Parent").placement();
+    Placement& p = w.createObject("Lid").placement();
+    p.setParent(&parent);
+    parent.setRotation(Quaternion::euler(0, 30, 0));
+    p.setLocalRotation(Quaternion::euler(10, 20, 30));
+    const Quaternion before = p.localRotation();
+    c.write(p);
+    EXPECT_EQ(p.localRotation(), before);
+    EXPECT_TRUE(p.rotation().isFinite());
+    ASSERT_EQ(diagnostics().lines().size(), 1u);
+    EXPECT_NE(diagnostics().lines()[0].find("refused a non-finite"), std::string::npos);
+    EXPECT_NE(diagnostics().lines()[0].find("\"Parent/Lid\""), std::string::npos) << diagnostics().lines()[0];
+    diagnostics().capture(false);
+    diagnostics().clear();
+  }
 }
 
 TEST(Placement, LookAtItsOwnPositionOrStraightUpStaysValid) {

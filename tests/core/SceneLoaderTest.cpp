@@ -77,7 +77,7 @@ TEST(SceneFiles, EveryFieldKindIsRead) {
         {"name": "Lamp", "components": [{"type": "Everything", "enabled": false}]}]}
     ]})");
   w.loadSceneNow(path);
-  SceneObject* holder = w.find("Holder");
+  Ref<SceneObject> holder = w.find("Holder");
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->tag(), "Interactable");
   EXPECT_EQ(holder->layer(), 5);
@@ -91,7 +91,7 @@ TEST(SceneFiles, EveryFieldKindIsRead) {
   EXPECT_NEAR(std::fabs(e.turn.x), 1.0f, 1e-6f);  // raw components, normalised
   EXPECT_EQ(e.tint.a, 100.0f);                    // colours are stored as given
   EXPECT_TRUE(e.mask.contains(5) && e.mask.contains(0) && !e.mask.contains(1));
-  SceneObject* lamp = w.findPath("Room/Lamp");
+  Ref<SceneObject> lamp = w.findPath("Room/Lamp");
   ASSERT_NE(lamp, nullptr);
   EXPECT_EQ(e.other.get(), lamp);
   EXPECT_EQ(e.spot.get(), &w.findPath("Room")->placement());

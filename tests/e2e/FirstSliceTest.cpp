@@ -39,7 +39,7 @@ class FirstPuzzle : public ::testing::Test {
   }
 
   SceneObject& object(const std::string& path) {
-    SceneObject* o = world.findPath(path);
+    Ref<SceneObject> o = world.findPath(path);
     if (!o) throw std::runtime_error("no object " + path);
     return *o;
   }

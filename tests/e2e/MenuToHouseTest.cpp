@@ -59,7 +59,7 @@ class MenuToHouse : public ::testing::Test {
   }
 
   bool active(const std::string& path) {
-    SceneObject* o = world.findPath(path);
+    Ref<SceneObject> o = world.findPath(path);
     return o && o->activeInHierarchy();
   }
   Vector2 centre(const std::string& path) {
@@ -149,7 +149,7 @@ TEST_F(MenuToHouse, GameOverInTheHouseThenRestartThenTheMainMenu) {
   driver.afterFrame = [&] {
     if (auto gm = world.findFirst<GameManager>(); gm && gm->isGameOver && !latchFrame)
       latchFrame = world.time().frameCount;
-    if (SceneObject* p = world.findPath("HUD/GameOver"); p && p->activeSelf() && !panelFrame)
+    if (Ref<SceneObject> p = world.findPath("HUD/GameOver"); p && p->activeSelf() && !panelFrame)
       panelFrame = world.time().frameCount;
   };
   auto endTheGame = [&] {

@@ -56,7 +56,7 @@ bool segmentMeetsBox(Vector3 a, Vector3 b, Vector3 half) {
 }
 
 SceneObject& required(World& world, const std::string& path) {
-  SceneObject* o = world.findPath(path);
+  Ref<SceneObject> o = world.findPath(path);
   if (!o) throw std::runtime_error("the house has no " + path);
   return *o;
 }

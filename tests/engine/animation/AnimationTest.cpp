@@ -374,3 +374,48 @@ TEST(CutScenes, AnAudioTrackPlaysItsClipOnTheSourceAtItsTime) {
   EXPECT_EQ(world.system<AudioSystem>().started()[0].clip, sound);
   EXPECT_TRUE(source.isPlaying());
 }
+
+// What an animation component binds refers back to its own object: unless the bindings go
+// with the component, a destroyed animated object would stay in memory until the scene ends.
+TEST(AnimationMemory, DestroyedAnimatedObjectsAreFreedWithTheirBindings) {
+  std::string slide = asset("slide.clip.json", R"({"curves": [
+      {"property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [0, 0, 10]]]},
+      {"path": "Part", "property": "localPosition", "keys": [[0, [0, 0, 0]], [1, [1, 0, 0]]]}]})");
+  std::string timeline = asset("slide.timeline.json", R"({"duration": 2, "tracks": [
+      {"type": "animation", "path": ".", "clip": ")" + slide +
+                                                          R"("}]})");
+  struct Case {
+    const char* what;
+    std::function<void(SceneObject&)> animate;
+  };
+  const Case cases[] = {
+      {"an animator",
+       [](SceneObject& o) {
+         o.addComponent<Animator>().controller = assets::load<AnimatorController>("animation/door.controller.json");
+       }},
+      {"an animation",
+       [&](SceneObject& o) {
+         auto& anim = o.addComponent<Animation>();
+         anim.clip = loadAnimationClipFile(slide);
+         anim.play();
+       }},
+      {"a cut-scene player",
+       [&](SceneObject& o) {
+         auto& player = o.addComponent<CutScenePlayer>();
+         player.timeline = loadTimelineFile(timeline);
+         player.play();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    SceneObject& root = world.createObject("Door");
+    world.createObject("Part").placement().setParent(&root.placement(), false);
+    world.createObject("Hinge").placement().setParent(&root.placement(), false);
+    c.animate(root);
+    frames(world, 10);
+    world.destroy(root);
+    frames(world, 2);
+    EXPECT_EQ(world.graveCount(), 0u);
+  }
+}

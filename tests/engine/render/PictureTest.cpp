@@ -370,7 +370,8 @@ TEST_F(PictureFixture, WhatIsDestroyedInAFrameIsNotInItsPicture) {
   MeshRenderer& wall = box({0, 0, 5}, {1, 0, 0});
   wall.object().placement().setLocalScale({20, 20, 1});
   SceneObject& overlay = world.createObject("Overlay");
-  Gui& gui = overlay.addComponent<Gui>();
+  // Held through a Ref, which keeps the destroyed behaviour readable.
+  Ref<Gui> gui(overlay.addComponent<Gui>());
   world.createObject("Destroyer").addComponent<Destroyer>().targets = {&wall.object(), &overlay};
   RenderSystem& render = world.system<RenderSystem>();
 
@@ -378,13 +379,13 @@ TEST_F(PictureFixture, WhatIsDestroyedInAFrameIsNotInItsPicture) {
   EXPECT_GT(at(px, W / 2, H / 2).r, 240);
   EXPECT_GT(at(px, 5, 5).g, 240);
   EXPECT_EQ(render.lastFrame().drawCalls, 1);
-  EXPECT_EQ(gui.calls, 1);
+  EXPECT_EQ(gui.last().calls, 1);
 
   px = frame();  // frame 1: destroyed in its every-frame step
   EXPECT_LT(at(px, W / 2, H / 2).r, 10);
   EXPECT_LT(at(px, 5, 5).g, 10);
   EXPECT_EQ(render.lastFrame().drawCalls, 0);
-  EXPECT_EQ(gui.calls, 1);
+  EXPECT_EQ(gui.last().calls, 1);
 }
 
 // Baked occlusion darkens a model where it is baked and nowhere else, from either place a

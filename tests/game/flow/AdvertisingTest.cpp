@@ -140,9 +140,9 @@ TEST_F(AdvertisingTest, ASkippedOrFailedAdvertIsOnlyLogged) {
 TEST_F(AdvertisingTest, OnlyTheFirstInitialiserSurvivesSceneLoads) {
   world.loadSceneNow(sceneFile);
   step(2);
-  SceneObject* first = world.find("Admanager");
+  Ref<SceneObject> first = world.find("Admanager");
   world.loadSceneNow(sceneFile);
-  std::vector<SceneObject*> managers;
+  std::vector<Ref<SceneObject>> managers;
   world.findAllWithTag("Admanager", managers);
   EXPECT_EQ(managers.size(), 2u);
   EXPECT_EQ(service->count(AdCall::Initialize), 2);

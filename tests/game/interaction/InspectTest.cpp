@@ -146,5 +146,19 @@ TEST_F(NoPlaceOfUse, AnInspectPressWithNothingInViewLeavesThePanelShut) {
   EXPECT_EQ(first<FPSController>().cameraSensitivity, 10) << "the inventory panel opened";
 }
 
+TEST_F(Inspecting, AClickAfterTheButtonsBehaviourIsGoneFailsTheClick) {
+  approach("Key");
+  lookAt("Key");
+  world.destroy(first<InspectButton>());
+  driver.frames(2);
+  driver.tap("InspectButton");  // the button stays as it was last shown
+  EXPECT_FALSE(key().isInspecting);
+  bool noted = false;
+  for (const std::string& l : diagnostics().lines())
+    noted |= l.find("onClick failed") != std::string::npos && l.find("has been destroyed") != std::string::npos;
+  EXPECT_TRUE(noted);
+  diagnostics().clear();
+}
+
 }  // namespace
 }  // namespace hw

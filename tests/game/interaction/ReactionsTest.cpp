@@ -158,6 +158,13 @@ TEST_F(Reactions, TheToyForcesTheHallWhileHeldAndTheCradleOnceUsed) {
   driver.frames(1);
   EXPECT_FALSE(figure.activeSelf());
   EXPECT_TRUE(glow.activeSelf());
+  // A used toy may go; its last flags still decide.
+  world.destroy(object("Toy"));
+  driver.frames(1);
+  glow.setActive(false);
+  driver.frames(1);
+  EXPECT_TRUE(glow.activeSelf()) << "forced also after the toy is gone";
+  expectNoDiagnostics();
 }
 
 TEST_F(Reactions, TheClosetOpensFiveSecondsAfterTheToyAndKnifeAreBothHeld) {
@@ -187,6 +194,13 @@ TEST_F(Reactions, TheClosetOpensFiveSecondsAfterTheToyAndKnifeAreBothHeld) {
     item("Knife").isCollected = false;
     driver.frames(6 * 60);  // let the remaining waits run out
   }
+  // A used knife may go: the last flags say it is not held, and nothing fails.
+  on<Animator>("ClosetDoor").setBool("isDoorOpen", false);
+  world.destroy(object("Knife"));
+  item("Toy").isCollected = true;
+  driver.frames(6 * 60);
+  EXPECT_FALSE(closetOpen());
+  expectNoDiagnostics();
 }
 
 }  // namespace
