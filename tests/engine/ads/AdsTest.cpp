@@ -67,12 +67,13 @@ class Listener : public Behaviour, public AdInitListener, public AdLoadListener,
 class AdsTest : public ::testing::Test {
  protected:
   World world;
-  Listener* listener = nullptr;
+  // A Ref keeps a destroyed listener readable.
+  Ref<Listener> listener;
   AdsSystem& ads = world.system<AdsSystem>();
 
   void SetUp() override {
     world.system<InputSystem>().setScreenSize(1280, 720);
-    listener = &world.createObject("Listener").addComponent<Listener>();
+    listener = Ref<Listener>(world.createObject("Listener").addComponent<Listener>());
   }
   void offline(OfflineAdConfig config) {
     ads.setService(std::make_unique<OfflineAdService>(world.random().seed(), config));
@@ -99,7 +100,7 @@ class AdsTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 600 && ads.pendingAnswers() > 0; ++i) step();
   }
-  std::vector<std::string> lines() const { return listener->lines; }
+  std::vector<std::string> lines() const { return listener.last().lines; }
 };
 
 TEST_F(AdsTest, AnswersComeAtTheCallbacksStageOfALaterFrameNeverInsideTheCall) {
