@@ -244,7 +244,8 @@ TEST_F(GhostRush, OnlyThePlayerStartsHerAndASecondEntryDoesNotStartHerAgain) {
   steps(3);
   enter({0, 0, -6});
   enter({0, 0, 4});  // 1.25 s after the first entry
-  steps(15);         // 5 s after the first: the rush is due
+  EXPECT_GT(on<CutScenePlayer>("Mira").time(), 1) << "her song is not started again";
+  steps(15);  // 5 s after the first: the rush is due
   float before = gap();
   steps(1);
   EXPECT_LT(gap(), before) << "the rush follows the first entry";
