@@ -14,11 +14,12 @@
 namespace hw {
 namespace {
 
-// What the house has for its looks only, or for the game's flow (game over, pause), and the
-// small scenes leave out.
+// What the house has for its looks only, for the game's flow (game over, pause, the closing
+// screen) or for its scares (the glitch view, the faces on the camera), and the small scenes
+// leave out.
 const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light", "CameraShake", "GameManageUI"};
 const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light", "PauseButton",
-                                                  "GameOver"};
+                                                  "GameOver",     "ThankYou",  "GlitchCam",   "Scare Faces"};
 
 // Every numeric field (bools, numbers, vectors, colours) of a component, by channel.
 std::vector<float> numericFields(const Component& c, std::vector<std::string>& names) {
