@@ -227,7 +227,7 @@ def scare_gallery():
         {"type": "Animation", "clip": "animation/mira_stare.clip.json", "playAutomatically": False}],
         children=[{"name": "Sconce", "position": [0, 4.2, -1.2], "components": [
             {"type": "Light", "lightType": "Point", "color": [1.0, 0.7, 0.4], "intensity": 1.2, "range": 6}]}]))
-    objs.append(volume("LandingVolume", (58.5, -7), [5, 3.8, 6], [
+    objs.append(volume("LandingVolume", (58.5, -4), [5, 3.8, 4], [
         {"type": "GhostTrigger", "ghostAnim": "LandingMira", "girl": "LandingMira", "cam": "Player/Main Camera",
          "player": "Player", "Camera": "Player/Main Camera"}]))
 
