@@ -456,15 +456,16 @@ def cloth_figure():
     m = mk.Model("ClothFigure")
     b = m.node("Body")
     n = 20
-    b.lathe([(0, 0.01), (0.95, 0.01), (0.9, 0.08), (0.78, 0.6), (0.6, 1.6), (0.55, 2.4), (0.62, 2.75),
-             (0.5, 2.92), (0.26, 3.0), (0.26, 3.1), (0.3, 3.3), (0.26, 3.5), (0.14, 3.6), (0, 3.62)],
-            (0, 0, 0), "GhostCloth", n=n)
-    for k in range(6):   # folds down the front and sides
-        a = math.radians(-90 + (k - 2.5) * 32)
-        b.box((0.08, 0.1, 2.4), (0.74 * math.cos(a), 0.74 * math.sin(a), 1.3), "GhostCloth", bevel=0.035,
-              grain="z", rot=(0, 0, math.degrees(a)))
+    b.lathe([(0, 0.01), (1.0, 0.01), (0.96, 0.1), (0.82, 0.6), (0.66, 1.5), (0.6, 2.25), (0.62, 2.55),
+             (0.56, 2.78), (0.42, 2.92), (0.31, 3.0), (0.31, 3.12), (0.33, 3.3), (0.29, 3.48), (0.17, 3.6),
+             (0, 3.63)], (0, 0, 0), "GhostCloth", n=n)
+    for k in range(6):   # folds hanging from the shoulders, inside the hem
+        a = math.radians(-90 + (k - 2.5) * 30)
+        b.prism([(-0.05, 0.05), (0.05, 0.05), (0.09, 2.3), (-0.09, 2.3)], 0.08,
+                (0.6 * math.cos(a), 0.6 * math.sin(a), 0), "GhostCloth", plane="xz", bevel=0.02,
+                rot=(0, 0, math.degrees(a) + 90))
     for s in (-1, 1):
-        b.cyl(0.055, 0.06, (s * 0.1, -0.27, 3.3), "Black", n=10, axis="y", bevel=0.015)
+        b.cyl(0.06, 0.06, (s * 0.11, -0.31, 3.3), "Black", n=10, axis="y", bevel=0.015)
     return m
 
 
