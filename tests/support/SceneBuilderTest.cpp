@@ -22,6 +22,9 @@ const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "
 // the game manager itself.
 const std::set<std::string> kGameFlowTypes = {"CameraShake", "GameManageUI"};
 const std::set<std::string> kGameFlowChildren = {"PauseButton", "GameOver"};
+// What the house has for its scares (the closing screen, the glitch view, the faces on the
+// camera): small scenes of the other subsystems leave them out too.
+const std::set<std::string> kScareChildren = {"ThankYou", "GlitchCam", "Scare Faces"};
 
 // Every numeric field (bools, numbers, vectors, colours) of a component, by channel.
 std::vector<float> numericFields(const Component& c, std::vector<std::string>& names) {
@@ -83,7 +86,8 @@ void expectSameTree(SceneObject& small, SceneObject& house) {
   }
   for (int i = 0; i < q.childCount(); ++i) {
     const std::string& name = q.child(i).object().name();
-    if (!p.find(name) && !kLooksOnlyChildren.count(name) && !kGameFlowChildren.count(name))
+    if (!p.find(name) && !kLooksOnlyChildren.count(name) && !kGameFlowChildren.count(name) &&
+        !kScareChildren.count(name))
       ADD_FAILURE() << "the small scene has no child " << name;
   }
 }

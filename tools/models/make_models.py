@@ -386,12 +386,96 @@ def dollhouse():
     return m
 
 
+def _head(node, centre, scale=1.0, mouth=0.13, n=20):
+    """A pale head facing -y: an egg, hollow black eyes, an open mouth, long black hair."""
+    x0, y0, z0 = centre
+    k = scale
+    prof = [(0, 0), (0.09, 0.015), (0.16, 0.07), (0.195, 0.15), (0.212, 0.25), (0.218, 0.35), (0.208, 0.45),
+            (0.17, 0.53), (0.1, 0.585), (0, 0.605)]
+    node.lathe([(r * k, z * k) for r, z in prof], (x0, y0, z0 - 0.3 * k), "GhostSkin", n=n)
+    for s in (-1, 1):
+        node.cyl(0.048 * k, 0.05 * k, (x0 + s * 0.075 * k, y0 - 0.19 * k, z0 + 0.06 * k), "Black", n=10, axis="y",
+                 bevel=0.01 * k, radius2=0.038 * k)
+        node.box((0.05 * k, 0.26 * k, 0.5 * k), (x0 + s * 0.2 * k, y0 + 0.06 * k, z0 - 0.03 * k), "Hair",
+                 bevel=0.02 * k, grain="z")
+    node.cyl(0.045 * k, 0.05 * k, (x0, y0 - 0.185 * k, z0 - 0.14 * k), "Black", n=10, axis="y", bevel=0.01 * k,
+             rot=None)
+    node.box((0.07 * k, 0.05 * k, mouth * k), (x0, y0 - 0.18 * k, z0 - 0.15 * k), "Black", bevel=0.02 * k)
+    node.box((0.035 * k, 0.05 * k, 0.08 * k), (x0, y0 - 0.215 * k, z0 - 0.02 * k), "GhostSkin", bevel=0.015 * k)
+    node.lathe([(0.2 * k, 0.3 * k), (0.225 * k, 0.42 * k), (0.2 * k, 0.54 * k), (0.12 * k, 0.6 * k),
+                (0, 0.625 * k)], (x0, y0 + 0.03 * k, z0 - 0.3 * k), "Hair", n=n)
+    node.box((0.4 * k, 0.06 * k, 0.7 * k), (x0, y0 + 0.2 * k, z0 - 0.15 * k), "Hair", bevel=0.02 * k, grain="z")
+
+
+def face():
+    """The face that lunges into the view: a pale head 0.6 high, eyes hollow, mouth open, black
+    hair falling past it. Root at the middle of the face; it looks towards -y (engine +z)."""
+    m = mk.Model("Face")
+    _head(m.node("Head"), (0, 0, 0), scale=1.0, mouth=0.17, n=24)
+    return m
+
+
+def girl():
+    """Mira: a girl in a pale nightgown, 2.6 tall, arms hanging, black hair down her back.
+    Root on the floor between her feet; she faces -y (engine +z)."""
+    m = mk.Model("Girl")
+    b = m.node("Body")
+    b.lathe([(0, 0.02), (0.5, 0.02), (0.46, 0.4), (0.36, 1.0), (0.27, 1.45), (0.26, 1.7), (0.2, 1.85),
+             (0.09, 1.95), (0, 1.96)], (0, 0, 0), "Nightgown", n=16)
+    for s in (-1, 1):
+        b.cyl(0.06, 0.8, (s * 0.3, 0, 1.42), "Nightgown", n=8, radius2=0.075, rot=(0, s * 8, 0))
+        b.cyl(0.045, 0.16, (s * 0.36, 0, 0.95), "GhostSkin", n=8)
+        b.cyl(0.05, 0.1, (s * 0.12, -0.02, 0.04), "GhostSkin", n=8)
+    b.cyl(0.06, 0.14, (0, 0, 1.98), "GhostSkin", n=8)
+    _head(b, (0, 0, 2.27), scale=0.95, mouth=0.06)
+    b.box((0.36, 0.08, 0.9), (0, 0.2, 1.75), "Hair", bevel=0.03, grain="z")
+    return m
+
+
+def witch():
+    """The witch: a tall stooped woman in dark rags, 4.2 tall, long pale arms, her face
+    half behind black hair. Root on the floor; she faces -y (engine +z)."""
+    m = mk.Model("Witch")
+    b = m.node("Body")
+    b.lathe([(0, 0.02), (0.75, 0.02), (0.62, 0.5), (0.45, 1.6), (0.36, 2.6), (0.4, 3.1), (0.3, 3.35),
+             (0.12, 3.48), (0, 3.5)], (0, 0.12, 0), "Rags", n=14)
+    for s in (-1, 1):
+        b.cyl(0.07, 1.7, (s * 0.46, -0.08, 2.35), "Rags", n=8, radius2=0.09, rot=(12, s * 6, 0))
+        b.cyl(0.045, 0.7, (s * 0.52, -0.22, 1.25), "GhostSkin", n=8, rot=(10, 0, 0))
+        for f in (-1, 0, 1):
+            b.cyl(0.012, 0.22, (s * 0.52 + f * 0.03, -0.27, 0.82), "GhostSkin", n=4, bevel=0)
+    b.cyl(0.07, 0.3, (0, -0.05, 3.5), "GhostSkin", n=8, rot=(25, 0, 0))
+    _head(b, (0, -0.2, 3.78), scale=1.1, mouth=0.2)
+    b.box((0.5, 0.1, 1.4), (0, -0.3, 3.3), "Hair", bevel=0.03, grain="z")
+    return m
+
+
+def cloth_figure():
+    """The figure under the white cloth: a sheet over a head and shoulders, falling in folds to
+    the floor, two dark hollows where the eyes are; 3.6 tall. Root on the floor; faces -y."""
+    m = mk.Model("ClothFigure")
+    b = m.node("Body")
+    n = 20
+    b.lathe([(0, 0.01), (1.0, 0.01), (0.96, 0.1), (0.82, 0.6), (0.66, 1.5), (0.6, 2.25), (0.62, 2.55),
+             (0.56, 2.78), (0.42, 2.92), (0.31, 3.0), (0.31, 3.12), (0.33, 3.3), (0.29, 3.48), (0.17, 3.6),
+             (0, 3.63)], (0, 0, 0), "GhostCloth", n=n)
+    for k in range(6):   # folds hanging from the shoulders, inside the hem
+        a = math.radians(-90 + (k - 2.5) * 30)
+        b.prism([(-0.05, 0.05), (0.05, 0.05), (0.09, 2.3), (-0.09, 2.3)], 0.08,
+                (0.6 * math.cos(a), 0.6 * math.sin(a), 0), "GhostCloth", plane="xz", bevel=0.02,
+                rot=(0, 0, math.degrees(a) + 90))
+    for s in (-1, 1):
+        b.cyl(0.06, 0.06, (s * 0.11, -0.31, 3.3), "Black", n=10, axis="y", bevel=0.015)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
     "candle": candle, "lamp": lamp, "dollhouse": dollhouse,
+    "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
 }
-AO_DISTANCE = {"key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
+AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 
 
 def main():

@@ -39,6 +39,12 @@ MATERIALS = {
     "Bulb":        dict(base=(1.0, 0.85, 0.6), metal=0.0, rough=0.2, emit=(1.0, 0.72, 0.38)),
     "Porcelain":   dict(base=(0.70, 0.66, 0.60), metal=0.0, rough=0.3),
     "Black":       dict(base=(0.02, 0.02, 0.02), metal=0.0, rough=0.5),
+    # The figures glow faintly of themselves, so they read in the dark (ART: lit by nothing).
+    "GhostSkin":   dict(base=(0.78, 0.80, 0.78), metal=0.0, rough=0.7, emit=(0.10, 0.11, 0.12)),
+    "GhostCloth":  dict(base=(0.86, 0.86, 0.83), metal=0.0, rough=0.95, emit=(0.06, 0.065, 0.07), tex="linen"),
+    "Nightgown":   dict(base=(0.62, 0.64, 0.66), metal=0.0, rough=0.9, emit=(0.03, 0.035, 0.04), tex="linen"),
+    "Hair":        dict(base=(0.015, 0.013, 0.012), metal=0.0, rough=0.6),
+    "Rags":        dict(base=(0.09, 0.085, 0.08), metal=0.0, rough=0.95, tex="linen"),
 }
 
 

@@ -6,6 +6,7 @@ puzzle of the house: a key on the study table opens the locked bedroom door.
     python3 tools/scenes/make_test_house.py
 """
 import json
+import math
 import os
 
 WALL_H = 7.0
@@ -144,6 +145,165 @@ def button(name, anchor, pos, size, label, on_click=(), shown=True, tag=None, co
     return o
 
 
+COLD = [0.7, 0.92, 0.88]
+
+
+def figure(name, pos, model, yaw=180, active=True, extra=(), children=(), tag=None, layer=None):
+    """A ghost or figure: the root on the floor, its model on the child "Body" (the part its
+    animations sway), facing the player coming from -z when turned 180 degrees."""
+    o = {"name": name, "position": pos, "rotation": [0, yaw, 0], "components": list(extra), "children": [
+        {"name": "Body", "components": [{"type": "MeshRenderer", "model": model, "castShadows": False}]},
+        *children]}
+    if not active:
+        o["active"] = False
+    if tag:
+        o["tag"] = tag
+    if layer is not None:
+        o["layer"] = layer
+    return o
+
+
+def volume(name, pos, size, comps, active=True):
+    o = {"name": name, "position": [pos[0], 1.9, pos[1]],
+         "components": [{"type": "BoxCollider", "isTrigger": True, "size": size}, *comps]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def face(name):
+    """A face on the camera that lunges into the view when its scare sets "isJumpscare",
+    lit from below by its own faint light."""
+    return {"name": name, "active": False, "position": [0, -0.1, 4], "rotation": [0, 180, 0], "components": [
+        {"type": "MeshRenderer", "model": "models/face.glb", "castShadows": False},
+        {"type": "Animator", "controller": "animation/face_lunge.controller.json"}], "children": [
+        {"name": "Under Light", "position": [0, -0.45, 0.25], "components": [
+            {"type": "Light", "lightType": "Point", "color": COLD, "intensity": 1.6, "range": 1.6}]}]}
+
+
+def scare_gallery():
+    """The scares, each in its own bay east of the house (x 30..74), until the real house
+    takes them: the tube-light corridor, Mira's room, the landing, the hall stairs, the attic
+    finale, the nursery's jumpscare and the three jumpscares carried by figures that come
+    later (inactive). Reached by standing the player there."""
+    objs = [box("Gallery Floor", [52, -0.25, 8], [44, 0.5, 36], [0.2, 0.17, 0.14]),
+            box("Gallery Ceiling", [52, WALL_H + 0.25, 8], [44, 0.5, 36], [0.25, 0.25, 0.24], solid=False)]
+
+    # The cellar's tube corridor: the inner door starts ajar; 4 units past it the scare.
+    cellar = wall_z("Cellar Wall", -6, 30, 38, gaps=[(32, 36, 5)])
+    cellar += wall_x("Tube West", 31.8, -6, 20) + wall_x("Tube East", 36.2, -6, 20) + wall_z("Tube End", 20, 31.6, 36.4)
+    objs.append({"name": "Cellar", "children": cellar})
+    cellar_door = door("CellarDoor", [34, 0, -6], [0, 90, 0], False, "The door will not move.")
+    cellar_door["components"][0]["controller"] = "animation/door_ajar.controller.json"
+    objs.append(cellar_door)
+    for k, z in enumerate([14, 8, 3.5]):
+        objs.append({"name": f"Tube{k + 1}", "active": False, "position": [34, 6.6, z], "components": [
+            {"type": "MeshRenderer", "mesh": "Box", "color": [0.3, 0.35, 0.33], "emission": COLD},
+            {"type": "Light", "lightType": "Point", "color": COLD, "intensity": 2.6, "range": 11}],
+            "scale": [0.22, 0.12, 2.4]})
+    objs.append(figure("Witch", [34, 0, 19], "models/witch.glb", active=False))
+    objs.append({"name": "WitchPoint1", "position": [34, 0, 14]})
+    objs.append({"name": "WitchPoint2", "position": [34, 0, 8]})
+    objs.append({"name": "CellarDrone", "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0, "volume": 0.8}]})
+    objs.append(volume("TubeVolume", (34, -2), [4, 3.8, 1], [
+        {"type": "TubelightJumpscare", "lights": ["Tube1", "Tube2", "Tube3"], "transPoints": ["WitchPoint1", "WitchPoint2"],
+         "witchObj": "Witch", "Bgsource": "CellarDrone", "bgClip": "sounds/cellar_drone.ogg",
+         "singleSource": "SingleAudioSource", "jumpscare": "sounds/scream_2.ogg", "showObj": [],
+         "focalCam": "Player/Main Camera", "door": "CellarDoor"}]))
+
+    # Mira's room: she sings at her window; 5 s later she rushes and the wardrobe unlocks.
+    objs.append(figure("Mira", [46, 0, 0], "models/girl.glb", extra=[
+        {"type": "CutScenePlayer", "timeline": "animation/mira_window.timeline.json"},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 25}],
+        children=[{"name": "Window Light", "position": [0, 4.5, 1.5], "components": [
+            {"type": "Light", "lightType": "Point", "color": [0.55, 0.62, 0.9], "intensity": 1.4, "range": 7}]}]))
+    objs.append(door("MiraWardrobe", [52, 0, -4], [0, 0, 0], True, "The wardrobe is locked."))
+    objs.append(volume("RushVolume", (46, -8), [4, 3.8, 2], [
+        {"type": "GhostJumpscare", "ghostGirl": "Mira", "doors": "MiraWardrobe"}]))
+
+    # The landing: Mira at the far end of the corridor, staring.
+    objs.append(figure("LandingMira", [58.5, 0, 22], "models/girl.glb", extra=[
+        {"type": "Animation", "clip": "animation/mira_stare.clip.json", "playAutomatically": False}],
+        children=[{"name": "Sconce", "position": [0, 4.2, -1.2], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1.0, 0.7, 0.4], "intensity": 1.2, "range": 6}]}]))
+    objs.append(volume("LandingVolume", (58.5, -4), [5, 3.8, 4], [
+        {"type": "GhostTrigger", "ghostAnim": "LandingMira", "girl": "LandingMira", "cam": "Player/Main Camera",
+         "player": "Player", "Camera": "Player/Main Camera"}]))
+
+    # The hall stairs: the cloth figure glides up them with a soft cry.
+    stairs = [box(f"Step {k}", [46, 0.25 + 0.5 * k, 13 + 1.1 * k], [3, 0.5 + k * 1.0, 1.1], DARK_WOOD)
+              for k in range(10)]
+    objs.append({"name": "Stairs", "children": stairs})
+    objs.append({"name": "StairGhost", "position": [46, 0, 12], "children": [
+        {"name": "Figure", "rotation": [0, 0, 0], "components": [
+            {"type": "Animator", "controller": "animation/ghost_walk.controller.json"},
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 30}],
+         "children": [{"name": "Body", "components": [
+             {"type": "MeshRenderer", "model": "models/cloth_figure.glb", "castShadows": False}]}]}]})
+    objs.append(volume("StairVolume", (46, 8), [4, 3.8, 2], [
+        {"type": "GhostInteractiveTrigger", "ghostAnim": "StairGhost/Figure", "ghost": "StairGhost",
+         "jumpscareAudio": "StairGhost/Figure", "jumpscareClip": "sounds/ghost_cry.ogg"}]))
+
+    # The attic: the candle circle, the figure under the cloth, the lantern's flame.
+    for k in range(6):
+        a = math.radians(60 * k)
+        objs.append({"name": f"Circle Candle {k + 1}", "position": [68 + 2.2 * math.cos(a), 0, 20 + 2.2 * math.sin(a)],
+                     "components": [{"type": "MeshRenderer", "model": "models/candle.glb"}]})
+    objs.append({"name": "Circle Glow", "position": [68, 1.2, 20], "components": [
+        {"type": "Light", "lightType": "Point", "color": [1.0, 0.62, 0.3], "intensity": 1.8, "range": 9}]})
+    objs.append(figure("ClothFigure", [68, 0, 22], "models/cloth_figure.glb", active=False, tag="Interactable",
+                       extra=[{"type": "BoxCollider", "center": [0, 1.8, 0], "size": [1.6, 3.6, 1.6]},
+                              {"type": "CapsuleCollider", "center": [0, 1.8, 0], "radius": 0.8, "height": 3.6},
+                              {"type": "Outline"}, {"type": "InspectGameObj"},
+                              {"type": "Animator", "controller": "animation/cloth_figure.controller.json"}]))
+    objs.append({"name": "ClothSpot", "position": [68, 0, 13.5]})
+    objs.append({"name": "Lantern", "position": [68.8, 2.3, 15.3], "components": [
+        {"type": "MeshRenderer", "model": "models/candle.glb"}], "children": [
+        {"name": "Flame", "position": [0, 0.45, 0], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1.0, 0.6, 0.28], "intensity": 2.2, "range": 8}]}]})
+    objs.append({"name": "AtticLullaby", "components": [
+        {"type": "AudioSource", "clip": "sounds/lullaby_warped.ogg", "loop": True, "playOnAwake": True, "enabled": False,
+         "spatialBlend": 0, "volume": 0.7}]})
+    objs.append({"name": "BlowSource", "position": [68.8, 2.7, 15.3], "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 20}]})
+    objs.append(volume("AtticVolume", (68, 16), [6, 3.8, 1], [
+        {"type": "GhostClothTrigger", "ghostAnim": "ClothFigure", "animParam": "isAppear", "Ghost": "ClothFigure",
+         "candle": "Lantern/Flame", "playerTrans": "Player", "ThankYouForPlaying": "HUD/ThankYou",
+         "witchTransf": "ClothSpot", "bgCreepyAudioSource": "AtticLullaby", "ghostAudioSource": "BlowSource",
+         "clip": "sounds/candle_blow.ogg"}]))
+
+    # A piano's keys: a note each time the inspect button is pressed on them (the sound before
+    # the empty inspect trigger that takes the press).
+    objs.append(box("Piano", [40, 1.3, 24.5], [4, 2.6, 1.4], DARK_WOOD))
+    objs.append(box("PianoKeys", [40, 2.7, 23.7], [3.6, 0.15, 0.5], [0.8, 0.78, 0.7], tag="Interactable", extra=[
+        {"type": "Outline"},
+        {"type": "ObjAudioManager", "audioClip": "sounds/piano_note.ogg", "audioGameObj": "SingleAudioSource",
+         "pitch": 1, "volume": 0.8, "priority": 100, "targetObj": "PianoKeys"},
+        {"type": "InspectGameObj"}]))
+
+    # The jumpscares: J1 the nursery's memory flash; J2 Vesna's lunge, J3 and J4 the Keeper's
+    # and the demon's touch (fatal), inactive until their figures come.
+    objs.append({"name": "MemoryOverlay", "active": False})
+    objs.append({"name": "J1Point", "position": [34, 3, 24]})
+    objs.append(volume("J1", (34, 23.5), [4, 3.8, 2], [
+        {"type": "JumpscareTrigger", "audioSource": "SingleAudioSource", "audioClip": "sounds/lullaby_chime.ogg",
+         "target": "J1Point", "pitch": 1, "volume": 0.9, "showGameObj": ["MemoryOverlay", "Player/Main Camera/GlitchCam"],
+         "HideGameObj": ["MemoryOverlay", "Player/Main Camera/GlitchCam"], "isItemDestroy": True}]))
+    faces = "Player/Main Camera/Scare Faces/"
+    for name, face_name, clip, fatal in [("J2", "VesnaFace", "sounds/scream_1.ogg", False),
+                                         ("J3", "KeeperFace", "sounds/lunge_shriek.ogg", True),
+                                         ("J4", "DemonFace", "sounds/lunge_shriek.ogg", True)]:
+        objs.append(volume(name, (52 + 4 * int(name[1]), 25), [3, 3.8, 1.5], [
+            {"type": "JumpscareTrigger", "audioSource": "SingleAudioSource", "audioClip": clip,
+             "target": "Player/Main Camera", "pitch": 1, "volume": 1, "objAnim": faces + face_name,
+             "animParameter": "isJumpscare", "paramBool": True,
+             "showGameObj": [faces + face_name, "Player/Main Camera/GlitchCam"],
+             "HideGameObj": [faces + face_name, "Player/Main Camera/GlitchCam"], "isGameOverT": fatal,
+             "isItemDestroy": not fatal}], active=False))
+    return objs
+
+
 def build():
     objects = []
     objects.append({"name": "Atmosphere", "components": [
@@ -193,7 +353,13 @@ def build():
         ], "children": [
             {"name": "Search_", "position": [0, 0, 1.6]},
             {"name": "Breath Light", "position": [0.3, 0.2, 0.2], "components": [
-                {"type": "Light", "lightType": "Point", "color": [0.85, 0.8, 0.7], "intensity": 0.9, "range": 5}]}]},
+                {"type": "Light", "lightType": "Point", "color": [0.85, 0.8, 0.7], "intensity": 0.9, "range": 5}]},
+            # A copy of the view drawn over it through the glitch pass, shown by the scares.
+            {"name": "GlitchCam", "active": False, "components": [
+                {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 60, "depth": 1},
+                {"type": "FastGlitch", "material": "materials/glitch.json", "ChromaticGlitch": 0.8,
+                 "FrameGlitch": 0.6, "PixelGlitch": 1.2}]},
+            {"name": "Scare Faces", "children": [face("VesnaFace"), face("KeeperFace"), face("DemonFace")]}]},
     ]})
     objects.append({"name": "SingleAudioSource", "tag": "SingleAudioSource", "components": [
         {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40}]})
@@ -204,8 +370,11 @@ def build():
     objects.append({"name": "Admanager", "tag": "Admanager", "components": [
         {"type": "KovexAds"}, {"type": "KovexAdManager"}]})
     objects.append({"name": "Systems", "components": [
-        {"type": "GameManager", "Audio": ["Ambience"], "pausemenuAnimator": "PauseMenu"},
-        {"type": "KovexRewardedAds"}]})
+        {"type": "GameManager", "Audio": ["Ambience", "HorrorBed", "AtticLullaby"], "pausemenuAnimator": "PauseMenu"},
+        {"type": "KovexRewardedAds"},
+        {"type": "AudioManager", "audioSource": "HorrorBed", "soundeffects": ["sounds/horror_bed.ogg"]}]})
+    objects.append({"name": "HorrorBed", "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0}]})
     objects.append({"name": "Ambience", "components": [
         {"type": "AudioSource", "clip": "sounds/ambience_creepy.ogg", "loop": True, "playOnAwake": True,
          "spatialBlend": 0, "volume": 0.25}]})
@@ -281,6 +450,8 @@ def build():
         box("Stand", [0, 0.4, 0], [2.0, 0.8, 1.0], DARK_WOOD),
         {"name": "Glow", "active": False, "position": [0, 2.6, 0], "components": [
             {"type": "Light", "lightType": "Point", "color": [0.5, 0.9, 0.7], "intensity": 2, "range": 6}]}]})
+
+    objects.extend(scare_gallery())
 
     # ---- the inventory panel: slots on a strip far below the house, seen by its camera ----
     slots = [{"name": f"Slot{k}", "tag": f"Slot{k}", "position": [(k - 1) * 2.5, 0, 0],
@@ -372,6 +543,17 @@ def build():
                                          "color": [0.85, 0.2, 0.15, 1]}]},
         button("RestartButton", [0.5, 0.5], [-230, -80], [380, 120], "Restart", calls(gm, "Restart")),
         button("MainMenuButton", [0.5, 0.5], [230, -80], [380, 120], "Main menu", calls(gm, "MainMBtn")),
+    ]})
+    hud["children"].append({"name": "ThankYou", "active": False, "components": [
+        {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0.01, 0.01, 0.015, 0.96]}], "children": [
+        {"name": "Title", "components": [ui_rect([0.5, 0.5], [0, 140], [1400, 130]),
+                                        {"type": "Text", "text": "Thank you for playing", "fontSize": 88,
+                                         "color": [0.92, 0.88, 0.8, 1]}]},
+        {"name": "Note", "components": [ui_rect([0.5, 0.5], [0, 30], [1400, 70]),
+                                       {"type": "Text", "text": "The candle is out. The house is quiet at last.",
+                                        "fontSize": 40, "color": [0.75, 0.72, 0.68, 1]}]},
+        button("ThanksMenuButton", [0.5, 0.5], [0, -120], [420, 120], "Main menu", calls(gm, "MainMBtn")),
     ]})
     return {"name": "House", "objects": objects}
 

@@ -119,6 +119,14 @@ fx item_pickup -3 0.05 highpass 150 pad 0 0.1 reverb 20 50 30 100 0 -10
 fx jumpscare_sting -3 0.5 highpass 30 pad 0 0.5 reverb 70 40 90 100 0 -5
 fx lock_rattle -3 0.05 highpass 150 pad 0 0.2 reverb 20 50 25 100 0 -10
 fx key_unlock  -3 0.05 highpass 150 pad 0 0.2 reverb 20 50 25 100 0 -10
+fx lullaby_chime -3 0.5 highpass 200 pad 0 0.5 reverb 50 40 60 100 10 -6
+fx mira_singing -6 0.3 highpass 120 lowpass 7000 pad 0 0.6 $ROOM
+fx candle_blow -3 0.05 highpass 120 pad 0 0.2 $SMALL_ROOM
+fx ghost_cry -6 0.4 highpass 150 pad 0 0.8 $HALL
+fx cellar_drone -6 0.5 highpass 28 pad 0 0.5 reverb 40 60 70 100 0 -8
+fx horror_bed -9 2.0 highpass 30 pad 0 1.0 reverb 60 50 100 100 0 -4
+fx piano_note -3 0.3 highpass 60 pad 0 0.5 $ROOM
+fx lunge_shriek -3 0.5 highpass 40 pad 0 0.4 reverb 50 40 60 100 0 -6
 
 loopfx fan_hum -12 lowpass 4000
 loopfx heartbeat -3 overdrive 8 lowpass 700 highpass 25
@@ -126,5 +134,6 @@ loopfx anklet_bells -3 highpass 1500 reverb 20 30 20 100 0 -10
 loopfx tv_static -9 lowpass 11000
 loopfx radio_music -6 sinc 300-3200 overdrive 5
 loopfx ambience_creepy -12 highpass 25 reverb 60 50 100 100 0 -4
+loopfx lullaby_warped -9 highpass 60 reverb 55 40 70 100 0 -5
 
 echo "done: $OUT"

@@ -1002,6 +1002,189 @@ def key_unlock():
     return out, sr
 
 
+# ---------------------------------------------------------------- scares
+
+LULLABY = [('E5', 1), ('G5', 1), ('E5', 1), ('D5', 1.5), ('C5', .5), ('D5', 1),
+           ('E5', 1), ('C5', 1), ('A4', 1), ('G4', 2), ('R', 1),
+           ('E5', 1), ('G5', 1), ('A5', 1), ('G5', 1.5), ('E5', .5), ('D5', 1),
+           ('C5', 1), ('D5', 1), ('B4', 1), ('C5', 2), ('R', 1)]
+
+
+def music_box_note(f, sr, rng, dur=2.2, detune=0.0):
+    """A music-box tine: a bright inharmonic pluck with a soft metallic tick."""
+    n = secs(dur, sr)
+    y = [0.0] * n
+    for ratio, tau, a in [(1.0, 1.1, 1.0), (2.0, .45, .3), (2.76, .35, .22), (5.4, .12, .12), (8.93, .05, .06)]:
+        ph = rng.uniform(0, TAU)
+        fr = f * ratio * (1 + detune)
+        for i in range(n):
+            t = i / sr
+            y[i] += a * math.sin(TAU * fr * t + ph) * math.exp(-t / tau) * min(1.0, t / 0.002)
+    add(y, lp(burst(0.01, 0.002, sr, rng), 6000, sr), 0.0, sr, 0.05)
+    return y
+
+
+def lullaby_chime():
+    """The nursery: the lullaby's first phrase on a music box, unwinding at the end."""
+    sr = SR
+    rng = random.Random(2101)
+    beat = 0.42
+    phrase = LULLABY[:11]
+    L = sum(b for _, b in phrase) * beat + 2.5
+    out = zeros(secs(L, sr))
+    t = 0.05
+    for k, (name, b) in enumerate(phrase):
+        slow = 1 + 0.05 * max(0, k - 7)          # the spring runs down
+        if name != 'R':
+            add(out, music_box_note(hz(name), sr, rng, detune=rng.uniform(-0.003, 0.003)), t, sr, 0.5)
+        t += b * beat * slow
+    return fade_tail(out, 1.0, sr), sr
+
+
+def lullaby_warped():
+    """The attic: the whole lullaby slowed, sagging in pitch like a wound-down box, loop."""
+    sr = 22050
+    rng = random.Random(2201)
+    beat = 0.62
+    L = sum(b for _, b in LULLABY) * beat
+    n = secs(L, sr)
+    out = zeros(n)
+    t = 0.0
+    for name, b in LULLABY:
+        if name != 'R':
+            sag = -0.035 * (0.5 + 0.5 * math.sin(TAU * t / L * 2))
+            note = music_box_note(hz(name) * (1 + sag), sr, rng, dur=3.0, detune=rng.uniform(-0.01, 0.01))
+            add(out, note, t, sr, 0.45, wrap=True)
+            # a ghost of each note a semitone off, far quieter: the box is wrong
+            add(out, music_box_note(hz(name) * 1.059 * (1 + sag), sr, rng, dur=1.5), t + 0.03, sr, 0.08, wrap=True)
+        t += b * beat
+    drone = [0.12 * math.sin(TAU * 55 * i / sr) * (0.6 + 0.4 * math.sin(TAU * 2 * i / n)) for i in range(n)]
+    hiss = nrm(circ(lambda x: bp(x, 1800, sr, 0.8), white(n, rng)))
+    return [o + d + 0.01 * h for o, d, h in zip(nrm(out), drone, hiss)], sr
+
+
+def mira_singing():
+    """A girl humming the lullaby to herself at the window, breathy, wavering."""
+    sr = SR
+    rng = random.Random(2301)
+    beat = 0.5
+    phrase = LULLABY[:10]
+    pts, amp_pts, t = [], [(0, 0)], 0.1
+    for name, b in phrase:
+        f = hz(name) / 2 * 1.0  # an octave down: a child's voice, not a whistle
+        pts += [(t, f), (t + b * beat * 0.85, f)]
+        amp_pts += [(t + 0.05, 0.8), (t + b * beat * 0.8, 0.65), (t + b * beat * 0.98, 0.25)]
+        t += b * beat
+    d = t + 0.4
+    amp_pts.append((d, 0))
+    x = voice(d, curve(pts), curve(amp_pts), [(420, 90), (1150, 120), (2900, 200), (3900, 300)], sr, rng,
+              breath=curve([(0, .35), (d, .45)]), jitter=0.03, vib_rate=5.0, vib_depth=0.012, tilt=0.6)
+    return fade_tail(nrm(x), 0.3, sr), sr
+
+
+def candle_blow():
+    """A breath blown across a flame: a soft 'foo', the flame fluttering out."""
+    sr = SR
+    rng = random.Random(2401)
+    d = 0.9
+    n = secs(d, sr)
+    breath = svf_bp(white(n, rng), sample(curve([(0, 700), (0.15, 1100), (0.6, 800)]), n, sr), 1.2, sr)
+    env = sample(curve([(0, 0), (0.06, 1), (0.35, 0.7), (0.7, 0.1), (0.9, 0)]), n, sr)
+    y = mul(nrm(breath), env)
+    flutter = mul(nrm(lp(white(n, rng), 180, sr)),
+                  [0.5 * (1 + math.sin(TAU * 14 * i / sr)) * math.exp(-i / (0.2 * sr)) for i in range(n)])
+    add(y, flutter, 0.12, sr, 0.5)
+    return y, sr
+
+
+def ghost_cry():
+    """A soft, falling cry from under a cloth: a woman's voice, more breath than tone."""
+    sr = SR
+    rng = random.Random(2501)
+    d = 2.6
+    f0 = curve([(0, 520), (0.25, 610), (1.2, 480), (2.2, 300), (2.6, 260)])
+    amp = curve([(0, 0), (0.2, 0.7), (0.9, 1), (2.0, 0.45), (2.6, 0)])
+    x = voice(d, f0, amp, [(650, 140), (1080, 160), (2650, 260), (3500, 320)], sr, rng,
+              breath=curve([(0, .7), (0.4, .45), (2.6, .8)]), jitter=0.03, vib_rate=4.5, vib_depth=0.03,
+              rough=0.1, tilt=0.65)
+    return fade_tail(nrm(x), 0.5, sr), sr
+
+
+def cellar_drone():
+    """The tube corridor: a low drone with the buzz of failing ballasts, swelling for the scare."""
+    sr = 22050
+    rng = random.Random(2601)
+    d = 9.5
+    n = secs(d, sr)
+    out = zeros(n)
+    for f, a in [(41.2, 1.0), (41.6, .8), (61.7, .45), (87.3, .3), (98.0, .22)]:
+        ph = rng.uniform(0, TAU)
+        for i in range(n):
+            out[i] += a * math.sin(TAU * f * i / sr + ph)
+    swell = sample(curve([(0, 0), (1.5, 0.6), (6, 0.8), (8, 1), (9.5, 0)]), n, sr)
+    out = mul(nrm(out), swell)
+    buzz = saw([100 * (1 + 0.002 * math.sin(TAU * 0.3 * i / sr)) for i in range(n)], n, sr)
+    flick = smooth_noise(n, 6.0, 1.0, sr, rng)
+    buzz = mul(bp(buzz, 900, sr, 0.7), [max(0.0, 0.3 + f) * s for f, s in zip(flick, swell)])
+    add(out, nrm(buzz), 0.0, sr, 0.18)
+    return fade_tail(out, 1.0, sr), sr
+
+
+def horror_bed():
+    """The horror bed after the landing ghost: a slow swell of low strings, a groan and breath."""
+    sr = 22050
+    rng = random.Random(2701)
+    d = 40.0
+    n = secs(d, sr)
+    out = zeros(n)
+    for name, a in [('D2', 1.0), ('A2', .5), ('D#3', .35), ('G#3', .2)]:
+        f = hz(name)
+        for det in (-0.004, 0.0, 0.005):
+            w = saw([f * (1 + det) * (1 + 0.003 * math.sin(TAU * 0.13 * i / sr)) for i in range(n)], n, sr,
+                    rng.random())
+            add(out, w, 0.0, sr, a / 3)
+    out = lp(out, 900, sr)
+    swell = sample(curve([(0, 0.3), (10, 0.7), (20, 1), (30, 0.8), (40, 0)]), n, sr)
+    out = mul(nrm(out), swell)
+    groan = voice(3.5, curve([(0, 95), (1.5, 80), (3.5, 62)]), curve([(0, 0), (0.8, 1), (3.5, 0)]),
+                  [(500, 120), (900, 150), (2400, 250)], sr, rng, breath=lambda t: 0.5, rough=0.5, tilt=0.3)
+    add(out, nrm(groan), 14.0, sr, 0.35)
+    whisper = svf_bp(white(secs(4, sr), rng), sample(curve([(0, 2500), (4, 3500)]), secs(4, sr), sr), 3.0, sr)
+    whisper = mul(nrm(whisper), sample(curve([(0, 0), (1, .8), (2.5, .3), (3, .9), (4, 0)]), secs(4, sr), sr))
+    add(out, whisper, 26.0, sr, 0.12)
+    return fade_tail(out, 3.0, sr), sr
+
+
+def piano_note():
+    """One key of the out-of-tune parlour piano: three detuned strings and the hammer's knock."""
+    sr = SR
+    rng = random.Random(2801)
+    d = 3.2
+    n = secs(d, sr)
+    f = hz('D4')
+    out = zeros(n)
+    for det in (-0.0035, 0.0, 0.0045):
+        for k in range(1, 9):
+            fr = f * k * math.sqrt(1 + 0.0004 * k * k) * (1 + det)
+            tau = 1.4 / (1 + 0.35 * (k - 1))
+            a = 1.0 / k ** 1.1
+            ph = rng.uniform(0, TAU)
+            for i in range(n):
+                t = i / sr
+                out[i] += a * math.sin(TAU * fr * t + ph) * math.exp(-t / tau) * min(1.0, t / 0.003)
+    add(out, nrm(lp(burst(0.03, 0.008, sr, rng), 1500, sr)), 0.0, sr, 0.15)
+    return fade_tail(nrm(out), 0.5, sr), sr
+
+
+def lunge_shriek():
+    """A face in the view: the sting under a short shriek, one hit."""
+    x, sr = jumpscare()
+    y, _ = scream(3)
+    out = list(nrm(x))
+    add(out, nrm(y), 0.02, sr, 0.7)
+    return softclip(nrm(out), 1.5), sr
+
+
 SOUNDS = {
     'footstep_1': lambda: footstep(11),
     'footstep_2': lambda: footstep(12, heavy=0.8),
@@ -1037,6 +1220,15 @@ SOUNDS = {
     'jumpscare_sting': jumpscare,
     'lock_rattle': lock_rattle,
     'key_unlock': key_unlock,
+    'lullaby_chime': lullaby_chime,
+    'lullaby_warped': lullaby_warped,
+    'mira_singing': mira_singing,
+    'candle_blow': candle_blow,
+    'ghost_cry': ghost_cry,
+    'cellar_drone': cellar_drone,
+    'horror_bed': horror_bed,
+    'piano_note': piano_note,
+    'lunge_shriek': lunge_shriek,
 }
 
 

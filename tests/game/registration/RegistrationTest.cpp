@@ -57,6 +57,17 @@ const char* const kBuiltBehaviours[] = {
     "InspectItem",
     "PlayAudio",
     "DoorWoodBlock",
+    // appliances
+    "ObjAudioManager",
+    "AudioManager",
+    // scares
+    "JumpscareTrigger",
+    "GhostJumpscare",
+    "TubelightJumpscare",
+    "GhostTrigger",
+    "GhostInteractiveTrigger",
+    "GhostClothTrigger",
+    "FastGlitch",
 };
 
 TEST(Registration, EveryBuiltBehaviourIsRegisteredAndCreatable) {
