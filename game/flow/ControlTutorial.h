@@ -2,6 +2,7 @@
 // backdrop. It never holds the player.
 #pragma once
 
+#include "core/TypeRegistry.h"
 #include "core/World.h"
 
 namespace hw {

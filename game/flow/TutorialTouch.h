@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/TypeRegistry.h"
 #include "core/World.h"
 
 namespace hw {
