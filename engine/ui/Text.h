@@ -2,7 +2,7 @@
 // when drawn, so an alpha of 100 draws fully opaque. A wrapped text breaks between words to
 // fit its rectangle's width and runs down from its top; the lines that do not fit are cut,
 // and a linked scrollbar chooses which ones show (value 0 the first lines, 1 the last) and
-// gets the share that fits as its size.
+// gets the share that fits as its size; a new text starts again at its first lines.
 #pragma once
 
 #include <string>

@@ -211,6 +211,8 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
 void UiSystem::wrapText(Text& t, const PixelRect& rect, float scale) {
   float size = static_cast<float>(t.fontSize) * scale;
   if (t.text != t.wrappedText_ || t.font != t.wrappedFont_ || rect.width != t.wrappedWidth_ || size != t.wrappedSize_) {
+    // A new text is read from its first lines.
+    if (t.text != t.wrappedText_ && t.scrollbar) t.scrollbar->value = 0;
     Canvas2D& measure = canvasOverride_ ? *canvasOverride_ : canvas2D(world());
     t.lines_ = hw::wrapText(measure, t.text, rect.width, size, t.font);
     t.wrappedText_ = t.text;

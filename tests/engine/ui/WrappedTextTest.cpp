@@ -111,4 +111,8 @@ TEST_F(WrappedText, DraggingTheBarDownShowsTheLaterLines) {
   }
   input.releaseFinger(1, {620, 360});
   EXPECT_EQ(drawn().front(), "line4");
+  // Another text is read from its beginning.
+  text->text = lines(9);
+  EXPECT_EQ(drawn().front(), "line1");
+  EXPECT_EQ(bar->value, 0);
 }

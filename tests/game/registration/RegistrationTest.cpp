@@ -44,6 +44,13 @@ const char* const kBuiltBehaviours[] = {
     "InventoryObj",
     "InventorySystem",
     "ObjSlot",
+    "rotateNotes",
+    "NotesEvents",
+    "NoteInventory",
+    "NotesSystem",
+    "SwipeNotes",
+    "ReadNotes",
+    "Notes",
     // puzzles
     "InspectItems",
     "InspectItem",
@@ -72,6 +79,8 @@ TEST(Registration, FieldsReplacedAtStartCanBeSetByAScene) {
   } cases[] = {
       {"FPSController", "controller"},
       {"Rotate3DObj", "inventoryButton"},
+      {"rotateNotes", "notesUIAnim"},
+      {"rotateNotes", "joystick"},
       {"Rotate3DObj", "joystick"},
       {"InventorySystem", "objInventory"},
   };
