@@ -15,6 +15,7 @@ HW_REGISTER(Text) {
   HW_FIELD(font);
   HW_FIELD(wrap);
   HW_FIELD(scrollbar);
+  HW_OP(SetText);
 }
 
 }  // namespace hw

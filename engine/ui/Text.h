@@ -30,6 +30,8 @@ class Text : public Component {
   Ref<Scrollbar> scrollbar;
 
   void setText(std::string t) { text = std::move(t); }
+  // The same, for event lists (a notes panel button shows its note's text).
+  void SetText(const std::string& t) { text = t; }
   void append(const std::string& t) { text += t; }
 
  private:
