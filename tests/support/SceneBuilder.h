@@ -118,7 +118,7 @@ struct InventoryParts {
   InventorySystem& strip;
 };
 
-// "NotesPanel" (its panel hidden until opened) with the seven note buttons "Note0".."Note6",
+// "NotesPanel" (its panel hidden until opened) with the seven note buttons "NoteButton0".."NoteButton6",
 // each with its NotesSystem, and the page that shows the chosen note; "NotesShelf" 200 below
 // the floor with the resting places "Rest 0".."Rest 6" and the showing place "Show"; the
 // "NotebookButton" on the HUD that opens the panel.

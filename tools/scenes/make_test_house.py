@@ -195,7 +195,7 @@ def notes_panel():
     page that shows the chosen note; the found notes themselves rest on a shelf far below."""
     buttons = []
     for k, (_, title, text) in enumerate(NOTES):
-        b = button(f"Note{k}", [0.5, 0.5], [-465, 330 - k * 105], [380, 90], title,
+        b = button(f"NoteButton{k}", [0.5, 0.5], [-465, 330 - k * 105], [380, 90], title,
                    calls("NotesPanel/PanelUI/Page/Text", "SetText", "Text"))
         b["components"][2]["onClick"][0]["arg"] = text
         b["children"][0]["components"][1]["fontSize"] = 34
@@ -212,8 +212,11 @@ def notes_panel():
         {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 4},
         {"type": "Animator", "controller": "animation/notes_panel.controller.json"},
         {"type": "NoteInventory", "isAnBtnPsd": True, "noteAnim": "NotesPanel",
-         "NotesButton": [f"NotesPanel/PanelUI/Note{k}" for k in range(7)]}], "children": [
-        {"name": "PanelUI", "active": False, "children": ui}]}
+         "NotesButton": [f"NotesPanel/PanelUI/NoteButton{k}" for k in range(7)]}], "children": [
+        # Hidden by its canvas group, not deactivated: the note buttons' glides go on while
+        # the panel is closed, so a found note files itself away at once.
+        {"name": "PanelUI", "components": [{"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
+         "children": ui}]}
 
 
 def notes_shelf():
