@@ -575,12 +575,13 @@ NotesPanelParts SceneBuilder::notesPanel() {
     add<CanvasGroup>(ui, {{"alpha", 0}, {"blocksRaycasts", false}});
     SceneObject& backdrop = make("Backdrop", &ui);
     add<RectPlacement>(backdrop, kFill);
-    add<Image>(backdrop, {{"color", {0.02, 0.02, 0.03, 0.88}}});
+    add<Image>(backdrop, {{"color", {0.02, 0.02, 0.03, 0.96}}});
     json buttons = json::array();
     for (int k = 0; k < 7; ++k) {
       SceneObject& b = button("NoteButton" + std::to_string(k), {0.5f, 0.5f}, {-465, 330.f - k * 105.f}, {380, 90},
                               "Note " + std::to_string(k), true, ui);
       b.placement().find("Label")->object().getComponent<Text>()->fontSize = 34;
+      configure(*component<Image>(b), {{"color", {0.42, 0.33, 0.22, 1}}});
       json show = calls("NotesPanel/PanelUI/Page/Text", "SetText", "Text");
       show[0]["arg"] = "The text of note " + std::to_string(k) + ".";
       configure(*component<Button>(b), {{"onClick", show}});

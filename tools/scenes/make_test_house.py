@@ -195,15 +195,16 @@ def notes_panel():
     page that shows the chosen note; the found notes themselves rest on a shelf far below."""
     buttons = []
     for k, (_, title, text) in enumerate(NOTES):
+        # Paper-brown, so that the buttons of notes not yet found show plainly dimmed.
         b = button(f"NoteButton{k}", [0.5, 0.5], [-465, 330 - k * 105], [380, 90], title,
-                   calls("NotesPanel/PanelUI/Page/Text", "SetText", "Text"))
+                   calls("NotesPanel/PanelUI/Page/Text", "SetText", "Text"), color=(0.42, 0.33, 0.22, 1))
         b["components"][2]["onClick"][0]["arg"] = text
         b["children"][0]["components"][1]["fontSize"] = 34
         b["components"].append({"type": "NotesSystem", "defPos": f"NotesShelf/Rest {k}", "midPos": "NotesShelf/Show"})
         buttons.append(b)
     ui = [{"name": "Backdrop", "components": [
         {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        {"type": "Image", "color": [0.02, 0.02, 0.03, 0.88]}]}]
+        {"type": "Image", "color": [0.02, 0.02, 0.03, 0.96]}]}]
     ui += buttons
     ui.append(paper_page("Page", [0.5, 0.5], [195, 0], [900, 960], PANEL_HINT, "NotesPanel/PanelUI/Page/Bar"))
     ui.append(button("CloseNotesPanel", [0.5, 0.5], [-465, -420], [380, 100], "Close",
