@@ -16,6 +16,9 @@ inline int touchCount(World& world) { return world.system<InputSystem>().touchCo
 // Throws std::out_of_range for an index outside 0..touchCount()-1.
 inline const Touch& getTouch(World& world, int index) { return world.system<InputSystem>().getTouch(index); }
 
+// Button 0 is the primary pointer: held while the left button or any touch is down.
+inline bool getMouseButton(World& world, int button) { return world.system<InputSystem>().getMouseButton(button); }
+
 // Fed like device events and seen from the next input stage: the demo and the tests play
 // the game through these.
 inline void pressFinger(World& world, int64_t fingerId, Vector2 position) {

@@ -17,12 +17,11 @@ Texture* CanvasRenderer::white() {
   return white_.get();
 }
 
-Texture* CanvasRenderer::fontAtlas() {
-  const Font* f = Font::bundled();
-  if (!f) return nullptr;
-  if (!font_ || !gl::current(font_->generation))
-    font_ = uploadTexture(f->atlasRgba().data(), Font::kAtlasSize, Font::kAtlasSize, false, false);
-  return font_.get();
+Texture* CanvasRenderer::fontAtlas(const Font& f) {
+  std::shared_ptr<Texture>& atlas = fontAtlases_[&f];
+  if (!atlas || !gl::current(atlas->generation))
+    atlas = uploadTexture(f.atlasRgba().data(), Font::kAtlasSize, Font::kAtlasSize, false, false);
+  return atlas.get();
 }
 
 void CanvasRenderer::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c,
@@ -57,17 +56,19 @@ void CanvasRenderer::texture(const PixelRect& r, const Sprite& sprite, Material*
        textureOf(sprite), ownShader ? material : nullptr);
 }
 
-float CanvasRenderer::textWidth(std::string_view s, float size) {
-  const Font* f = Font::bundled();
+float CanvasRenderer::textWidth(std::string_view s, float size, std::string_view font) {
+  const Font* f = Font::named(font);
   if (!f) return 0.5f * size * static_cast<float>(s.size());
   return f->width(s) * size / Font::kBakedSize;
 }
 
-void CanvasRenderer::text(const PixelRect& r, std::string_view s, float size, Color color, TextAlign align) {
+void CanvasRenderer::text(const PixelRect& r, std::string_view s, float size, Color color, TextAlign align,
+                          std::string_view font) {
   if (!recording_ || s.empty() || !(size > 0)) return;
-  const Font* f = Font::bundled();
-  Texture* atlas = fontAtlas();
-  if (!f || !atlas) return;
+  const Font* f = Font::named(font);
+  if (!f) return;
+  Texture* atlas = fontAtlas(*f);
+  if (!atlas) return;
   float scale = size / Font::kBakedSize;
   int lines = 1;
   for (char c : s) lines += c == '\n';
@@ -104,7 +105,7 @@ void CanvasRenderer::releaseGpu() {
   }
   vao_ = vbo_ = 0;
   white_.reset();
-  font_.reset();
+  fontAtlases_.clear();
   vertices_.clear();
   batches_.clear();
 }
@@ -165,6 +166,40 @@ void CanvasRenderer::flush(ShaderLibrary& shaders, int sw, int sh) {
   glDisable(GL_BLEND);
   vertices_.clear();
   batches_.clear();
+}
+
+std::vector<std::string> wrapText(Canvas2D& canvas, std::string_view text, float width, float size,
+                                  std::string_view font) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
+    std::string line;
+    size_t i = 0;
+    bool any = false;
+    while (i < paragraph.size()) {
+      size_t wordStart = paragraph.find_first_not_of(' ', i);
+      if (wordStart == std::string_view::npos) break;
+      size_t wordEnd = paragraph.find(' ', wordStart);
+      if (wordEnd == std::string_view::npos) wordEnd = paragraph.size();
+      std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
+      // The spaces before the word stay with it on the same line only.
+      std::string candidate = line + std::string(paragraph.substr(i, wordStart - i)) + std::string(word);
+      if (line.empty() || canvas.textWidth(candidate, size, font) <= width) {
+        line = line.empty() ? std::string(word) : std::move(candidate);
+      } else {
+        lines.push_back(std::move(line));
+        line = std::string(word);
+      }
+      any = true;
+      i = wordEnd;
+    }
+    lines.push_back(any ? std::move(line) : std::string());
+    start = end + 1;
+  }
+  return lines;
 }
 
 Canvas2D& canvas2D(World& world) { return world.system<RenderSystem>().canvas(); }

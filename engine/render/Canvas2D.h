@@ -4,7 +4,9 @@
 // every call does nothing.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Math.h"
 
@@ -27,11 +29,18 @@ class Canvas2D {
   virtual void rect(const PixelRect& r, Color color) = 0;
   virtual void image(const PixelRect& r, const Sprite& sprite, Color tint) = 0;
   // Text with its baseline block vertically centred in r; `size` is the line height in pixels.
-  virtual void text(const PixelRect& r, std::string_view text, float size, Color color, TextAlign align) = 0;
-  virtual float textWidth(std::string_view text, float size) = 0;
+  // `font` is a content path ("fonts/Humor-Sans.ttf"); empty: the interface font.
+  virtual void text(const PixelRect& r, std::string_view text, float size, Color color, TextAlign align,
+                    std::string_view font = {}) = 0;
+  virtual float textWidth(std::string_view text, float size, std::string_view font = {}) = 0;
   // Draws a texture through a material (immediate-mode pass).
   virtual void texture(const PixelRect& r, const Sprite& sprite, Material* material) = 0;
 };
+
+// Breaks a text into lines no wider than `width` (pixels) at `size`, between words: a word
+// wider than a whole line stands on its own; '\n' always breaks. Spaces at a break vanish.
+std::vector<std::string> wrapText(Canvas2D& canvas, std::string_view text, float width, float size,
+                                  std::string_view font = {});
 
 // The world's canvas (created with the renderer; a do-nothing canvas when headless).
 Canvas2D& canvas2D(World& world);

@@ -22,6 +22,7 @@ HW_REGISTER(Scrollbar) {
   HW_FIELD(direction);
   HW_FIELD(handleRect);
   HW_FIELD(interactable);
+  HW_FIELD(autoHide);
 }
 
 }  // namespace hw

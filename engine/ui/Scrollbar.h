@@ -2,10 +2,10 @@
 // bar moves the value.
 #pragma once
 
-#include "engine/ui/RectPlacement.h"
-#include "engine/ui/UnitInterval.h"
 #include "core/Component.h"
 #include "core/Ref.h"
+#include "engine/ui/RectPlacement.h"
+#include "engine/ui/UnitInterval.h"
 
 namespace hw {
 
@@ -18,6 +18,9 @@ class Scrollbar : public Component {
   ScrollDirection direction = ScrollDirection::LeftToRight;
   Ref<RectPlacement> handleRect;  // a child; its anchors follow value and size
   bool interactable = true;
+  // While the handle fills the whole track there is nothing to scroll: the bar and what lies
+  // under it are neither drawn nor touchable.
+  bool autoHide = false;
 
   bool horizontal() const {
     return direction == ScrollDirection::LeftToRight || direction == ScrollDirection::RightToLeft;

@@ -12,6 +12,10 @@ HW_REGISTER(Text) {
   HW_FIELD(color);
   HW_FIELD(alignment);
   HW_FIELD(raycastTarget);
+  HW_FIELD(font);
+  HW_FIELD(wrap);
+  HW_FIELD(scrollbar);
+  HW_OP(SetText);
 }
 
 }  // namespace hw

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -86,11 +87,16 @@ void drawWidget(const Widget& w, const PixelRect& rect, float scale, float alpha
     else
       draw.rect(rect, c);
   }
-  if (w.text && w.text->enabled() && !w.text->text.empty()) {
+  if (w.text && w.text->enabled() && !w.text->wrap && !w.text->text.empty()) {
     Color c = clamped(w.text->color);
     c.a *= mathf::clamp01(alpha);
-    draw.text(rect, w.text->text, static_cast<float>(w.text->fontSize) * scale, c, w.text->alignment);
+    draw.text(rect, w.text->text, static_cast<float>(w.text->fontSize) * scale, c, w.text->alignment, w.text->font);
   }
+}
+
+// How many whole lines of a wrapped text fit its rectangle (at least one).
+size_t linesThatFit(const PixelRect& rect, float size) {
+  return size > 0 ? std::max<size_t>(1, static_cast<size_t>(std::floor(rect.height / size + 1e-3f))) : 1;
 }
 
 }  // namespace
@@ -174,11 +180,17 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
   }
   if (w.button || w.scrollbar || w.joystick || w.behaviour) handler = {&o, g.interactable};
   if (w.scrollbar && w.scrollbar->handleRect) placeHandle(*w.scrollbar);
+  if (w.scrollbar && w.scrollbar->autoHide && w.scrollbar->size >= 1) {
+    g.alpha = 0;
+    g.blocks = false;
+  }
+  if (w.text && w.text->wrap) wrapText(*w.text, rect, scale);
 
   if (!draw) {
     if (g.blocks && touchable(w)) targets_.push_back({&o, rect, handler.object, handler.interactable});
   } else if (g.alpha > 0) {
     drawWidget(w, rect, scale, g.alpha, g.interactable, *draw);
+    if (w.text && w.text->wrap) drawWrapped(*w.text, rect, scale, g.alpha, *draw);
   }
 
   // A button is shown and hidden by enabling its image: hidden, its label and everything
@@ -191,6 +203,41 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
   for (int i = 0; i < pl.childCount(); ++i) {
     SceneObject& child = pl.child(i).object();
     if (child.alive() && child.activeSelf()) walk(child, rect, scale, g, handler, draw, false);
+  }
+}
+
+// Wraps the text to its rectangle's width (again only when something changed) and tells its
+// scrollbar how much of it fits.
+void UiSystem::wrapText(Text& t, const PixelRect& rect, float scale) {
+  float size = static_cast<float>(t.fontSize) * scale;
+  if (t.text != t.wrappedText_ || t.font != t.wrappedFont_ || rect.width != t.wrappedWidth_ || size != t.wrappedSize_) {
+    // A new text is read from its first lines.
+    if (t.text != t.wrappedText_ && t.scrollbar) t.scrollbar->value = 0;
+    Canvas2D& measure = canvasOverride_ ? *canvasOverride_ : canvas2D(world());
+    t.lines_ = hw::wrapText(measure, t.text, rect.width, size, t.font);
+    t.wrappedText_ = t.text;
+    t.wrappedFont_ = t.font;
+    t.wrappedWidth_ = rect.width;
+    t.wrappedSize_ = size;
+  }
+  if (t.scrollbar) {
+    size_t fit = linesThatFit(rect, size), total = t.lines_.size();
+    t.scrollbar->size = total > fit ? static_cast<float>(fit) / static_cast<float>(total) : 1.0f;
+  }
+}
+
+// The lines that fit, from the top of the rectangle; with a scrollbar its value picks them.
+void UiSystem::drawWrapped(const Text& t, const PixelRect& rect, float scale, float alpha, Canvas2D& draw) {
+  if (!t.enabled() || t.lines_.empty()) return;
+  float size = static_cast<float>(t.fontSize) * scale;
+  size_t fit = linesThatFit(rect, size), total = t.lines_.size(), first = 0;
+  if (total > fit && t.scrollbar)
+    first = static_cast<size_t>(std::lround(static_cast<float>(t.scrollbar->value) * static_cast<float>(total - fit)));
+  Color c = clamped(t.color);
+  c.a *= mathf::clamp01(alpha);
+  for (size_t k = first; k < total && k < first + fit; ++k) {
+    PixelRect line{rect.x, rect.y + rect.height - static_cast<float>(k - first + 1) * size, rect.width, size};
+    if (!t.lines_[k].empty()) draw.text(line, t.lines_[k], size, c, t.alignment, t.font);
   }
 }
 

@@ -9,6 +9,8 @@
 //   a higher sortingOrder on top of lower ones.
 // - The widget that gets the events is the hit object or its nearest ancestor that has a
 //   button, a scrollbar, a joystick or a behaviour; its behaviours get the moments.
+// - A scrollbar with autoHide whose handle fills its track is neither drawn nor touchable,
+//   nor is anything under it; a wrapped text sets its scrollbar's size as it lays out.
 // - Hit-testing sees the widgets as the previous frame left them (it runs before the
 //   every-frame moments), and widgets never take touches out of the input's touch list.
 #pragma once
@@ -28,6 +30,7 @@ class Canvas;
 class Joystick;
 class Button;
 class Scrollbar;
+class Text;
 class RectPlacement;
 class InputSystem;
 struct Touch;
@@ -88,6 +91,8 @@ class UiSystem : public WorldSystem, public TapTargets {
   void layoutCanvas(Canvas& canvas, Canvas2D* draw);
   void walk(SceneObject& o, const PixelRect& parentRect, float scale, Group g, Handler handler, Canvas2D* draw,
             bool root);
+  void wrapText(Text& text, const PixelRect& rect, float scale);
+  void drawWrapped(const Text& text, const PixelRect& rect, float scale, float alpha, Canvas2D& draw);
   static PixelRect layOut(SceneObject& o, RectPlacement* rp, const PixelRect& parentRect, float scale, bool root);
   void movePointer(Pointer& p, const Touch& t);
   PointerEventData eventData(const Pointer& p, const Touch& t, Vector2 delta) const;

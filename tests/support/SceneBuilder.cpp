@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectPlacement.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/InspectGameObj.h"
@@ -29,8 +30,11 @@
 #include "game/interaction/Rotate3DObj.h"
 #include "game/inventory/InventoryObj.h"
 #include "game/inventory/InventorySystem.h"
+#include "game/inventory/NoteInventory.h"
+#include "game/inventory/NotesSystem.h"
 #include "game/inventory/ObjInventory.h"
 #include "game/inventory/ObjSlot.h"
+#include "game/inventory/rotateNotes.h"
 #include "game/player/FPSController.h"
 #include "game/player/PlayerAudioManager.h"
 #include "game/player/PlayerMovementScript.h"
@@ -497,6 +501,138 @@ DoorParts SceneBuilder::door(const std::string& name, Vector3 position, const Do
   SceneObject& speaker = object("Speaker", {}, &d);
   add<AudioSource>(speaker, {{"playOnAwake", false}, {"spatialBlend", 1}, {"minDistance", 2}, {"maxDistance", 30}});
   return {d, animator, door, panel, lock, speaker};
+}
+
+// ---- notes ----
+
+namespace {
+const json kInk = {0.12, 0.1, 0.16, 1};
+constexpr const char* kHand = "fonts/Humor-Sans.ttf";
+constexpr const char* kPaper = "textures/paper.png";
+}  // namespace
+
+SceneObject& SceneBuilder::paperPage(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position,
+                                     Vector2 size, const std::string& text) {
+  SceneObject& page = make(name, &parent);
+  add<RectPlacement>(page, rect(anchor, position, size));
+  add<Image>(page, {{"sprite", kPaper}, {"color", {1, 1, 1, 1}}});
+  const std::string bar = page.path() + "/Bar";
+  SceneObject& t = make("Text", &page);
+  add<RectPlacement>(
+      t, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"anchoredPosition", {-10, 0}}, {"sizeDelta", {-180, -170}}});
+  add<Text>(t, {{"text", text},
+                {"fontSize", 46},
+                {"color", kInk},
+                {"alignment", "Left"},
+                {"font", kHand},
+                {"wrap", true},
+                {"scrollbar", bar}});
+  SceneObject& b = make("Bar", &page);
+  add<RectPlacement>(b, rect({1, 0.5f}, {-55, 0}, {16, size.y - 200}));
+  add<Image>(b, {{"color", {0.3, 0.24, 0.18, 0.25}}});
+  add<Scrollbar>(b, {{"direction", "TopToBottom"}, {"autoHide", true}, {"handleRect", bar + "/Handle"}});
+  SceneObject& handle = make("Handle", &b);
+  add<RectPlacement>(handle, {{"sizeDelta", {0, 0}}});
+  add<Image>(handle, {{"color", {0.12, 0.1, 0.16, 0.6}}});
+  return page;
+}
+
+SceneObject& SceneBuilder::noteAnchor() {
+  if (!noteAnchor_) noteAnchor_ = &object("NoteAnchor", {0, 0, 1.1f}, &mainCamera());
+  return *noteAnchor_;
+}
+
+SceneObject& SceneBuilder::notesOverlay() {
+  if (!notesOverlay_) {
+    SceneObject& o = make("NotesOverlay", nullptr, Rank::Notes);
+    notesOverlay_ = &o;
+    o.setTag("NotesContext");
+    json canvas = kCanvas;
+    canvas["sortingOrder"] = 3;
+    add<Canvas>(o, canvas);
+    add<Animator>(o, {{"controller", "animation/notes_overlay.controller.json"}});
+    SceneObject& page = paperPage("Page", o, {0.42f, 0.5f}, {0, 0}, {960, 960}, "");
+    page.setActive(false);
+    add<CanvasGroup>(page, {{"alpha", 0}, {"blocksRaycasts", true}});
+  }
+  return *notesOverlay_;
+}
+
+NotesPanelParts SceneBuilder::notesPanel() {
+  if (!notesPanel_) {
+    SceneObject& shelf = make("NotesShelf", nullptr, Rank::Notes);
+    notesShelf_ = &shelf;
+    shelf.placement().setLocalPosition({0, -200, 0});
+    for (int k = 0; k < 7; ++k) object("Rest " + std::to_string(k), {k * 1.5f, 0, 0}, &shelf);
+    object("Show", {4.5f, 0, -3}, &shelf);
+
+    SceneObject& p = make("NotesPanel", nullptr, Rank::Notes);
+    notesPanel_ = &p;
+    json canvas = kCanvas;
+    canvas["sortingOrder"] = 4;
+    add<Canvas>(p, canvas);
+    SceneObject& ui = make("PanelUI", &p);
+    add<CanvasGroup>(ui, {{"alpha", 0}, {"blocksRaycasts", false}});
+    SceneObject& backdrop = make("Backdrop", &ui);
+    add<RectPlacement>(backdrop, kFill);
+    add<Image>(backdrop, {{"color", {0.02, 0.02, 0.03, 0.96}}});
+    json buttons = json::array();
+    for (int k = 0; k < 7; ++k) {
+      SceneObject& b = button("NoteButton" + std::to_string(k), {0.5f, 0.5f}, {-465, 330.f - k * 105.f}, {380, 90},
+                              "Note " + std::to_string(k), true, ui);
+      b.placement().find("Label")->object().getComponent<Text>()->fontSize = 34;
+      configure(*component<Image>(b), {{"color", {0.42, 0.33, 0.22, 1}}});
+      json show = calls("NotesPanel/PanelUI/Page/Text", "SetText", "Text");
+      show[0]["arg"] = "The text of note " + std::to_string(k) + ".";
+      configure(*component<Button>(b), {{"onClick", show}});
+      add<NotesSystem>(b, {{"defPos", "NotesShelf/Rest " + std::to_string(k)}, {"midPos", "NotesShelf/Show"}});
+      buttons.push_back(b.path());
+    }
+    paperPage("Page", ui, {0.5f, 0.5f}, {195, 0}, {900, 960}, "Found notes are kept here.");
+    configure(*component<Button>(button("CloseNotesPanel", {0.5f, 0.5f}, {-465, -420}, {380, 100}, "Close", true, ui)),
+              {{"onClick", calls("NotesPanel", "NotesClosed")}});
+    add<Animator>(p, {{"controller", "animation/notes_panel.controller.json"}});
+    add<NoteInventory>(p, {{"isAnBtnPsd", true}, {"noteAnim", "NotesPanel"}, {"NotesButton", buttons}});
+
+    SceneObject& notebook = button("NotebookButton", {0, 1}, {150, -210}, {200, 100}, "Notes", true, hud());
+    configure(*component<Button>(notebook), {{"onClick", calls("NotesPanel", "NotesButtonPressed")}});
+  }
+  SceneObject& p = *notesPanel_;
+  return {p, *component<Animator>(p), *component<NoteInventory>(p), *notesShelf_};
+}
+
+NoteParts SceneBuilder::note(const std::string& name, const std::string& which, Vector3 position, float yaw,
+                             const std::string& text) {
+  audioSource();
+  noteAnchor();
+  notesOverlay();
+  SceneObject& o = make(name, nullptr);
+  o.setTag("Interactable");
+  o.placement().setLocalPosition(position);
+  o.placement().setLocalRotation(Quaternion::euler(90, yaw, 0));
+  add<SphereCollider>(o, {{"radius", 0.45}});
+  add<Outline>(o, nullptr);
+  InspectGameObj& trigger = add<InspectGameObj>(o, {{"inspectObjFunc", calls(name, "Inspect", "rotateNotes")}});
+  json close = calls(name, "CollectNotes", "rotateNotes");
+  close.push_back(calls(name, "CloseNotes", "rotateNotes")[0]);
+  rotateNotes& note = add<rotateNotes>(o, {{"rotationRate", 0.7},
+                                           {"isCollectibleButtonOn", false},
+                                           {"notesObj", which},
+                                           {"notePosTras", "Player/Main Camera/NoteAnchor"},
+                                           {"notesText", "NotesOverlay/Page/Text"},
+                                           {"n_Context", text},
+                                           {"closeNoteButton", close},
+                                           {"paperPick", "sounds/paper_pickup.ogg"},
+                                           {"paperDiscard", "sounds/paper_discard.ogg"},
+                                           {"singleAudioSource", "SingleAudioSource"},
+                                           {"pitch", 1},
+                                           {"volume", 0.9},
+                                           {"target", name},
+                                           {"notesPos", {0, 0, 0}},
+                                           {"isNotRotatable", false}});
+  SceneObject& sheet = make("Sheet", &o);
+  sheet.placement().setLocalScale({0.7f, 0.9f, 0.012f});
+  return {o, trigger, note};
 }
 
 // ---- bringing it to life ----

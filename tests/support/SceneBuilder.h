@@ -49,6 +49,9 @@ class PlayerAudioManager;
 class PlayerMovementScript;
 class RigidBody;
 class Rotate3DObj;
+class NoteInventory;
+class rotateNotes;
+class Text;
 
 namespace test {
 
@@ -115,6 +118,25 @@ struct InventoryParts {
   InventorySystem& strip;
 };
 
+// "NotesPanel" (its panel hidden until opened) with the seven note buttons "NoteButton0".."NoteButton6",
+// each with its NotesSystem, and the page that shows the chosen note; "NotesShelf" 200 below
+// the floor with the resting places "Rest 0".."Rest 6" and the showing place "Show"; the
+// "NotebookButton" on the HUD that opens the panel.
+struct NotesPanelParts {
+  SceneObject& object;
+  Animator& animator;
+  NoteInventory& panel;
+  SceneObject& shelf;
+};
+
+// A note lying flat: tag "Interactable", a sphere collider, an outline, its inspect trigger
+// and its rotateNotes, read at "Player/Main Camera/NoteAnchor" in the overlay "NotesOverlay".
+struct NoteParts {
+  SceneObject& object;
+  InspectGameObj& trigger;
+  rotateNotes& note;
+};
+
 class SceneBuilder {
  public:
   explicit SceneBuilder(World& world);
@@ -160,6 +182,17 @@ class SceneBuilder {
   // joystick, inventory button and panel, message panel.
   void controls();
 
+  // ---- notes ----
+  // "NoteAnchor", 1.1 in front of the main camera: where notes are read.
+  SceneObject& noteAnchor();
+  // "NotesOverlay" (tag "NotesContext"): the reading overlay, its paper page hidden until a
+  // note is read; the text is "NotesOverlay/Page/Text".
+  SceneObject& notesOverlay();
+  NotesPanelParts notesPanel();
+  // `which` is the NotesObj name ("note3"); `text` what the overlay shows while it is read.
+  NoteParts note(const std::string& name, const std::string& which, Vector3 position, float yaw = 0,
+                 const std::string& text = "Dear Toby, you are too little to read.");
+
   // ---- the objects of the rooms ----
   InspectableParts inspectable(const std::string& name, Vector3 position, const InspectableOptions& options = {});
   DoorParts door(const std::string& name, Vector3 position, const DoorOptions& options = {});
@@ -180,7 +213,7 @@ class SceneBuilder {
  private:
   class Reader;
   // Roots come to life by rank, then in the order they were made.
-  enum class Rank { Scenery, Player, Audio, Room, Inventory, Controls };
+  enum class Rank { Scenery, Player, Audio, Room, Inventory, Notes, Controls };
 
   SceneObject& make(const std::string& name, SceneObject* parent, Rank rank = Rank::Room);
   template <class T>
@@ -188,6 +221,8 @@ class SceneBuilder {
   SceneObject& hud();
   SceneObject& button(const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, const std::string& label,
                       bool shown, SceneObject& parent);
+  SceneObject& paperPage(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position, Vector2 size,
+                         const std::string& text);
   void requireUnbuilt(const char* piece) const;
   void wire();
 
@@ -216,6 +251,10 @@ class SceneBuilder {
   SceneObject* nameLabel_ = nullptr;
   SceneObject* inventory_ = nullptr;
   SceneObject* audioSource_ = nullptr;
+  SceneObject* noteAnchor_ = nullptr;
+  SceneObject* notesOverlay_ = nullptr;
+  SceneObject* notesPanel_ = nullptr;
+  SceneObject* notesShelf_ = nullptr;
 };
 
 }  // namespace test

@@ -105,13 +105,15 @@ TEST_F(SmallScene, EveryPieceIsBuiltAsInTheHouse) {
   scene.door("ClosetDoor", {-8, 0, 16}, {.plain = true});
   SceneObject& cupboard = scene.object("Cupboard", {-7.2f, 0, -5});
   scene.object("Plank", {0.5f, 2.2f, 0}, &cupboard);
+  scene.notesPanel();
+  scene.note("Note1", "note1", {-6.8f, 2.03f, -1.8f}, -80);
   scene.build();
 
   World house;
   house.screen() = world.screen();
   house.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/test_house.json");
-  for (const char* root :
-       {"Player", "SingleAudioSource", "Knife", "BedroomDoor", "ClosetDoor", "InventoryPanel", "HUD"}) {
+  for (const char* root : {"Player", "SingleAudioSource", "Knife", "BedroomDoor", "ClosetDoor", "InventoryPanel",
+                           "NotesShelf", "NotesOverlay", "NotesPanel", "Note1", "HUD"}) {
     auto small = world.findPath(root);
     auto original = house.findPath(root);
     ASSERT_TRUE(small && original) << root;

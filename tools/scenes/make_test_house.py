@@ -8,6 +8,10 @@ puzzle of the house: a key on the study table opens the locked bedroom door.
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from note_texts import ALBUM_BACK, NOTES, PANEL_HINT  # noqa: E402
 
 WALL_H = 7.0
 WALL_T = 0.4
@@ -171,6 +175,38 @@ def volume(name, pos, size, comps, active=True):
     return o
 
 
+INK = [0.12, 0.1, 0.16, 1]
+HAND = "fonts/Humor-Sans.ttf"
+PAPER = "textures/paper.png"
+OVERLAY = "NotesOverlay"
+
+
+def paper_page(name, anchor, pos, size, text, bar_path, active=True, text_enabled=True, image_enabled=True):
+    """A sheet of paper with its text in the notes' hand, wrapped, and a bar that shows only
+    when the text is longer than the sheet."""
+    image = {"type": "Image", "sprite": PAPER, "color": [1, 1, 1, 1]}
+    if not image_enabled:
+        image["enabled"] = False
+    text_c = {"type": "Text", "text": text, "fontSize": 46, "color": INK, "alignment": "Left", "font": HAND,
+              "wrap": True, "scrollbar": bar_path}
+    if not text_enabled:
+        text_c["enabled"] = False
+    o = {"name": name, "components": [ui_rect(anchor, pos, size), image], "children": [
+        {"name": "Text", "components": [
+            {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [-10, 0],
+             "sizeDelta": [-180, -170]}, text_c]},
+        {"name": "Bar", "components": [
+            ui_rect([1, 0.5], [-55, 0], [16, size[1] - 200]),
+            {"type": "Image", "color": [0.3, 0.24, 0.18, 0.25]},
+            {"type": "Scrollbar", "direction": "TopToBottom", "autoHide": True,
+             "handleRect": f"{bar_path}/Handle"}], "children": [
+            {"name": "Handle", "components": [{"type": "RectPlacement", "sizeDelta": [0, 0]},
+                                              {"type": "Image", "color": [0.12, 0.1, 0.16, 0.6]}]}]}]}
+    if not active:
+        o["active"] = False
+    return o
+
+
 def face(name):
     """A face on the camera that lunges into the view when its scare sets "isJumpscare",
     lit from below by its own faint light."""
@@ -304,6 +340,111 @@ def scare_gallery():
     return objs
 
 
+def notes_overlay():
+    """The reading overlay (tag "NotesContext"): a sheet of paper left of the action buttons,
+    shown by its "isNotesUp"."""
+    page = paper_page("Page", [0.42, 0.5], [0, 0], [960, 960], "", f"{OVERLAY}/Page/Bar", active=False)
+    page["components"].append({"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": True})
+    return {"name": OVERLAY, "tag": "NotesContext", "components": [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 3},
+        {"type": "Animator", "controller": "animation/notes_overlay.controller.json"}], "children": [page]}
+
+
+def notes_panel():
+    """The notes panel: seven buttons (the drawing and six notes, usable once found) beside a
+    page that shows the chosen note; the found notes themselves rest on a shelf far below."""
+    buttons = []
+    for k, (_, title, text) in enumerate(NOTES):
+        # Paper-brown, so that the buttons of notes not yet found show plainly dimmed.
+        b = button(f"NoteButton{k}", [0.5, 0.5], [-465, 330 - k * 105], [380, 90], title,
+                   calls("NotesPanel/PanelUI/Page/Text", "SetText", "Text"), color=(0.42, 0.33, 0.22, 1))
+        b["components"][2]["onClick"][0]["arg"] = text
+        b["children"][0]["components"][1]["fontSize"] = 34
+        b["components"].append({"type": "NotesSystem", "defPos": f"NotesShelf/Rest {k}", "midPos": "NotesShelf/Show"})
+        buttons.append(b)
+    ui = [{"name": "Backdrop", "components": [
+        {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0.02, 0.02, 0.03, 0.96]}]}]
+    ui += buttons
+    ui.append(paper_page("Page", [0.5, 0.5], [195, 0], [900, 960], PANEL_HINT, "NotesPanel/PanelUI/Page/Bar"))
+    ui.append(button("CloseNotesPanel", [0.5, 0.5], [-465, -420], [380, 100], "Close",
+                     calls("NotesPanel", "NotesClosed")))
+    return {"name": "NotesPanel", "components": [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 4},
+        {"type": "Animator", "controller": "animation/notes_panel.controller.json"},
+        {"type": "NoteInventory", "isAnBtnPsd": True, "noteAnim": "NotesPanel",
+         "NotesButton": [f"NotesPanel/PanelUI/NoteButton{k}" for k in range(7)]}], "children": [
+        # Hidden by its canvas group, not deactivated: the note buttons' glides go on while
+        # the panel is closed, so a found note files itself away at once.
+        {"name": "PanelUI", "components": [{"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
+         "children": ui}]}
+
+
+def notes_shelf():
+    return {"name": "NotesShelf", "position": [0, -200, 0], "children": [
+        {"name": f"Rest {k}", "position": [k * 1.5, 0, 0]} for k in range(7)] + [
+        {"name": "Show", "position": [4.5, 0, -3]}]}
+
+
+def note(name, which, pos, yaw=0, extra=()):
+    """A note lying flat (its sheet faces +z, so it faces the reader when inspected); a sphere
+    around it always meets the view's centre line while it is read."""
+    text = next(t for key, _, t in NOTES if key == which)
+    comps = [
+        {"type": "SphereCollider", "radius": 0.45},
+        {"type": "Outline"},
+        {"type": "InspectGameObj", "inspectObjFunc": calls(name, "Inspect", "rotateNotes")},
+        {"type": "rotateNotes", "rotationRate": 0.7, "isCollectibleButtonOn": False, "notesObj": which,
+         "notePosTras": "Player/Main Camera/NoteAnchor", "notesText": f"{OVERLAY}/Page/Text", "n_Context": text,
+         "closeNoteButton": calls(name, "CollectNotes", "rotateNotes") + calls(name, "CloseNotes", "rotateNotes"),
+         "paperPick": "sounds/paper_pickup.ogg", "paperDiscard": "sounds/paper_discard.ogg",
+         "singleAudioSource": "SingleAudioSource", "pitch": 1, "volume": 0.9, "target": name,
+         "notesPos": [0, 0, 0], "isNotRotatable": False},
+    ]
+    comps.extend(extra)
+    return {"name": name, "tag": "Interactable", "position": pos, "rotation": [90, yaw, 0], "components": comps,
+            "children": [{"name": "Sheet", "scale": [0.7, 0.9, 0.012], "components": [
+                {"type": "MeshRenderer", "mesh": "Box", "color": [0.78, 0.72, 0.6]}]}]}
+
+
+def album():
+    """The album (inspected, it opens its panel): two photographs on a page strip and the back
+    of the first one, read with "Turn over"."""
+    strip = [{"name": f"Photo {k}", "components": [
+        ui_rect([0.5, 0.5], [-270 + k * 540, 40], [480, 600]),
+        {"type": "Image", "sprite": "textures/portrait.png" if k == 0 else "textures/linen.png",
+         "color": [1, 1, 1, 1]}]} for k in range(2)]
+    strip += [{"name": f"Spacer {k}", "components": [ui_rect([0.5, 0.5], [0, 0], [0, 0])]} for k in range(2, 6)]
+    panel = {"name": "Panel", "active": False, "children": [
+        {"name": "Backdrop", "components": [
+            {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0.02, 0.02, 0.03, 0.88]}]},
+        {"name": "Strip", "components": [{"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                                          "sizeDelta": [0, 0]},
+                                         {"type": "SwipeNotes", "scrollbar": "AlbumPanel/Panel/StripBar"}],
+         "children": strip},
+        {"name": "StripBar", "components": [
+            ui_rect([0.5, 0.5], [0, -330], [1000, 40]), {"type": "Image", "color": [0.3, 0.27, 0.24, 0.6]},
+            {"type": "Scrollbar", "handleRect": "AlbumPanel/Panel/StripBar/Handle", "size": 0.2}], "children": [
+            {"name": "Handle", "components": [{"type": "RectPlacement", "sizeDelta": [0, 0]},
+                                              {"type": "Image", "color": [0.85, 0.8, 0.7, 0.9]}]}]},
+        {"name": "BackShade", "active": False, "components": [
+            {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0, 0, 0, 0.6]}]},
+        paper_page("Back", [0.5, 0.5], [0, 40], [900, 600], ALBUM_BACK, "AlbumPanel/Panel/Back/Bar",
+                   text_enabled=False, image_enabled=False),
+        button("TurnOver", [0.5, 0.5], [-260, -440], [380, 100], "Turn over",
+               calls("AlbumPanel/Panel/TurnOver", "ReadNote", "ReadNotes")),
+        button("CloseAlbum", [0.5, 0.5], [260, -440], [380, 100], "Close", calls("AlbumPanel", "CloseNotes", "Notes")),
+    ]}
+    panel["children"][5]["components"].append({"type": "ReadNotes", "noteImage": "AlbumPanel/Panel/Back",
+                                                "text": "AlbumPanel/Panel/Back/Text",
+                                                "notesGameObj": "AlbumPanel/Panel/BackShade"})
+    return {"name": "AlbumPanel", "components": [
+        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 4},
+        {"type": "Notes", "notes": "AlbumPanel/Panel", "gameController": "Player"}], "children": [panel]}
+
+
 def build():
     objects = []
     objects.append({"name": "Atmosphere", "components": [
@@ -352,6 +493,7 @@ def build():
             {"type": "CameraShake", "enabled": False, "shakeDuration": 1.2, "shakeAmount": 0.25},
         ], "children": [
             {"name": "Search_", "position": [0, 0, 1.6]},
+            {"name": "NoteAnchor", "position": [0, 0, 1.1]},
             {"name": "Breath Light", "position": [0.3, 0.2, 0.2], "components": [
                 {"type": "Light", "lightType": "Point", "color": [0.85, 0.8, 0.7], "intensity": 0.9, "range": 5}]},
             # A copy of the view drawn over it through the glitch pass, shown by the scares.
@@ -423,6 +565,26 @@ def build():
          "audioSource": "SingleAudioSource", "audioClip": "sounds/crying_doll.ogg", "audioClipPlace": "Cupboard"},
     ]})
 
+    # ---- the notes: two and the drawing on a hall console, one on the study table, Mira's
+    # letter on the bedroom's bedside table with the ball and the laughter volume it wakes;
+    # the album on the study's chest ----
+    objects.append(box("Hall Console", [-7.0, 1.0, -1.0], [1.6, 2.0, 3.2], DARK_WOOD))
+    objects.append(note("Note1", "note1", [-6.8, 2.03, -1.8], yaw=-80))
+    objects.append(note("Drawing", "Drawing", [-6.8, 2.03, 0.1], yaw=-100))
+    objects.append(note("Note2", "note2", [1.4, 2.08, 16.3], yaw=10))
+    objects.append(box("Bedside", [19.8, 1.0, -5.0], [1.6, 2.0, 1.6], DARK_WOOD))
+    objects.append(note("Note3", "note3", [19.8, 2.03, -5.0], yaw=160, extra=[
+        {"type": "NotesEvents", "rotateNotes": "Note3", "simpleBall": "Ball", "ballPosinHall": "BallStart",
+         "ballspeed": 150, "babyLaughCollider": "LaughVolume"}]))
+    objects.append({"name": "BallStart", "position": [-7.2, 0.5, 5.0]})
+    objects.append({"name": "Ball", "position": [-6.5, 0.35, 7.0], "scale": [0.7, 0.7, 0.7], "components": [
+        {"type": "MeshRenderer", "mesh": "Sphere", "color": [0.7, 0.08, 0.06]},
+        {"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 0.5}]})
+    objects.append({"name": "LaughVolume", "layer": 9, "position": [4.0, 1.9, 5.0], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [2, 3.8, 5]}]})
+    objects.append(box("Album", [-6.8, 2.3, 11.0], [0.9, 0.16, 0.7], [0.28, 0.1, 0.08], tag="Interactable", extra=[
+        {"type": "Outline"}, {"type": "InspectGameObj", "inspectObjFunc": calls("AlbumPanel", "ReadNotes", "Notes")}]))
+
     # ---- the doors ----
     lock = box("Lock", [-0.2, 2.3, 3.4], [0.16, 0.45, 0.32], BRASS, solid=False, extra=[{"type": "Outline"}])
     objects.append(door("BedroomDoor", [8, 0, 0], [0, 0, 0], True, "The door is locked.", extra=[lock]))
@@ -481,6 +643,11 @@ def build():
         ]},
     ]})
 
+    objects.append(notes_shelf())
+    objects.append(notes_overlay())
+    objects.append(notes_panel())
+    objects.append(album())
+
     # ---- the on-screen controls ----
     objects.append({"name": "HUD", "components": [
         {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
@@ -500,6 +667,7 @@ def build():
              {"type": "Image", "sprite": "ui/joystick_knob.png", "color": [1, 1, 1, 0.55]}]}]},
         button("InventoryButton", [0, 1], [150, -90], [200, 100], "Bag", calls("InventoryPanel", "InvButtonPressed"),
                tag="InventoryButton"),
+        button("NotebookButton", [0, 1], [150, -210], [200, 100], "Notes", calls("NotesPanel", "NotesButtonPressed")),
         button("InspectButton", [1, 0], [-200, 200], [280, 120], "Inspect", shown=False),
         button("CloseButton", [1, 0], [-200, 360], [280, 110], "Put back", shown=False),
         button("CollectButton", [1, 0], [-200, 500], [280, 110], "Collect", shown=False),

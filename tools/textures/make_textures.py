@@ -515,6 +515,29 @@ def linen(size=256):
     return img
 
 
+def paper(size=512):
+    """A sheet of old writing paper for the notes: warm cream, mottled, with faint fibres,
+    two water stains and browned edges. Shown whole (stretched over the page), not tiled."""
+    w = h = size
+    img = Image(w, h)
+    mottle = fbm(w, h, 6, 4, 141)
+    fibre = fbm(w, h, 48, 2, 142, stretch=6)
+    for y in range(h):
+        for x in range(w):
+            i = y * w + x
+            u, v = x / (w - 1), y / (h - 1)
+            b = 0.86 + 0.07 * (mottle[i] - 0.5) + 0.03 * (fibre[i] - 0.5)
+            col = [b * 1.0, b * 0.95, b * 0.82]
+            # The edges browned by the years: distance to the nearest side.
+            edge = min(u, 1 - u, v, 1 - v)
+            brown = 1 - smooth(0.0, 0.05, edge + (mottle[i] - 0.5) * 0.04 + (fibre[i] - 0.5) * 0.02)
+            col = mix(col, (0.58, 0.45, 0.28), 0.5 * brown)
+            img.px[i] = col
+    stains(img, 143, 2, 0.45)
+    age(img, 144, dirt=0.05)
+    return img
+
+
 def portrait(size=256):
     """The wedding portrait: a couple in dark clothes on a brown ground, in cracked,
     yellowed varnish. Painted for a canvas about 1 wide and 1.4 high (stretched in v)."""
@@ -558,7 +581,7 @@ def main():
     colour = {
         "wallpaper_floral": wallpaper_floral, "wallpaper_striped": wallpaper_striped,
         "wallpaper_trellis": wallpaper_trellis, "plaster": plaster, "wood_dark": wood_dark,
-        "wood_painted": wood_painted, "linen": linen, "portrait": portrait,
+        "wood_painted": wood_painted, "linen": linen, "portrait": portrait, "paper": paper,
     }
     with_normal = {
         "floorboards": (floorboards, 6.0), "tiles": (tiles, 3.0), "stone": (stone, 5.0),

@@ -2,6 +2,7 @@
 // after the 3D picture, in call order. Without a GL context it queues nothing.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -10,14 +11,16 @@
 
 namespace hw {
 
+class Font;
 class ShaderLibrary;
 
 class CanvasRenderer : public Canvas2D {
  public:
   void rect(const PixelRect& r, Color color) override;
   void image(const PixelRect& r, const Sprite& sprite, Color tint) override;
-  void text(const PixelRect& r, std::string_view text, float size, Color color, TextAlign align) override;
-  float textWidth(std::string_view text, float size) override;
+  void text(const PixelRect& r, std::string_view text, float size, Color color, TextAlign align,
+            std::string_view font) override;
+  float textWidth(std::string_view text, float size, std::string_view font) override;
   void texture(const PixelRect& r, const Sprite& sprite, Material* material) override;
 
   void setRecording(bool on) { recording_ = on; }
@@ -38,12 +41,13 @@ class CanvasRenderer : public Canvas2D {
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c, Texture* tex,
             const Material* material);
   Texture* white();
-  Texture* fontAtlas();
+  Texture* fontAtlas(const Font& font);
 
   bool recording_ = false;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
-  std::shared_ptr<Texture> white_, font_;
+  std::shared_ptr<Texture> white_;
+  std::map<const Font*, std::shared_ptr<Texture>> fontAtlases_;
   GLuint vao_ = 0, vbo_ = 0;
   uint64_t generation_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/internal/Font.h"
 
 #include <iterator>
+#include <map>
 #include <memory>
 
 #include "core/Assets.h"
@@ -22,41 +23,55 @@ uint32_t nextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
+std::unique_ptr<Font> Font::load(const std::string& contentPath) {
+  std::string path = assets::resolve(contentPath);
+  std::vector<unsigned char> ttf;
+  try {
+    std::string bytes = readBoundedFile(path, file_limits::font, "font");
+    ttf.assign(bytes.begin(), bytes.end());
+  } catch (const FileReadError& e) {
+    diagnostic(std::string("render: ") + e.what() + "; text is not drawn with it");
+    return nullptr;
+  }
+  if (ttf.empty()) {
+    diagnostic("render: font \"" + path + "\" is empty; text is not drawn with it");
+    return nullptr;
+  }
+  auto f = std::make_unique<Font>();
+  std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+  if (!images::bakeFont(ttf.data(), kBakedSize, alpha.data(), kAtlasSize, kAtlasSize, kFirst, kCount, f->glyphs_.data(),
+                        f->ascent_, f->descent_, f->lineGap_)) {
+    diagnostic("render: font \"" + path + "\" is not a usable TrueType font; text is not drawn with it");
+    return nullptr;
+  }
+  // White glyphs with coverage as alpha, so one textured-quad shader draws text too.
+  f->rgba_.resize(alpha.size() * 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    f->rgba_[i * 4 + 0] = f->rgba_[i * 4 + 1] = f->rgba_[i * 4 + 2] = 255;
+    f->rgba_[i * 4 + 3] = alpha[i];
+  }
+  return f;
+}
+
 const Font* Font::bundled() {
-  static const std::unique_ptr<Font> font = []() -> std::unique_ptr<Font> {
-    std::string path = assets::resolve("fonts/DejaVuSans.ttf");
-    std::vector<unsigned char> ttf;
-    try {
-      std::string bytes = readBoundedFile(path, file_limits::font, "font");
-      ttf.assign(bytes.begin(), bytes.end());
-    } catch (const FileReadError& e) {
-      diagnostic(std::string("render: ") + e.what() + "; text is not drawn");
-      return nullptr;
-    }
-    if (ttf.empty()) {
-      diagnostic("render: font \"" + path + "\" is empty; text is not drawn");
-      return nullptr;
-    }
-    auto f = std::make_unique<Font>();
-    std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-    if (!images::bakeFont(ttf.data(), kBakedSize, alpha.data(), kAtlasSize, kAtlasSize, kFirst, kCount,
-                          f->glyphs_.data(), f->ascent_, f->descent_, f->lineGap_)) {
-      diagnostic("render: font \"" + path + "\" is not a usable TrueType font; text is not drawn");
-      return nullptr;
-    }
-    // White glyphs with coverage as alpha, so one textured-quad shader draws text too.
-    f->rgba_.resize(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-      f->rgba_[i * 4 + 0] = f->rgba_[i * 4 + 1] = f->rgba_[i * 4 + 2] = 255;
-      f->rgba_[i * 4 + 3] = alpha[i];
-    }
-    return f;
-  }();
+  static const std::unique_ptr<Font> font = load(kInterface);
   return font.get();
+}
+
+const Font* Font::named(std::string_view path) {
+  if (path.empty() || path == kInterface) return bundled();
+  // A failed load is remembered too, so it is reported once.
+  static std::map<std::string, std::unique_ptr<Font>, std::less<>> fonts;
+  auto it = fonts.find(path);
+  if (it == fonts.end()) it = fonts.emplace(std::string(path), load(std::string(path))).first;
+  return it->second ? it->second.get() : bundled();
 }
 
 const images::BakedGlyph& Font::glyph(uint32_t cp) const {
   if (cp == '\t') cp = ' ';
+  if ((cp >= 0x2010 && cp <= 0x2015) || cp == 0x2212) cp = '-';
+  if ((cp >= 0x2018 && cp <= 0x201B) || cp == 0x2032) cp = '\'';
+  if ((cp >= 0x201C && cp <= 0x201F) || cp == 0x2033) cp = '"';
   if (cp < static_cast<uint32_t>(kFirst) || cp >= static_cast<uint32_t>(kFirst + kCount)) cp = '?';
   return glyphs_[cp - kFirst];
 }

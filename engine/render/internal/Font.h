@@ -1,9 +1,12 @@
-// The bundled interface font (content/fonts/DejaVuSans.ttf), baked once into an atlas
-// covering Latin-1. Metrics work without a GL context.
+// A TrueType font baked once into an atlas covering Latin-1: the bundled interface font
+// (content/fonts/DejaVuSans.ttf) or another of content/fonts (the notes' hand). Metrics work
+// without a GL context.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,9 +19,16 @@ class Font {
   static constexpr int kFirst = 32, kCount = 224, kAtlasSize = 1024;
   static constexpr float kBakedSize = 48;
 
+  static constexpr const char* kInterface = "fonts/DejaVuSans.ttf";
+
   // Null (after one diagnostic) when the font file is missing or broken.
   static const Font* bundled();
+  // The font at a content path, loaded once; an empty path, or one that cannot be loaded
+  // (one diagnostic), gives the interface font.
+  static const Font* named(std::string_view path);
 
+  // Typographic dashes and quotes beyond Latin-1 draw as their plain forms; any
+  // other code point outside the atlas as '?'.
   const images::BakedGlyph& glyph(uint32_t codepoint) const;
   float ascent() const { return ascent_; }    // at the baked size
   float descent() const { return descent_; }  // negative
@@ -27,6 +37,8 @@ class Font {
   float width(std::string_view utf8) const;
 
  private:
+  static std::unique_ptr<Font> load(const std::string& path);
+
   std::vector<unsigned char> rgba_;
   std::array<images::BakedGlyph, kCount> glyphs_{};
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;

@@ -39,6 +39,7 @@ struct PointerLog : Behaviour {
 struct RecordingCanvas : Canvas2D {
   std::vector<std::string> calls;
   std::vector<Color> colors;
+  std::vector<PixelRect> textRects;
   void rect(const PixelRect&, Color c) override {
     calls.push_back("rect");
     colors.push_back(c);
@@ -47,11 +48,15 @@ struct RecordingCanvas : Canvas2D {
     calls.push_back("image");
     colors.push_back(c);
   }
-  void text(const PixelRect&, std::string_view t, float, Color c, TextAlign) override {
+  void text(const PixelRect& r, std::string_view t, float, Color c, TextAlign, std::string_view) override {
     calls.push_back("text " + std::string(t));
     colors.push_back(c);
+    textRects.push_back(r);
   }
-  float textWidth(std::string_view, float) override { return 0; }
+  // Every character is half the size wide, so wrapping can be worked out by hand.
+  float textWidth(std::string_view t, float size, std::string_view) override {
+    return 0.5f * size * static_cast<float>(t.size());
+  }
   void texture(const PixelRect&, const Sprite&, Material*) override {}
 };
 RecordingCanvas& recordingCanvas();
@@ -70,6 +75,7 @@ class UiTest : public ::testing::Test {
     world.system<UiSystem>().drawInto(&recordingCanvas());
     recordingCanvas().calls.clear();
     recordingCanvas().colors.clear();
+    recordingCanvas().textRects.clear();
   }
   void step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world.frame(1 / 60.f);

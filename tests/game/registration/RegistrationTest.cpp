@@ -52,6 +52,13 @@ const char* const kBuiltBehaviours[] = {
     "InventoryObj",
     "InventorySystem",
     "ObjSlot",
+    "rotateNotes",
+    "NotesEvents",
+    "NoteInventory",
+    "NotesSystem",
+    "SwipeNotes",
+    "ReadNotes",
+    "Notes",
     // puzzles
     "InspectItems",
     "InspectItem",
@@ -90,7 +97,8 @@ TEST(Registration, FieldsReplacedAtStartCanBeSetByAScene) {
     const char* field;
   } cases[] = {
       {"FPSController", "controller"},     {"Rotate3DObj", "inventoryButton"}, {"Rotate3DObj", "joystick"},
-      {"InventorySystem", "objInventory"}, {"TutTrigger", "tutManager"},
+      {"InventorySystem", "objInventory"}, {"TutTrigger", "tutManager"},       {"rotateNotes", "notesUIAnim"},
+      {"rotateNotes", "joystick"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + "." + c.field);
