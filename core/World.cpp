@@ -31,9 +31,9 @@ World::~World() {
 // One frame. The order is the engine's contract with the game's behaviours; tests rely on it.
 // ---------------------------------------------------------------------------------------
 void World::frame(float deltaTime) {
-  // 1. Advance time: constant for the whole frame.
-  time_.deltaTime = deltaTime;
-  time_.time += deltaTime;
+  // 1. Advance time: constant for the whole frame; none while suspended.
+  time_.deltaTime = suspended_ ? 0.0f : deltaTime;
+  time_.time += time_.deltaTime;
   time_.realtime = realtimeSource_ ? realtimeSource_() : time_.time;
 
   // 2. Read input (device events or a script); then deliver queued service callbacks (ads)

@@ -193,6 +193,11 @@ class World {
 
   // ---- time, random, settings, services ----
   const GameTime& time() const { return time_; }
+  // While suspended (the app is in the background: the window lost focus or is minimised)
+  // frames still run, with a duration of zero from the next frame on, so game time, waits,
+  // physics and animation stand still and nothing jumps when play returns.
+  void setSuspended(bool suspended) { suspended_ = suspended; }
+  bool suspended() const { return suspended_; }
   // Headless runs script real time too, so runs repeat bit for bit.
   void setRealtimeSource(std::function<double()> source) { realtimeSource_ = std::move(source); }
   LocalDateTime localDateTime() const;
@@ -278,6 +283,7 @@ class World {
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Behaviour*> startBatch_;
   bool inUpdate_ = false;
+  bool suspended_ = false;
   uint64_t updateStamp_ = 0;
 
   std::vector<SequenceSlot> sequences_;
