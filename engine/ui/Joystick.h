@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-#include "engine/ui/RectPlacement.h"
 #include "core/Component.h"
 #include "core/Ref.h"
+#include "engine/ui/RectPlacement.h"
 
 namespace hw {
 
