@@ -96,8 +96,8 @@ bool outputsWritable(const Options& opt) {
 // Thrown from the frame hook when --frames ends a demo before its last step.
 struct FramesSpent {};
 
-// Plays the way into the house (from the main menu) and the first puzzle by itself through the real input path, showing every frame, for
-// at most `frames` frames (-1: to the end). False when it failed.
+// Plays the way into the house (from the main menu) and the first puzzle by itself through the real input path, showing
+// every frame, for at most `frames` frames (-1: to the end). False when it failed.
 bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
   driver.afterFrame = [&] {
@@ -220,6 +220,9 @@ int run(const Options& opt) {
   const long frames = opt.frames.value_or(headless ? kDefaultHeadlessFrames : -1);
   auto last = std::chrono::steady_clock::now();
   while (frames < 0 || ran < frames) {
+    // In the background the frames go on with no time passing (the world is suspended);
+    // a window waits for the next event between them instead of spinning.
+    if (!headless && world.suspended()) platform->waitForEvents(100);
     if (!platform->pumpEvents()) break;
     float frameTime = dt;
     if (!headless && !opt.dt) {

@@ -35,6 +35,7 @@ struct World::State {
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Behaviour*> startBatch_;
   bool inUpdate_ = false;
+  bool suspended_ = false;
   uint64_t updateStamp_ = 0;
 
   std::vector<SequenceSlot> sequences_;
@@ -95,9 +96,9 @@ World::~World() {
 // One frame. The order is the engine's contract with the game's behaviours; tests rely on it.
 // ---------------------------------------------------------------------------------------
 void World::frame(float deltaTime) {
-  // 1. Advance time: constant for the whole frame.
-  s_->time_.deltaTime = deltaTime;
-  s_->time_.time += deltaTime;
+  // 1. Advance time: constant for the whole frame; none while suspended.
+  s_->time_.deltaTime = s_->suspended_ ? 0.0f : deltaTime;
+  s_->time_.time += s_->time_.deltaTime;
   s_->time_.realtime = s_->realtimeSource_ ? s_->realtimeSource_() : s_->time_.time;
 
   // 2. Read input (device events or a script); then deliver queued service callbacks (ads)
@@ -182,6 +183,8 @@ const std::vector<std::shared_ptr<SceneObject>>& World::objects() const { return
 bool World::inUpdateStep() const { return s_->inUpdate_; }
 uint64_t World::nextSerial() { return ++s_->serialCounter_; }
 const GameTime& World::time() const { return s_->time_; }
+void World::setSuspended(bool suspended) { s_->suspended_ = suspended; }
+bool World::suspended() const { return s_->suspended_; }
 void World::setRealtimeSource(std::function<double()> source) { s_->realtimeSource_ = std::move(source); }
 void World::setLocalDateTimeSource(std::function<LocalDateTime()> source) { s_->dateSource_ = std::move(source); }
 Random& World::random() { return s_->random_; }

@@ -189,6 +189,11 @@ class World {
 
   // ---- time, random, settings, services ----
   const GameTime& time() const;
+  // While suspended (the app is in the background: the window lost focus or is minimised)
+  // frames still run, with a duration of zero from the next frame on, so game time, waits,
+  // physics and animation stand still and nothing jumps when play returns.
+  void setSuspended(bool suspended);
+  bool suspended() const;
   // Headless runs script real time too, so runs repeat bit for bit.
   void setRealtimeSource(std::function<double()> source);
   LocalDateTime localDateTime() const;

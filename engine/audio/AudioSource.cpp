@@ -33,6 +33,11 @@ bool AudioSource::isPlaying() const {
   return s && s->isPlaying(*this);
 }
 
+double AudioSource::time() const {
+  auto* s = registered_ ? world().findSystem<AudioSystem>() : nullptr;
+  return s ? s->playbackTime(*this) : 0.0;
+}
+
 void AudioSource::onEnable() {
   world().system<AudioSystem>().add(*this);
   if (playOnAwake) play();

@@ -38,6 +38,9 @@ class AudioSource : public Component {
   void stop();
   // True while the clip or a one-shot of this source sounds (muted or not).
   bool isPlaying() const;
+  // Seconds into the source's own clip (0 while it does not sound); it advances with game
+  // time, so it stands still while the world is suspended.
+  double time() const;
 
   void onEnable() override;
   void onDisable() override;

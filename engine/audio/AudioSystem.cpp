@@ -87,6 +87,12 @@ bool AudioSystem::isPlaying(const AudioSource& s) const {
   return false;
 }
 
+double AudioSystem::playbackTime(const AudioSource& s) const {
+  for (const Voice& v : voices_)
+    if (v.source == &s && !v.oneShot && v.clip->sampleRate > 0) return v.playhead / v.clip->sampleRate;
+  return 0;
+}
+
 void AudioSystem::stopVoice(Voice& v) {
   if (out_ && v.handle) out_->stop(v.handle);
   v.handle = 0;
@@ -110,6 +116,12 @@ void AudioSystem::stage(FrameStage s) {
   float dt = world().time().deltaTime;
   mix(dt);
   advance(dt);
+  // After this frame's mix, so a loopback mix and the playheads stay in step: the frame in
+  // which the app leaves still sounds its whole length, the one it returns in sounds none.
+  if (world().suspended() != paused_) {
+    paused_ = world().suspended();
+    if (out_) out_->setPaused(paused_);
+  }
 }
 
 AudioSystem::Ears AudioSystem::ears() const {

@@ -1,6 +1,8 @@
 // The world's audio: applies every source's settings after the frame's behaviours, keeps the
 // voices that sound, mixes them through OpenAL Soft (a device in window mode, a loopback
-// device in step with the frames in headless runs) and records every sound started.
+// device in step with the frames in headless runs) and records every sound started. While the
+// world is suspended (the app in the background) every voice is paused, and nothing started
+// then sounds until play returns.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +93,7 @@ class AudioSystem : public WorldSystem {
   void requestPlay(AudioSource& s, std::shared_ptr<AudioClip> clip, bool oneShot, float volumeScale);
   void stopAll(AudioSource& s);
   bool isPlaying(const AudioSource& s) const;
+  double playbackTime(const AudioSource& s) const;
 
  private:
   struct Voice {
@@ -134,6 +137,7 @@ class AudioSystem : public WorldSystem {
   std::vector<float> captured_;
   std::vector<float> scratch_;
   double mixedTime_ = 0;
+  bool paused_ = false;
   int64_t mixedFrames_ = 0;
 };
 

@@ -4,8 +4,10 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
@@ -22,6 +24,8 @@ struct OpenAlOutput::Impl {
   };
   std::unordered_map<const AudioClip*, Buffer> buffers;
   std::vector<ALuint> freeSources;
+  std::vector<ALuint> voices;  // the sources given out and not stopped
+  std::vector<ALuint> paused;  // the voices a pause stopped, to play on
   int sourceCount = 0;
 
   void makeCurrent() const { alcMakeContextCurrent(context); }
@@ -124,6 +128,7 @@ int OpenAlOutput::start(const std::shared_ptr<AudioClip>& clip) {
   }
   alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
   alSourcei(s, AL_BUFFER, static_cast<ALint>(buffer));
+  im.voices.push_back(s);
   return static_cast<int>(s);
 }
 
@@ -138,7 +143,27 @@ void OpenAlOutput::update(int voice, float gain, float pitch, Vector3 direction,
   alSource3f(s, AL_POSITION, direction.x, direction.y, -direction.z);
   ALint state = 0;
   alGetSourcei(s, AL_SOURCE_STATE, &state);
-  if (state == AL_INITIAL) alSourcePlay(s);
+  if (state == AL_INITIAL && !paused_) alSourcePlay(s);
+}
+
+void OpenAlOutput::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  Impl& im = *impl_;
+  im.makeCurrent();
+  if (!paused) {
+    // Voices started during the pause are still initial: their next update plays them.
+    for (ALuint s : im.paused) alSourcePlay(s);
+    im.paused.clear();
+    return;
+  }
+  for (ALuint s : im.voices) {
+    ALint state = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) continue;
+    alSourcePause(s);
+    im.paused.push_back(s);
+  }
 }
 
 void OpenAlOutput::stop(int voice) {
@@ -148,6 +173,8 @@ void OpenAlOutput::stop(int voice) {
   alSourceStop(s);
   alSourcei(s, AL_BUFFER, 0);
   alSourceRewind(s);
+  std::erase(impl_->voices, s);
+  std::erase(impl_->paused, s);
   impl_->freeSources.push_back(s);
 }
 

@@ -26,6 +26,8 @@ class OpenAlOutput {
   // +z forward); its length does not matter, a zero vector means straight ahead of the ears.
   void update(int voice, float gain, float pitch, Vector3 direction, bool loop);
   void stop(int voice);
+  // Pauses every voice that plays and resumes them; a voice started while paused waits too.
+  void setPaused(bool paused);
   // Loopback only: mixes `frames` stereo frames into `out` (interleaved floats).
   void render(float* out, int frames);
   bool isLoopback() const { return loopback_; }
@@ -35,6 +37,7 @@ class OpenAlOutput {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool loopback_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace hw

@@ -103,6 +103,29 @@ KeyCode keyNamed(const std::string& name, const LineParser& p) {
   p.fail("unknown key \"" + name + "\" (keys: W A S D E Escape Space Up Down Left Right)");
 }
 
+PadButton padButtonNamed(const std::string& name, const LineParser& p) {
+  static const std::pair<const char*, PadButton> buttons[] = {{"A", PadButton::A},
+                                                              {"B", PadButton::B},
+                                                              {"X", PadButton::X},
+                                                              {"Y", PadButton::Y},
+                                                              {"LeftShoulder", PadButton::LeftShoulder},
+                                                              {"RightShoulder", PadButton::RightShoulder},
+                                                              {"Back", PadButton::Back},
+                                                              {"Start", PadButton::Start},
+                                                              {"DpadUp", PadButton::DpadUp},
+                                                              {"DpadDown", PadButton::DpadDown},
+                                                              {"DpadLeft", PadButton::DpadLeft},
+                                                              {"DpadRight", PadButton::DpadRight}};
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  for (auto& [n, b] : buttons)
+    if (lower(n) == lower(name)) return b;
+  p.fail("unknown gamepad button \"" + name +
+         "\" (A B X Y LeftShoulder RightShoulder Back Start DpadUp DpadDown DpadLeft DpadRight)");
+}
+
 int mouseButtonNamed(const LineParser& p, size_t i) {
   if (p.size() <= i) return 1;
   if (p.size() > i + 1) p.fail("expected \"mouse down|up|click [left|right|middle]\"");
@@ -235,6 +258,33 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
       } else {
         p.fail("unknown mouse command \"" + how + "\" (move, motion, down, up, click)");
       }
+    } else if (cmd == "pad") {
+      if (tokens.size() < 3)
+        p.fail("expected \"<frame> pad down|up|press <button>\" or \"<frame> pad stick left|right <x> <y>\"");
+      const std::string& how = tokens[2];
+      if (how == "down" || how == "up" || how == "press") {
+        p.expectCount(4, "<frame> pad down|up|press <button>");
+        int b = static_cast<int>(padButtonNamed(tokens[3], p));
+        device(frame, {.kind = K::PadButton, .button = b, .down = how != "up"});
+        if (how == "press") device(frame + 1, {.kind = K::PadButton, .button = b, .down = false});
+      } else if (how == "stick") {
+        p.expectCount(6, "<frame> pad stick left|right <x> <y>");
+        const std::string& side = tokens[3];
+        if (side != "left" && side != "right") p.fail("a gamepad has a left and a right stick, not \"" + side + "\"");
+        double x = p.number(4, "x"), y = p.number(5, "y");
+        if (std::fabs(x) > 1 || std::fabs(y) > 1) p.fail("a stick reads -1..1 each way");
+        bool right = side == "right";
+        DeviceEvent e{.kind = K::PadAxis, .button = static_cast<int>(right ? PadAxis::RightX : PadAxis::LeftX)};
+        device(frame, e, {static_cast<float>(x), false});  // an axis carries its value in x
+        e.button = static_cast<int>(right ? PadAxis::RightY : PadAxis::LeftY);
+        device(frame, e, {static_cast<float>(y), false});
+      } else {
+        p.fail("unknown gamepad command \"" + how + "\" (down, up, press, stick)");
+      }
+    } else if (cmd == "focus") {
+      p.expectCount(3, "<frame> focus in|out");
+      if (tokens[2] != "in" && tokens[2] != "out") p.fail("expected \"<frame> focus in|out\"");
+      device(frame, {.kind = K::Focus, .down = tokens[2] == "in"});
     } else if (cmd == "screen") {
       p.expectCount(4, "<frame> screen <width> <height>");
       long long w = p.integer(2, "the width"), h = p.integer(3, "the height");
@@ -243,7 +293,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& file)
                " pixels each way");
       device(frame, {.kind = K::Resize}, {static_cast<float>(w), false}, {static_cast<float>(h), false});
     } else {
-      p.fail("unknown command \"" + cmd + "\" (down, move, up, cancel, drag, tap, tap-at, key, mouse, screen)");
+      p.fail("unknown command \"" + cmd +
+             "\" (down, move, up, cancel, drag, tap, tap-at, key, mouse, pad, focus, screen)");
     }
   }
 

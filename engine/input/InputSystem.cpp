@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/input/Gamepad.h"
+
 namespace hw {
 
 namespace {
@@ -59,8 +61,8 @@ bool InputSystem::getMouseButtonUp(int button) const {
 float InputSystem::getAxis(std::string_view name) const {
   if (name == "Mouse X") return mouseMotion_.x * kMouseAxisPerPixel;
   if (name == "Mouse Y") return mouseMotion_.y * kMouseAxisPerPixel;
-  if (name == "Horizontal") return keyboardStick().x;
-  if (name == "Vertical") return keyboardStick().y;
+  if (name == "Horizontal") return walkStick().x;
+  if (name == "Vertical") return walkStick().y;
   return 0;
 }
 
@@ -70,6 +72,18 @@ Vector2 InputSystem::keyboardStick() const {
             held(KeyCode::W, KeyCode::Up) - held(KeyCode::S, KeyCode::Down));
   float m = v.magnitude();
   return m > 1 ? v / m : v;
+}
+
+Vector2 InputSystem::walkStick() const {
+  Vector2 v = keyboardStick() + padStick(false);
+  float m = v.magnitude();
+  return m > 1 ? v / m : v;
+}
+
+Vector2 InputSystem::padStick(bool right) const {
+  auto axis = [&](PadAxis a) { return padAxes_[static_cast<size_t>(a)]; };
+  return right ? gamepad::shaped({axis(PadAxis::RightX), axis(PadAxis::RightY)})
+               : gamepad::shaped({axis(PadAxis::LeftX), axis(PadAxis::LeftY)});
 }
 
 void InputSystem::setScreenSize(int width, int height) {
@@ -108,6 +122,13 @@ void InputSystem::mouseButton(int button, bool down) {
                 .down = down});
 }
 void InputSystem::key(KeyCode k, bool down) { queue().push({.kind = DeviceEventKind::Key, .down = down, .key = k}); }
+void InputSystem::padButton(PadButton b, bool down) {
+  queue().push({.kind = DeviceEventKind::PadButton, .button = static_cast<int>(b), .down = down});
+}
+void InputSystem::padAxis(PadAxis a, float value) {
+  queue().push({.kind = DeviceEventKind::PadAxis, .x = value, .button = static_cast<int>(a)});
+}
+void InputSystem::focus(bool focused) { queue().push({.kind = DeviceEventKind::Focus, .down = focused}); }
 
 void InputSystem::tap(Vector2 p) {
   int64_t finger = nextTapFinger_++;
@@ -143,6 +164,7 @@ void InputSystem::stage(FrameStage s) {
   carryIn_.clear();
   for (const DeviceEvent& e : q.events()) apply(e);
   q.events().clear();
+  padLook();
   finishFrame();
 }
 
@@ -201,14 +223,95 @@ void InputSystem::apply(const DeviceEvent& e) {
     case DeviceEventKind::Key: {
       size_t i = index(e.key);
       if (i >= kKeys || e.key == KeyCode::Other) break;
-      if (e.down && !keyHeld_[i]) keyDown_[i] = true;
+      if (e.down && !keyHeld_[i]) {
+        keyDown_[i] = true;
+        if (e.key == KeyCode::Escape) pressFirstOf(gamepad::escapeTargets());
+      }
       if (!e.down && keyHeld_[i]) keyUp_[i] = true;
       keyHeld_[i] = e.down;
       break;
     }
+    case DeviceEventKind::PadButton: {
+      if (e.button < 0 || e.button >= kPadButtons) break;
+      auto i = static_cast<size_t>(e.button);
+      if (e.down && !padHeld_[i]) pressFirstOf(gamepad::targets(static_cast<PadButton>(e.button)));
+      padHeld_[i] = e.down;
+      break;
+    }
+    case DeviceEventKind::PadAxis:
+      if (e.button < 0 || e.button >= kPadAxes) break;
+      padAxes_[static_cast<size_t>(e.button)] = std::isfinite(e.x) ? std::clamp(e.x, -1.0f, 1.0f) : 0.0f;
+      break;
+    case DeviceEventKind::Focus:
+      setFocus(e.down);
+      break;
     case DeviceEventKind::Resize:
       setScreenSize(static_cast<int>(std::lround(e.x)), static_cast<int>(std::lround(e.y)));
       break;
+  }
+}
+
+void InputSystem::setFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  world().setSuspended(!focused);
+  if (focused) return;
+  // Nothing held in the background is known to be let go there: the system takes the
+  // fingers away, and keys, buttons and sticks start again released.
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (!left(states_[i].touch.phase))
+      apply({.kind = DeviceEventKind::FingerCancel,
+             .fingerId = states_[i].touch.fingerId,
+             .x = states_[i].touch.position.x,
+             .y = states_[i].touch.position.y});
+  for (size_t i = 0; i < kKeys; ++i) {
+    if (keyHeld_[i]) keyUp_[i] = true;
+    keyHeld_[i] = false;
+  }
+  for (size_t i = 0; i < buttonHeld_.size(); ++i) {
+    if (buttonHeld_[i]) buttonUp_[i] = true;
+    buttonHeld_[i] = false;
+  }
+  padHeld_.fill(false);
+  padAxes_.fill(0);
+  padLookDown_ = padLookResting_ = false;  // cancelled with the other fingers
+}
+
+void InputSystem::pressFirstOf(const std::vector<std::string>& buttons) {
+  if (!tapTargets_) return;
+  for (const std::string& name : buttons) {
+    std::string problem;
+    std::optional<Vector2> at = tapTargets_->tapPoint(name, problem);
+    if (!at) continue;
+    // A tap like a scripted one: down now, up in the next frame.
+    int64_t finger = nextTapFinger_++;
+    apply({.kind = DeviceEventKind::FingerDown, .fingerId = finger, .x = at->x, .y = at->y});
+    carryOut_.push_back({.kind = DeviceEventKind::FingerUp, .fingerId = finger, .x = at->x, .y = at->y});
+    return;
+  }
+}
+
+// The right stick drags a finger of its own, as a look drag on the right half would. Let go,
+// the finger rests a frame before it lifts, as a hand does: the look keeps its last step
+// until a resting frame clears it, and the next touch would turn the view by it again.
+void InputSystem::padLook() {
+  Vector2 stick = padStick(true);
+  if (stick != Vector2()) {
+    padLookResting_ = false;
+    if (!padLookDown_) {
+      padLookAt_ = {static_cast<float>(screenWidth()) * gamepad::kLookStart.x,
+                    static_cast<float>(screenHeight()) * gamepad::kLookStart.y};
+      apply({.kind = DeviceEventKind::FingerDown, .fingerId = kPadLookFinger, .x = padLookAt_.x, .y = padLookAt_.y});
+      padLookDown_ = true;
+      return;
+    }
+    padLookAt_ += stick * gamepad::kLookPixelsPerFrame;
+    apply({.kind = DeviceEventKind::FingerMove, .fingerId = kPadLookFinger, .x = padLookAt_.x, .y = padLookAt_.y});
+  } else if (padLookDown_ && !padLookResting_) {
+    padLookResting_ = true;
+  } else if (padLookDown_) {
+    apply({.kind = DeviceEventKind::FingerUp, .fingerId = kPadLookFinger, .x = padLookAt_.x, .y = padLookAt_.y});
+    padLookDown_ = padLookResting_ = false;
   }
 }
 

@@ -4,8 +4,14 @@
 //
 // Desktop conventions: the left mouse button acts as one finger (finger id kMouseFinger
 // while it is held), W/A/S/D and the arrow keys give the keyboard stick that pushes the
-// on-screen joystick, and the "Mouse X"/"Mouse Y" axes are the mouse motion of this frame
-// times kMouseAxisPerPixel.
+// on-screen joystick, the "Mouse X"/"Mouse Y" axes are the mouse motion of this frame
+// times kMouseAxisPerPixel, and Escape taps the pause button. A gamepad plays through the
+// same path (engine/input/Gamepad.h): its left stick pushes the joystick, its right stick
+// drags finger kPadLookFinger, its buttons tap on-screen buttons.
+//
+// Focus: when the app goes to the background every finger is cancelled, keys, buttons and
+// sticks are let go, and the world is suspended (game time stops from the next frame) until
+// it comes back.
 #pragma once
 
 #include <array>
@@ -14,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/World.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Touch.h"
-#include "core/World.h"
 
 namespace hw {
 
@@ -25,6 +31,7 @@ class InputSystem : public WorldSystem {
  public:
   // Not -1: behaviours use -1 for "no finger".
   static constexpr int64_t kMouseFinger = 2147483647;
+  static constexpr int64_t kPadLookFinger = 2147483646;
   static constexpr float kMouseAxisPerPixel = 0.1f;
 
   explicit InputSystem(World& world);
@@ -58,6 +65,17 @@ class InputSystem : public WorldSystem {
   bool getKeyUp(KeyCode k) const { return keyUp_[index(k)]; }
   // W/A/S/D or arrows as a vector with components in -1..1 and length at most 1.
   Vector2 keyboardStick() const;
+  // The keyboard stick and the gamepad's left stick together, at most 1 long: what pushes
+  // the on-screen joystick while no finger holds it.
+  Vector2 walkStick() const;
+
+  // ---- gamepad ----
+  bool padHeld(PadButton b) const { return padHeld_[static_cast<size_t>(b)]; }
+  // A stick with its dead zone taken out.
+  Vector2 padStick(bool right) const;
+
+  // ---- focus ----
+  bool focused() const { return focused_; }
 
   // ---- screen ----
   int screenWidth() const { return world().screen().width; }
@@ -75,6 +93,10 @@ class InputSystem : public WorldSystem {
   // button 0 left, 1 right, 2 middle.
   void mouseButton(int button, bool down);
   void key(KeyCode k, bool down);
+  void padButton(PadButton b, bool down);
+  void padAxis(PadAxis a, float value);
+  // The app comes to the front (true) or goes to the background.
+  void focus(bool focused);
   // A finger lands at `position` in the next frame and lifts in the frame after.
   void tap(Vector2 position);
   // The same at the centre of the named button, resolved through the interface in the
@@ -100,6 +122,10 @@ class InputSystem : public WorldSystem {
   void apply(const DeviceEvent& e);
   bool applyFinger(DeviceEventKind kind, int64_t fingerId, Vector2 position);
   void finishFrame();
+  void setFocus(bool focused);
+  // Taps the first of the named buttons that a finger could press now; none, nothing.
+  void pressFirstOf(const std::vector<std::string>& buttons);
+  void padLook();
 
   std::vector<TouchState> states_;
   std::vector<Touch> touches_;  // the public view of states_, rebuilt each frame
@@ -115,6 +141,12 @@ class InputSystem : public WorldSystem {
 
   static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Right) + 1;
   std::array<bool, kKeys> keyHeld_{}, keyDown_{}, keyUp_{};
+
+  std::array<bool, kPadButtons> padHeld_{};
+  std::array<float, kPadAxes> padAxes_{};
+  bool padLookDown_ = false, padLookResting_ = false;
+  Vector2 padLookAt_;
+  bool focused_ = true;
 
   InputScriptPlayer player_;
   TapTargets* tapTargets_ = nullptr;

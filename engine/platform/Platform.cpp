@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -93,11 +95,46 @@ KeyCode keyOf(SDL_Keycode k) {
   }
 }
 
+PadButton padButtonOf(int sdlButton, bool& known) {
+  known = true;
+  switch (sdlButton) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      known = false;
+      return PadButton::A;
+  }
+}
+
 class SdlPlatform : public Platform {
  public:
   SdlPlatform(World& world, PlatformOptions o) : world_(world), options_(std::move(o)) {}
 
   ~SdlPlatform() override {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) {
       world_.system<RenderSystem>().detachGraphics();
       SDL_GL_DeleteContext(context_);
@@ -147,8 +184,12 @@ class SdlPlatform : public Platform {
     description_ += std::string(" / ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     world_.system<RenderSystem>().attachGraphics(drawableW_, drawableH_);
     keepLibrariesLoaded();
+    // Gamepads in a window only: offscreen runs are scripted. Without them the game plays on.
+    if (!offscreen) padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
   }
+
+  void waitForEvents(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
 
   // Devices name fingers with arbitrary 64-bit ids; the game sees small indices, the lowest
   // free one for each new finger, kept until it lifts.
@@ -174,7 +215,73 @@ class SdlPlatform : public Platform {
         case SDL_QUIT:
           closed_ = true;
           break;
+        case SDL_APP_WILLENTERBACKGROUND:
+          setInFront(queue, inputFocus_, true);
+          break;
+        case SDL_APP_DIDENTERFOREGROUND:
+          setInFront(queue, inputFocus_, false);
+          break;
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+            pads_.emplace_back(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), pad);
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          for (size_t i = 0; i < pads_.size(); ++i)
+            if (pads_[i].first == e.cdevice.which) {
+              SDL_GameControllerClose(pads_[i].second);
+              pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
+              // A pad pulled out mid-walk stops walking and looking.
+              for (int a = 0; a < kPadAxes; ++a) queue.push({.kind = DeviceEventKind::PadAxis, .button = a});
+              break;
+            }
+          break;
+        case SDL_CONTROLLERAXISMOTION: {
+          // Sticks only (triggers are not used); SDL's y points down, ours up.
+          int axis = e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX    ? static_cast<int>(PadAxis::LeftX)
+                     : e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY  ? static_cast<int>(PadAxis::LeftY)
+                     : e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTX ? static_cast<int>(PadAxis::RightX)
+                     : e.caxis.axis == SDL_CONTROLLER_AXIS_RIGHTY ? static_cast<int>(PadAxis::RightY)
+                                                                  : -1;
+          if (axis < 0) break;
+          float v = std::max(-1.0f, static_cast<float>(e.caxis.value) / 32767.0f);
+          bool flip = axis == static_cast<int>(PadAxis::LeftY) || axis == static_cast<int>(PadAxis::RightY);
+          queue.push({.kind = DeviceEventKind::PadAxis, .x = flip ? -v : v, .button = axis});
+          break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          bool known = false;
+          PadButton b = padButtonOf(e.cbutton.button, known);
+          if (known)
+            queue.push({.kind = DeviceEventKind::PadButton,
+                        .button = static_cast<int>(b),
+                        .down = e.type == SDL_CONTROLLERBUTTONDOWN});
+          break;
+        }
         case SDL_WINDOWEVENT:
+          // Offscreen runs are scripted: a hidden window there is no player leaving.
+          if (options_.mode == PlatformOptions::Window) {
+            switch (e.window.event) {
+              case SDL_WINDOWEVENT_FOCUS_LOST:
+                inputFocus_ = false;
+                break;
+              case SDL_WINDOWEVENT_FOCUS_GAINED:
+                inputFocus_ = true;
+                break;
+              case SDL_WINDOWEVENT_MINIMIZED:
+              case SDL_WINDOWEVENT_HIDDEN:
+                minimised_ = true;
+                break;
+              case SDL_WINDOWEVENT_RESTORED:
+              case SDL_WINDOWEVENT_SHOWN:
+              case SDL_WINDOWEVENT_MAXIMIZED:
+                minimised_ = false;
+                break;
+              default:
+                break;
+            }
+            setInFront(queue, inputFocus_, minimised_);
+          }
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
             int oldW = drawableW_, oldH = drawableH_;
             updateSize();
@@ -283,6 +390,17 @@ class SdlPlatform : public Platform {
   };
   std::vector<FingerSlot> fingers_;
 
+  // The game is in front while the window has the input focus and is not minimised; each
+  // change is one Focus event.
+  void setInFront(DeviceEventQueue& queue, bool focus, bool minimised) {
+    inputFocus_ = focus;
+    minimised_ = minimised;
+    bool inFront = focus && !minimised;
+    if (inFront == inFront_) return;
+    inFront_ = inFront;
+    queue.push({.kind = DeviceEventKind::Focus, .down = inFront});
+  }
+
   bool fail(const char* what) {
     diagnostic(std::string("platform: ") + what + ": " + SDL_GetError());
     return false;
@@ -312,6 +430,9 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool videoUp_ = false;
+  bool padsUp_ = false;
+  std::vector<std::pair<SDL_JoystickID, SDL_GameController*>> pads_;
+  bool inputFocus_ = true, minimised_ = false, inFront_ = true;
   bool closed_ = false;
   int drawableW_ = 0, drawableH_ = 0, windowH_ = 0;
   float scaleX_ = 1, scaleY_ = 1;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Graphics.h"
 #include "core/AppServices.h"
+#include "engine/render/Graphics.h"
 
 namespace hw {
 
@@ -32,8 +32,13 @@ class Platform {
   virtual ~Platform() = default;
 
   // Moves pending window events into the world's DeviceEventQueue; false once the user has
-  // closed the window.
+  // closed the window. The window losing focus or being minimised (a phone's app going to
+  // the background) arrives as a Focus event, and so does its return; gamepads come and go
+  // with their sticks and buttons (SDL's game-controller interface).
   virtual bool pumpEvents() = 0;
+  // Waits up to `ms` milliseconds for the next window event (while the game is in the
+  // background, so a suspended game does not spin).
+  virtual void waitForEvents(int ms) { (void)ms; }
   // Shows the finished frame (keeping a copy first when a screenshot is wanted).
   virtual void present() = 0;
   // Writes the last presented frame to the screenshot path (or to `path`); false when there

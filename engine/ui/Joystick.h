@@ -1,15 +1,15 @@
 // The on-screen stick: a rectangle (its background) with a handle child. It follows its own
 // finger: a touch that begins on it (or anywhere on the left half of the screen with
 // captureLeftHalf) is held by finger id until it ends. Axes are -1..1, 0 while released;
-// the keyboard stick (W/A/S/D, arrows) pushes it while no finger holds it. Deactivating its
-// object releases it.
+// the keyboard stick (W/A/S/D, arrows) and a gamepad's left stick push it while no finger
+// holds it. Deactivating its object releases it.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/ui/RectPlacement.h"
 #include "core/Component.h"
 #include "core/Ref.h"
+#include "engine/ui/RectPlacement.h"
 
 namespace hw {
 

@@ -372,7 +372,7 @@ void UiSystem::updateJoysticks(InputSystem& input) {
       Vector2 d = t->position - js.origin_;
       in = {half.x > 0 ? d.x / half.x : 0, half.y > 0 ? d.y / half.y : 0};
     } else {
-      in = input.keyboardStick();
+      in = input.walkStick();
     }
     float m = in.magnitude();
     if (m > 1) in = in / m;

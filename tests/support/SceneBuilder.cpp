@@ -62,7 +62,7 @@ json rect(Vector2 anchor, Vector2 position, Vector2 size) {
 
 // A rectangle filling its parent's.
 const json kFill = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}};
-const json kCanvas = {{"referenceResolution", {1920, 1080}}, {"matchWidthOrHeight", 1}};
+const json kCanvas = {{"referenceResolution", {1440, 1080}}, {"screenMatchMode", "Expand"}};
 
 template <class T>
 Ref<T> component(const SceneObject& o) {
@@ -305,12 +305,12 @@ SceneObject& SceneBuilder::button(const std::string& name, Vector2 anchor, Vecto
 InspectButton& SceneBuilder::actionButtons() {
   if (!actionButtons_) {
     SceneObject& h = hud();
-    button("InspectButton", {1, 0}, {-200, 200}, {280, 120}, "Inspect", false, h);
-    button("CloseButton", {1, 0}, {-200, 360}, {280, 110}, "Put back", false, h);
-    button("CollectButton", {1, 0}, {-200, 500}, {280, 110}, "Collect", false, h);
+    button("InspectButton", {1, 0}, {-190, 170}, {260, 120}, "Inspect", false, h);
+    button("CloseButton", {1, 0}, {-190, 170}, {260, 120}, "Put back", false, h);
+    button("CollectButton", {1, 0}, {-190, 320}, {260, 110}, "Collect", false, h);
     SceneObject& img = make("CollectImg", &h);
     img.setActive(false);
-    add<RectPlacement>(img, rect({1, 0}, {-400, 500}, {80, 80}));
+    add<RectPlacement>(img, rect({1, 0}, {-400, 320}, {80, 80}));
     add<Image>(img, {{"color", {0.8, 0.65, 0.3, 0.9}}});
     actionButtons_ = &add<InspectButton>(h, {{"inspectBut", "HUD/InspectButton"},
                                              {"closeButton", "HUD/CloseButton"},
@@ -324,7 +324,7 @@ Joystick& SceneBuilder::joystick() {
   if (!joystick_) {
     SceneObject& j = make("Joystick", &hud());
     j.setTag("Joystick");
-    add<RectPlacement>(j, rect({0, 0}, {260, 260}, {300, 300}));
+    add<RectPlacement>(j, rect({0, 0}, {250, 250}, {300, 300}));
     add<Image>(j, {{"color", {1, 1, 1, 0.5}}});
     SceneObject& handle = make("Handle", &j);
     add<RectPlacement>(handle, {{"sizeDelta", {130, 130}}});
@@ -336,7 +336,7 @@ Joystick& SceneBuilder::joystick() {
 
 Button& SceneBuilder::inventoryButton() {
   if (!inventoryButton_) {
-    SceneObject& b = button("InventoryButton", {0, 1}, {150, -90}, {200, 100}, "Bag", true, hud());
+    SceneObject& b = button("InventoryButton", {0, 1}, {130, -80}, {200, 100}, "Bag", true, hud());
     b.setTag("InventoryButton");
     inventoryButton_ = &*component<Button>(b);
   }
@@ -347,7 +347,7 @@ SceneObject& SceneBuilder::messagePanel() {
   if (!messagePanel_) {
     SceneObject& p = make("DoorPanel", &hud());
     messagePanel_ = &p;
-    add<RectPlacement>(p, rect({0.5f, 1}, {0, -120}, {900, 120}));
+    add<RectPlacement>(p, rect({0.5f, 1}, {0, -110}, {800, 120}));
     add<CanvasGroup>(p, {{"alpha", 0}, {"blocksRaycasts", false}});
     add<Image>(p, {{"color", {0.05, 0.04, 0.04, 0.8}}});
     add<Animator>(p, {{"controller", "animation/message_panel.controller.json"}});
@@ -361,7 +361,7 @@ SceneObject& SceneBuilder::messagePanel() {
 SceneObject& SceneBuilder::nameLabel() {
   if (!nameLabel_) {
     nameLabel_ = &make("ItemName", &hud());
-    add<RectPlacement>(*nameLabel_, rect({0.5f, 0}, {0, 120}, {800, 60}));
+    add<RectPlacement>(*nameLabel_, rect({0.5f, 0}, {0, 100}, {800, 60}));
     add<Text>(*nameLabel_, {{"text", ""}, {"fontSize", 36}, {"color", {0.9, 0.9, 0.85, 1}}, {"enabled", false}});
   }
   return *nameLabel_;
@@ -394,15 +394,18 @@ InventoryParts SceneBuilder::inventory() {
     ui.setActive(false);
     add<Canvas>(ui, kCanvas);
     SceneObject& frame = make("Frame", &ui);
-    add<RectPlacement>(frame, rect({0.5f, 0.5f}, {0, 30}, {900, 620}));
+    // Around the panel camera's view, whatever the screen's shape.
+    add<RectPlacement>(frame, {{"anchorMin", {0.28, 0.27}}, {"anchorMax", {0.72, 0.78}}, {"sizeDelta", {0, 0}}});
     add<Image>(frame, {{"color", {0.04, 0.035, 0.03, 0.55}}});
     auto onClick = [&](SceneObject& b, const char* op) {
       configure(*component<Button>(b), {{"onClick", calls("InventoryPanel", op)}});
     };
-    onClick(button("LeftArrow", {0.5f, 0.5f}, {-520, 30}, {110, 140}, "<", true, ui), "Left");
-    onClick(button("RightArrow", {0.5f, 0.5f}, {520, 30}, {110, 140}, ">", true, ui), "Right");
-    button("UseItemButton", {0.5f, 0.5f}, {0, -340}, {300, 100}, "Use item", true, ui);
-    onClick(button("CloseInventory", {0.5f, 0.5f}, {500, 360}, {200, 90}, "Close", true, ui), "InvButtonClosed");
+    onClick(button("LeftArrow", {0.5f, 0}, {-225, 200}, {110, 110}, "<", true, ui), "Left");
+    onClick(button("RightArrow", {0.5f, 0}, {225, 200}, {110, 110}, ">", true, ui), "Right");
+    button("UseItemButton", {0.5f, 0}, {0, 200}, {300, 100}, "Use item", true, ui);
+    SceneObject& close = button("CloseInventory", {0.72f, 0.78f}, {20, 0}, {200, 90}, "Close", true, ui);
+    configure(*component<RectPlacement>(close), {{"pivot", {0, 1}}});
+    onClick(close, "InvButtonClosed");
     add<Animator>(inv, {{"controller", "animation/inventory_panel.controller.json"}});
     add<ObjInventory>(inv, {{"inventAnim", "InventoryPanel"}, {"invTransf", slotPaths}});
     add<InventoryObj>(inv, {{"cam", "InventoryPanel/PanelCamera"}, {"rotationRate", 10}});
@@ -594,7 +597,7 @@ NotesPanelParts SceneBuilder::notesPanel() {
     add<Animator>(p, {{"controller", "animation/notes_panel.controller.json"}});
     add<NoteInventory>(p, {{"isAnBtnPsd", true}, {"noteAnim", "NotesPanel"}, {"NotesButton", buttons}});
 
-    SceneObject& notebook = button("NotebookButton", {0, 1}, {150, -210}, {200, 100}, "Notes", true, hud());
+    SceneObject& notebook = button("NotebookButton", {0, 1}, {130, -340}, {200, 100}, "Notes", true, hud());
     configure(*component<Button>(notebook), {{"onClick", calls("NotesPanel", "NotesButtonPressed")}});
   }
   SceneObject& p = *notesPanel_;

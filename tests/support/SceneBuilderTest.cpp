@@ -5,6 +5,7 @@
 #include <set>
 
 #include "core/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "game/interaction/InspectButton.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/ObjInventory.h"
@@ -47,6 +48,10 @@ void expectSameComponent(const Component& small, const Component& house) {
   std::vector<float> a = numericFields(small, names), b = numericFields(house, houseNames);
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], 1e-4f) << small.typeName() << "." << names[i];
+  // How a canvas fits the screen is no number, so it is compared by itself.
+  if (auto* canvas = dynamic_cast<const Canvas*>(&small)) {
+    EXPECT_EQ(canvas->screenMatchMode, static_cast<const Canvas&>(house).screenMatchMode) << "screenMatchMode";
+  }
 }
 
 void expectSameTree(SceneObject& small, SceneObject& house) {

@@ -13,6 +13,8 @@ import sys
 sys.path.insert(0, os.path.dirname(__file__))
 from note_texts import ALBUM_BACK, NOTES, PANEL_HINT  # noqa: E402
 
+import hud
+
 WALL_H = 7.0
 WALL_T = 0.4
 WOOD = [0.30, 0.19, 0.11]
@@ -346,7 +348,7 @@ def notes_overlay():
     page = paper_page("Page", [0.42, 0.5], [0, 0], [960, 960], "", f"{OVERLAY}/Page/Bar", active=False)
     page["components"].append({"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": True})
     return {"name": OVERLAY, "tag": "NotesContext", "components": [
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 3},
+        hud.canvas(3),
         {"type": "Animator", "controller": "animation/notes_overlay.controller.json"}], "children": [page]}
 
 
@@ -370,7 +372,7 @@ def notes_panel():
     ui.append(button("CloseNotesPanel", [0.5, 0.5], [-465, -420], [380, 100], "Close",
                      calls("NotesPanel", "NotesClosed")))
     return {"name": "NotesPanel", "components": [
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 4},
+        hud.canvas(4),
         {"type": "Animator", "controller": "animation/notes_panel.controller.json"},
         {"type": "NoteInventory", "isAnBtnPsd": True, "noteAnim": "NotesPanel",
          "NotesButton": [f"NotesPanel/PanelUI/NoteButton{k}" for k in range(7)]}], "children": [
@@ -441,7 +443,7 @@ def album():
                                                 "text": "AlbumPanel/Panel/Back/Text",
                                                 "notesGameObj": "AlbumPanel/Panel/BackShade"})
     return {"name": "AlbumPanel", "components": [
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 4},
+        hud.canvas(4),
         {"type": "Notes", "notes": "AlbumPanel/Panel", "gameController": "Player"}], "children": [panel]}
 
 
@@ -627,20 +629,11 @@ def build():
          "right": "InventoryPanel/PanelUI/RightArrow", "left": "InventoryPanel/PanelUI/LeftArrow"}], "children": [
         {"name": "PanelCamera", "active": False, "position": [0, 2, 3.2], "rotation": [33.69, 0, 0], "components": [
             {"type": "Camera", "fieldOfView": 24, "nearClipPlane": 0.1, "farClipPlane": 20, "depth": 1,
-             "rect": [0.3, 0.3, 0.4, 0.45], "clearFlags": "SolidColor", "backgroundColor": [0.06, 0.05, 0.05, 1]}]},
+             "rect": hud.PANEL_VIEW, "clearFlags": "SolidColor", "backgroundColor": [0.06, 0.05, 0.05, 1]}]},
         {"name": "Strip", "position": [0, 0, 6.2], "children": slots},
         {"name": "Panel Light", "position": [0, 2, 3], "components": [
             {"type": "Light", "lightType": "Point", "color": [1, 0.9, 0.75], "intensity": 2, "range": 10}]},
-        {"name": "PanelUI", "active": False, "components": [
-            {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1}], "children": [
-            {"name": "Frame", "components": [ui_rect([0.5, 0.5], [0, 30], [900, 620]),
-                                              {"type": "Image", "color": [0.04, 0.035, 0.03, 0.55]}]},
-            button("LeftArrow", [0.5, 0.5], [-520, 30], [110, 140], "<", calls("InventoryPanel", "Left")),
-            button("RightArrow", [0.5, 0.5], [520, 30], [110, 140], ">", calls("InventoryPanel", "Right")),
-            button("UseItemButton", [0.5, 0.5], [0, -340], [300, 100], "Use item"),
-            button("CloseInventory", [0.5, 0.5], [500, 360], [200, 90], "Close",
-                   calls("InventoryPanel", "InvButtonClosed")),
-        ]},
+        hud.inventory_ui(),
     ]})
 
     objects.append(notes_shelf())
@@ -648,71 +641,15 @@ def build():
     objects.append(notes_panel())
     objects.append(album())
 
-    # ---- the on-screen controls ----
-    objects.append({"name": "HUD", "components": [
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1},
-        {"type": "InspectButton", "inspectBut": "HUD/InspectButton", "closeButton": "HUD/CloseButton",
-         "collectButton": "HUD/CollectButton", "useItemButton": "InventoryPanel/PanelUI/UseItemButton",
-         "collectImg": "HUD/CollectImg"}], "children": [
-        # A faint dot where the probe looks: what is under it can be inspected.
-        {"name": "Crosshair", "components": [
-            ui_rect([0.5, 0.5], [0, 0], [14, 14]),
-            {"type": "Image", "sprite": "ui/joystick_knob.png", "color": [1, 1, 1, 0.45], "raycastTarget": False}]},
-        {"name": "Joystick", "tag": "Joystick", "components": [
-            ui_rect([0, 0], [260, 260], [300, 300]),
-            {"type": "Image", "sprite": "ui/joystick_ring.png", "color": [1, 1, 1, 0.5]},
-            {"type": "Joystick", "handleRange": 1, "deadZone": 0.05, "handle": "HUD/Joystick/Handle"}],
-         "children": [{"name": "Handle", "components": [
-             {"type": "RectPlacement", "sizeDelta": [130, 130]},
-             {"type": "Image", "sprite": "ui/joystick_knob.png", "color": [1, 1, 1, 0.55]}]}]},
-        button("InventoryButton", [0, 1], [150, -90], [200, 100], "Bag", calls("InventoryPanel", "InvButtonPressed"),
-               tag="InventoryButton"),
-        button("NotebookButton", [0, 1], [150, -210], [200, 100], "Notes", calls("NotesPanel", "NotesButtonPressed")),
-        button("InspectButton", [1, 0], [-200, 200], [280, 120], "Inspect", shown=False),
-        button("CloseButton", [1, 0], [-200, 360], [280, 110], "Put back", shown=False),
-        button("CollectButton", [1, 0], [-200, 500], [280, 110], "Collect", shown=False),
-        {"name": "CollectImg", "active": False, "components": [ui_rect([1, 0], [-400, 500], [80, 80]),
-                                                               {"type": "Image", "color": [0.8, 0.65, 0.3, 0.9]}]},
-        {"name": "ItemName", "components": [ui_rect([0.5, 0], [0, 120], [800, 60]),
-                                           {"type": "Text", "text": "", "fontSize": 36, "color": [0.9, 0.9, 0.85, 1],
-                                            "enabled": False}]},
-        {"name": "DoorPanel", "components": [
-            ui_rect([0.5, 1], [0, -120], [900, 120]), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
-            {"type": "Image", "color": [0.05, 0.04, 0.04, 0.8]},
-            {"type": "Animator", "controller": "animation/message_panel.controller.json"}], "children": [
-            {"name": "DoorInfoText", "components": [
-                {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                {"type": "Text", "text": "", "fontSize": 44, "color": [0.95, 0.85, 0.7, 1]}]}]},
-    ]})
-    # ---- the pause menu (shown by its "IsPaused") and the game-over panel ----
-    objects.append({"name": "PauseMenu", "components": [
-        {"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1, "sortingOrder": 10},
-        {"type": "Animator", "controller": "animation/pause_menu.controller.json"}], "children": [
-        {"name": "Panel", "active": False, "components": [
-            {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-            {"type": "Image", "color": [0.02, 0.02, 0.03, 0.7]}], "children": [
-            {"name": "Title", "components": [ui_rect([0.5, 0.5], [0, 180], [1000, 110]),
-                                            {"type": "Text", "text": "Paused", "fontSize": 90,
-                                             "color": [0.92, 0.88, 0.8, 1]}]},
-            {"name": "Note", "components": [ui_rect([0.5, 0.5], [0, 60], [1300, 70]),
-                                           {"type": "Text", "text": "The house does not wait while you rest.",
-                                            "fontSize": 40, "color": [0.8, 0.75, 0.7, 1]}]},
-            button("ResumeButton", [0.5, 0.5], [0, -110], [360, 110], "Resume", calls("Systems", "PauseBtn")),
-        ]}]})
+    # ---- the on-screen controls, the game-over panel and the pause menu (tools/scenes/hud.py) ----
+    objects.append(hud.controls())
+    objects.append(hud.pause_menu())
+    hud_canvas = next(o for o in objects if o["name"] == "HUD")
+    # The notebook opens the notes panel; it sits under Pause, in the left third.
+    hud_canvas["children"].append(hud.button("NotebookButton", [0, 1], [130, -340], [200, 100], "Notes",
+                                             hud.calls("NotesPanel", "NotesButtonPressed")))
     gm = "Systems"
-    hud = next(o for o in objects if o["name"] == "HUD")
-    hud["components"].append({"type": "GameManageUI", "gameOverUi": "HUD/GameOver"})
-    hud["children"].append(button("PauseButton", [1, 1], [-120, -90], [180, 100], "Pause", calls(gm, "PauseBtn")))
-    hud["children"].append({"name": "GameOver", "active": False, "components": [
-        {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        {"type": "Image", "color": [0.03, 0.0, 0.0, 0.85]}], "children": [
-        {"name": "Title", "components": [ui_rect([0.5, 0.5], [0, 170], [1200, 120]),
-                                        {"type": "Text", "text": "The house kept you.", "fontSize": 84,
-                                         "color": [0.85, 0.2, 0.15, 1]}]},
-        button("RestartButton", [0.5, 0.5], [-230, -80], [380, 120], "Restart", calls(gm, "Restart")),
-        button("MainMenuButton", [0.5, 0.5], [230, -80], [380, 120], "Main menu", calls(gm, "MainMBtn")),
-    ]})
-    hud["children"].append({"name": "ThankYou", "active": False, "components": [
+    hud_canvas["children"].append({"name": "ThankYou", "active": False, "components": [
         {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
         {"type": "Image", "color": [0.01, 0.01, 0.015, 0.96]}], "children": [
         {"name": "Title", "components": [ui_rect([0.5, 0.5], [0, 140], [1400, 130]),

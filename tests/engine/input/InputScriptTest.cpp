@@ -78,6 +78,14 @@ std::string describe(const ScriptEvent& e) {
       return s + "key " + std::to_string(static_cast<int>(d.key)) + (d.down ? " down" : " up");
     case DeviceEventKind::Resize:
       return s + "screen " + at;
+    case DeviceEventKind::Focus:
+      return s + (d.down ? "focus in" : "focus out");
+    case DeviceEventKind::PadButton:
+      return s + "pad " + std::to_string(d.button) + (d.down ? " down" : " up");
+    case DeviceEventKind::PadAxis: {
+      std::string value = std::to_string(d.x);
+      return s + "axis " + std::to_string(d.button) + " " + value.substr(0, value.find('.') + 3);
+    }
   }
   return s + "?";
 }
@@ -103,6 +111,14 @@ TEST(InputScript, EachCommandBecomesItsEvents) {
       {"0 mouse click right\n2 mouse down\n3 mouse up left",
        {"0 button 3 down", "1 button 3 up", "2 button 1 down", "3 button 1 up"}},
       {"0 screen 800 600", {"0 screen 800,600"}},
+      {"0 pad press a\n2 pad down Start\n3 pad up START",
+       {"0 pad " + std::to_string(static_cast<int>(PadButton::A)) + " down",
+        "1 pad " + std::to_string(static_cast<int>(PadButton::A)) + " up",
+        "2 pad " + std::to_string(static_cast<int>(PadButton::Start)) + " down",
+        "3 pad " + std::to_string(static_cast<int>(PadButton::Start)) + " up"}},
+      {"4 pad stick left 0.5 -1\n5 pad stick right 0 0.25",
+       {"4 axis 0 0.50", "4 axis 1 -1.00", "5 axis 2 0.00", "5 axis 3 0.25"}},
+      {"1 focus out\n9 focus in", {"1 focus out", "9 focus in"}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> got;
@@ -125,6 +141,12 @@ TEST(InputScript, MalformedScriptsNameFileAndLine) {
       {"0 down 1 1 1\n1 down 1 2 2", "bad.script:2: finger 1 is already down at frame 1"},
       {"# lifted before it lands\n4 up 2 0 0\n5 down 2 0 0", "bad.script:2: finger 2 is not down at frame 4"},
       {"0 key down Q", "bad.script:1: unknown key \"Q\""},
+      {"0 pad press Z", "bad.script:1: unknown gamepad button \"Z\""},
+      {"0 pad stick middle 0 0", "bad.script:1: a gamepad has a left and a right stick"},
+      {"0 pad stick left 2 0", "bad.script:1: a stick reads -1..1 each way"},
+      {"0 pad stick left 0", "bad.script:1: expected \"<frame> pad stick left|right <x> <y>\""},
+      {"0 pad wiggle", "bad.script:1: unknown gamepad command \"wiggle\""},
+      {"0 focus away", "bad.script:1: expected \"<frame> focus in|out\""},
       {"0 mouse up", "bad.script:1: the mouse button is not down"},
       {"0 down -1 5 5", "bad.script:1: finger ids in scripts are 0..999"},
       {"0 drag 1 0 0 10% 0 4", "bad.script:1: both ends of a drag use the same unit"},
