@@ -232,7 +232,6 @@ Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
   self->setWorldTransform(placedAt(m.pos));
   if (e.inWorld) im.dynamics->updateSingleAabb(self);
   slot->version = p.version();
-  im.syncedClock = im.placementClock();
   return hwv(moved);
 }
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/internal/BulletWorld.h"
 #include "core/World.h"
+#include "engine/physics/internal/BulletWorld.h"
 
 namespace hw {
 

@@ -45,8 +45,6 @@ PhysicsSystem::Impl::~Impl() {
 // Keeping Bullet in step with the scene
 // ---------------------------------------------------------------------------------------
 
-uint64_t PhysicsSystem::Impl::placementClock() { return Placement::latestVersion(); }
-
 ColliderSlot* PhysicsSystem::Impl::slotOf(Collider& c) const { return static_cast<ColliderSlot*>(c.slot_); }
 BodySlot* PhysicsSystem::Impl::slotOf(RigidBody& b) const { return static_cast<BodySlot*>(b.slot_); }
 
@@ -56,11 +54,19 @@ void PhysicsSystem::Impl::addToWorld(Entry& e) {
   e.object->setUserPointer(&e);
   const bool still = (e.kind == Entry::Kind::Static || e.kind == Entry::Kind::Trigger) && !e.body;
   setAwake(*e.object, !still);
-  if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
+  e.proxyOnly = still;
+  if (still) {
+    // What addCollisionObject does, without the object joining Bullet's list.
+    btVector3 lo, hi;
+    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
+    e.object->setBroadphaseHandle(broadphase->createProxy(lo, hi, e.object->getCollisionShape()->getShapeType(),
+                                                          e.object.get(), e.group, maskFor(e.group), dispatcher.get()));
+    settle(e.object->getBroadphaseHandle());
+  } else if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body) {
     dynamics->addRigidBody(rb, e.group, maskFor(e.group));
-  else
+  } else {
     dynamics->addCollisionObject(e.object.get(), e.group, maskFor(e.group));
-  if (still) settle(e.object->getBroadphaseHandle());
+  }
   e.inWorld = true;
 }
 
@@ -117,7 +123,13 @@ void PhysicsSystem::Impl::rebuildFixedTree() {
 
 void PhysicsSystem::Impl::removeFromWorld(Entry& e) {
   if (!e.inWorld) return;
-  if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
+  if (e.proxyOnly) {
+    if (btBroadphaseProxy* proxy = e.object->getBroadphaseHandle()) {
+      broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+      broadphase->destroyProxy(proxy, dispatcher.get());
+      e.object->setBroadphaseHandle(nullptr);
+    }
+  } else if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
     dynamics->removeRigidBody(rb);
   else
     dynamics->removeCollisionObject(e.object.get());
@@ -150,6 +162,7 @@ void PhysicsSystem::Impl::attach(ColliderSlot& s, BodySlot* body) {
   Collider& c = *s.collider;
   s.body = body;
   s.key = shapeKeyOf(c);
+  s.tag = shapeTagOf(c);
   s.version = c.placement().version();
   bool capsule = dynamic_cast<CharacterCapsule*>(&c) != nullptr;
   if (body && !c.isTrigger && !capsule) {
@@ -276,45 +289,21 @@ void PhysicsSystem::Impl::resolveAttachment(ColliderSlot& s) {
 
 void PhysicsSystem::Impl::sync(bool forStep) {
   rebuildFixedTree();
-  uint64_t clock = placementClock();
-  bool placementsMoved = clock != syncedClock;
-  if (!placementsMoved && !attachmentsDirty && !forStep) {
-    syncedClock = clock;
-    return;
-  }
+  world.takeMovedObjects(moved);
+  if (moved.empty() && !attachmentsDirty && !forStep) return;
   if (attachmentsDirty) {
     attachmentsDirty = false;
     for (auto& s : colliders) resolveAttachment(*s);
   }
-  // Colliders: shape changes (at steps only), then placement changes.
-  for (auto& sp : colliders) {
-    ColliderSlot& s = *sp;
-    Collider& c = *s.collider;
-    uint64_t v = c.placement().version();
-    bool moved = v != s.version;
-    if (moved) resolveAttachment(s);  // a re-parented collider may join or leave a body
-    if (forStep || moved) {
-      ShapeKey key = shapeKeyOf(c);
-      if (!(key == s.key)) {
-        s.key = key;
-        if (key.trigger != (s.own && s.own->kind == Entry::Kind::Trigger) && !dynamic_cast<CharacterCapsule*>(&c)) {
-          detach(s);
-          attach(s, bodyFor(c));
-        } else if (s.own) {
-          buildOwnEntry(s);
-        } else if (s.body) {
-          s.body->rebuild = true;
-        }
-      }
+  // Placement changes: only the colliders under objects written since the last sync.
+  for (SceneObject* o : moved) followMoved(*o);
+  // Shape changes (at steps only): plain fields, so every collider is looked at, by its tag.
+  if (forStep)
+    for (auto& sp : colliders) {
+      ColliderSlot& s = *sp;
+      if (!shapeFieldsMatch(*s.collider, s.tag, s.key))
+        if (ShapeKey key = shapeKeyOf(*s.collider); !(key == s.key)) shapeChanged(s, key);
     }
-    if (moved) {
-      s.version = v;
-      if (s.own)
-        placeOwnEntry(s);
-      else if (s.body && s.body->body->object().placement().version() == s.body->version)
-        s.body->rebuild = true;
-    }
-  }
   // Bodies: kinematic, gravity and mass switches rebuild; placement writes teleport.
   for (auto& bp : bodies) {
     BodySlot& b = *bp;
@@ -330,7 +319,42 @@ void PhysicsSystem::Impl::sync(bool forStep) {
     }
     if (rb.placement().version() != b.version) placeBody(b);
   }
-  syncedClock = placementClock();
+}
+
+void PhysicsSystem::Impl::followMoved(SceneObject& o) {
+  if (!o.alive()) return;
+  for (size_t i = 0; i < o.components().size(); ++i)
+    if (auto* c = dynamic_cast<Collider*>(o.components()[i].get()); c && c->slot_) colliderMoved(*slotOf(*c));
+  // Children follow their parent; index loop, as a collider joining a body may not re-parent.
+  const Placement& p = o.placement();
+  for (int i = 0; i < p.childCount(); ++i) followMoved(p.child(i).object());
+}
+
+void PhysicsSystem::Impl::colliderMoved(ColliderSlot& s) {
+  Collider& c = *s.collider;
+  uint64_t v = c.placement().version();
+  if (v == s.version) return;
+  world.watchPlacement(c.object());  // a re-parented collider's new ancestors
+  resolveAttachment(s);              // a re-parented collider may join or leave a body
+  if (ShapeKey key = shapeKeyOf(c); !(key == s.key)) shapeChanged(s, key);
+  s.version = v;
+  if (s.own)
+    placeOwnEntry(s);
+  else if (s.body && s.body->body->object().placement().version() == s.body->version)
+    s.body->rebuild = true;
+}
+
+void PhysicsSystem::Impl::shapeChanged(ColliderSlot& s, const ShapeKey& key) {
+  Collider& c = *s.collider;
+  s.key = key;
+  if (key.trigger != (s.own && s.own->kind == Entry::Kind::Trigger) && s.tag != ShapeTag::Character) {
+    detach(s);
+    attach(s, bodyFor(c));
+  } else if (s.own) {
+    buildOwnEntry(s);
+  } else if (s.body) {
+    s.body->rebuild = true;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -371,8 +395,9 @@ void PhysicsSystem::Impl::stepOnce() {
     rb.placement().setRotation(hwq(t.getRotation()));
     rb.velocity_ = hwv(body->getLinearVelocity());
     b.version = rb.placement().version();
+    // Its pieces moved with it and keep their offsets: nothing to rebuild.
+    for (ColliderSlot* piece : b.colliders) piece->version = piece->collider->placement().version();
   }
-  syncedClock = placementClock();
   gatherContacts();
 }
 
@@ -428,6 +453,7 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
   slot->serial = c.serial();
   c.system_ = this;
   c.slot_ = slot.get();
+  impl_->world.watchPlacement(c.object());
   ColliderSlot& ref = *slot;
   auto& list = impl_->colliders;
   auto at =
@@ -454,6 +480,7 @@ void PhysicsSystem::bodyEnabled(RigidBody& b) {
   slot->serial = b.serial();
   b.system_ = this;
   b.slot_ = slot.get();
+  impl_->world.watchPlacement(b.object());
   auto& list = impl_->bodies;
   auto at = std::lower_bound(list.begin(), list.end(), slot->serial,
                              [](const std::unique_ptr<BodySlot>& x, uint64_t serial) { return x->serial < serial; });

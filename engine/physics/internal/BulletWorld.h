@@ -47,6 +47,13 @@ struct ShapeKey {
 };
 ShapeKey shapeKeyOf(Collider& c);
 
+// The concrete collider type, found once, so the per-step look at the configured fields
+// needs no cast search.
+enum class ShapeTag : uint8_t { Box, Sphere, Capsule, Character, Mesh, Other };
+ShapeTag shapeTagOf(Collider& c);
+// Whether the configured fields still match `key` (the scale is followed with the placement).
+bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& key);
+
 // One convex or concave piece of a collider, in its collision object's space.
 struct Child {
   Collider* collider = nullptr;
@@ -73,6 +80,9 @@ struct Entry {
   BodySlot* body = nullptr;      // Body kind, or the body a trigger rides with
   int group = GStatic;
   bool inWorld = false;
+  // A collider that does not move by itself is only a broadphase proxy: Bullet's per-step
+  // walks over its collision objects (bounds, islands, kinematic state) never see it.
+  bool proxyOnly = false;
   // Collision object = frame x offset; offset is the single piece's own placement, identity
   // for a compound.
   btTransform offset = btTransform::getIdentity();
@@ -110,6 +120,7 @@ struct ColliderSlot {
   BodySlot* body = nullptr;    // the body it is attached to (solid or trigger)
   bool inBody = false;         // a piece of body->entry
   ShapeKey key;
+  ShapeTag tag = ShapeTag::Other;
   uint64_t version = 0;
 };
 
@@ -178,8 +189,8 @@ struct PhysicsSystem::Impl {
   uint64_t steps = 0;
   double accumulator = 0;
 
-  // Tells whether any placement was written since the last sync (see placementClock()).
-  uint64_t syncedClock = 0;
+  // Objects with colliders or bodies (or their ancestors) written since the last sync.
+  std::vector<SceneObject*> moved;
 
   // Static proxies go straight to the broadphase's fixed tree (settle); past this many
   // between two syncs, the tree is built once at the sync instead (rebuildFixedTree).
@@ -194,8 +205,10 @@ struct PhysicsSystem::Impl {
   std::vector<std::function<void(DebugLines&)>> debugSources;
 
   // sync
-  uint64_t placementClock();
   void sync(bool forStep);
+  void followMoved(SceneObject& o);
+  void colliderMoved(physics_internal::ColliderSlot& s);
+  void shapeChanged(physics_internal::ColliderSlot& s, const physics_internal::ShapeKey& key);
   void resolveAttachment(physics_internal::ColliderSlot& s);
   physics_internal::BodySlot* bodyFor(Collider& c);
   void detach(physics_internal::ColliderSlot& s);
