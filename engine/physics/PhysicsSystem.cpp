@@ -33,6 +33,7 @@ PhysicsSystem::Impl::Impl(World& w) : world(w) {
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->setGravity(btVector3(0, 0, 0));
   overlapScratch.reserve(256);
+  rayStack.reserve(256);
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -161,8 +162,8 @@ void PhysicsSystem::Impl::detach(ColliderSlot& s) {
 void PhysicsSystem::Impl::attach(ColliderSlot& s, BodySlot* body) {
   Collider& c = *s.collider;
   s.body = body;
-  s.key = shapeKeyOf(c);
   s.tag = shapeTagOf(c);
+  takeKey(s, shapeKeyOf(c));
   s.version = c.placement().version();
   bool capsule = dynamic_cast<CharacterCapsule*>(&c) != nullptr;
   if (body && !c.isTrigger && !capsule) {
@@ -235,7 +236,7 @@ void PhysicsSystem::Impl::rebuildBody(BodySlot& b) {
   for (ColliderSlot* s : b.colliders) {
     Collider& c = *s->collider;
     addPieces(e, c, inverse * worldFrame(c.placement()), c.placement().lossyScale(), true);
-    s->key = shapeKeyOf(c);
+    takeKey(*s, shapeKeyOf(c));
     s->version = c.placement().version();
   }
   btCollisionShape* shape = finishShape(e);
@@ -298,12 +299,7 @@ void PhysicsSystem::Impl::sync(bool forStep) {
   // Placement changes: only the colliders under objects written since the last sync.
   for (SceneObject* o : moved) followMoved(*o);
   // Shape changes (at steps only): plain fields, so every collider is looked at, by its tag.
-  if (forStep)
-    for (auto& sp : colliders) {
-      ColliderSlot& s = *sp;
-      if (!shapeFieldsMatch(*s.collider, s.tag, s.key))
-        if (ShapeKey key = shapeKeyOf(*s.collider); !(key == s.key)) shapeChanged(s, key);
-    }
+  if (forStep) pollShapes();
   // Bodies: kinematic, gravity and mass switches rebuild; placement writes teleport.
   for (auto& bp : bodies) {
     BodySlot& b = *bp;
@@ -318,6 +314,34 @@ void PhysicsSystem::Impl::sync(bool forStep) {
       continue;
     }
     if (rb.placement().version() != b.version) placeBody(b);
+  }
+}
+
+void PhysicsSystem::Impl::takeKey(ColliderSlot& s, const ShapeKey& key) {
+  s.key = key;
+  FieldWatch& w = watches[s.watch];
+  w.slot = &s;
+  w.take(*s.collider, s.tag);
+}
+
+void PhysicsSystem::Impl::pollShapes() {
+  reshaped.clear();
+  const size_t n = watches.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Memory bound: ask for the colliders a few ahead while comparing this one.
+    if (i + 8 < n && watches[i + 8].at) {
+      __builtin_prefetch(watches[i + 8].at);
+      __builtin_prefetch(watches[i + 8].trigger);
+    }
+    const FieldWatch& w = watches[i];
+    ColliderSlot& s = *w.slot;
+    if (w.at ? !w.same() : !shapeFieldsMatch(*s.collider, s.tag, s.key)) reshaped.push_back(&s);
+  }
+  for (ColliderSlot* s : reshaped) {
+    if (ShapeKey key = shapeKeyOf(*s->collider); !(key == s->key))
+      shapeChanged(*s, key);
+    else
+      takeKey(*s, key);  // the same values in other bits (-0 for 0)
   }
 }
 
@@ -346,7 +370,7 @@ void PhysicsSystem::Impl::colliderMoved(ColliderSlot& s) {
 
 void PhysicsSystem::Impl::shapeChanged(ColliderSlot& s, const ShapeKey& key) {
   Collider& c = *s.collider;
-  s.key = key;
+  takeKey(s, key);
   if (key.trigger != (s.own && s.own->kind == Entry::Kind::Trigger) && s.tag != ShapeTag::Character) {
     detach(s);
     attach(s, bodyFor(c));
@@ -455,6 +479,9 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
   c.slot_ = slot.get();
   impl_->world.watchPlacement(c.object());
   ColliderSlot& ref = *slot;
+  slot->watch = impl_->watches.size();
+  impl_->watches.push_back({});
+  impl_->watches.back().slot = slot.get();
   auto& list = impl_->colliders;
   auto at =
       std::lower_bound(list.begin(), list.end(), slot->serial,
@@ -470,6 +497,11 @@ void PhysicsSystem::colliderDisabled(Collider& c) {
   impl_->breakPairsOf(c);
   c.slot_ = nullptr;
   c.system_ = nullptr;
+  // Its watch leaves the list; the last one takes its place.
+  auto& watches = impl_->watches;
+  watches[s->watch] = watches.back();
+  watches[s->watch].slot->watch = s->watch;
+  watches.pop_back();
   std::erase_if(impl_->colliders, [s](const std::unique_ptr<ColliderSlot>& x) { return x.get() == s; });
 }
 

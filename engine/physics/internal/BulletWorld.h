@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,30 @@ enum class ShapeTag : uint8_t { Box, Sphere, Capsule, Character, Mesh, Other };
 ShapeTag shapeTagOf(Collider& c);
 // Whether the configured fields still match `key` (the scale is followed with the placement).
 bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& key);
+
+// The bytes of a collider's shape fields as the shape was built from them: the step compares
+// them with the collider's own for every collider, so it is a plain memory compare.
+struct ColliderSlot;
+struct FieldWatch {
+  ColliderSlot* slot = nullptr;
+  const unsigned char* at = nullptr;  // the first shape field (center), or null: compare keys
+  unsigned bytes = 0;                 // 16 to 24
+  const bool* trigger = nullptr;
+  bool seenTrigger = false;
+  uint64_t seen[3]{};  // the first 16 bytes and the last 8 (overlapping when shorter)
+
+  void take(Collider& c, ShapeTag tag);
+  static void read(const unsigned char* at, unsigned bytes, uint64_t out[3]) {
+    std::memcpy(&out[0], at, 8);
+    std::memcpy(&out[1], at + 8, 8);
+    std::memcpy(&out[2], at + bytes - 8, 8);
+  }
+  bool same() const {
+    uint64_t now[3];
+    read(at, bytes, now);
+    return ((now[0] ^ seen[0]) | (now[1] ^ seen[1]) | (now[2] ^ seen[2])) == 0 && *trigger == seenTrigger;
+  }
+};
 
 // One convex or concave piece of a collider, in its collision object's space.
 struct Child {
@@ -121,6 +146,7 @@ struct ColliderSlot {
   bool inBody = false;         // a piece of body->entry
   ShapeKey key;
   ShapeTag tag = ShapeTag::Other;
+  size_t watch = 0;  // its FieldWatch in the system's list
   uint64_t version = 0;
 };
 
@@ -149,6 +175,9 @@ struct PairState {
   bool trigger = false;
   uint64_t seen = 0;  // the step that last found them touching
 };
+
+// The ray walk's boxes still to search, with the segment parameter where the ray enters each.
+using RayStack = std::vector<std::pair<const btDbvtNode*, float>>;
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
@@ -199,7 +228,12 @@ struct PhysicsSystem::Impl {
   uint64_t standIns = 0;
   bool fixedTreeStale = false;
 
+  // One per collider, side by side, so the step's look at every collider's shape fields
+  // reads one list and one line of each collider.
+  std::vector<physics_internal::FieldWatch> watches;
+  std::vector<physics_internal::ColliderSlot*> reshaped;
   std::vector<Collider*> overlapScratch;
+  physics_internal::RayStack rayStack;
   DebugLines lines;
   std::vector<std::pair<Vector3, Vector3>> recentRays;
   std::vector<std::function<void(DebugLines&)>> debugSources;
@@ -209,6 +243,8 @@ struct PhysicsSystem::Impl {
   void followMoved(SceneObject& o);
   void colliderMoved(physics_internal::ColliderSlot& s);
   void shapeChanged(physics_internal::ColliderSlot& s, const physics_internal::ShapeKey& key);
+  void takeKey(physics_internal::ColliderSlot& s, const physics_internal::ShapeKey& key);
+  void pollShapes();
   void resolveAttachment(physics_internal::ColliderSlot& s);
   physics_internal::BodySlot* bodyFor(Collider& c);
   void detach(physics_internal::ColliderSlot& s);

@@ -200,6 +200,45 @@ bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& k) {
   return shapeKeyOf(c) == k;
 }
 
+void FieldWatch::take(Collider& c, ShapeTag tag) {
+  trigger = &c.isTrigger;
+  seenTrigger = c.isTrigger;
+  auto span = [&](const void* first, const void* end) {
+    at = static_cast<const unsigned char*>(first);
+    bytes = static_cast<unsigned>(static_cast<const unsigned char*>(end) - at);
+  };
+  at = nullptr;
+  bytes = 0;
+  switch (tag) {
+    case ShapeTag::Box: {
+      auto& b = static_cast<BoxCollider&>(c);
+      span(&b.center, &b.size + 1);
+      break;
+    }
+    case ShapeTag::Sphere: {
+      auto& sp = static_cast<SphereCollider&>(c);
+      span(&sp.center, &sp.radius + 1);
+      break;
+    }
+    case ShapeTag::Capsule: {
+      auto& cc = static_cast<CapsuleCollider&>(c);
+      span(&cc.center, &cc.height + 1);
+      break;
+    }
+    case ShapeTag::Character: {
+      auto& cc = static_cast<CharacterCapsule&>(c);
+      span(&cc.center, &cc.height + 1);
+      break;
+    }
+    case ShapeTag::Mesh:
+    case ShapeTag::Other:
+      break;
+  }
+  // Only field runs of 16 to 24 bytes; anything else compares whole keys.
+  if (bytes < 16 || bytes > 24) at = nullptr;
+  if (at) read(at, bytes, seen);
+}
+
 void addPieces(Entry& e, Collider& c, const btTransform& objectToFrame, Vector3 scale, bool convexOnly) {
   CapsuleDims cap;
   if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
