@@ -34,6 +34,7 @@ PhysicsSystem::Impl::Impl(World& w) : world(w) {
   dynamics->setGravity(btVector3(0, 0, 0));
   overlapScratch.reserve(256);
   rayStack.reserve(256);
+  pairs.reserve(64);
 }
 
 PhysicsSystem::Impl::~Impl() {

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "core/SceneObject.h"
@@ -164,13 +163,11 @@ struct BodySlot {
 
 struct PairKey {
   uint64_t a, b;
-  bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  auto operator<=>(const PairKey&) const = default;
 };
 
 struct PairState {
+  PairKey key;
   Ref<Collider> a, b;
   bool trigger = false;
   uint64_t seen = 0;  // the step that last found them touching
@@ -212,7 +209,9 @@ struct PhysicsSystem::Impl {
   std::vector<std::unique_ptr<physics_internal::BodySlot>> bodies;         // creation order
   bool attachmentsDirty = false;
 
-  std::unordered_map<physics_internal::PairKey, physics_internal::PairState, physics_internal::PairKeyHash> pairs;
+  // Touching pairs sorted by key: a flat list, so a new pair allocates nothing once the list
+  // has grown to the most pairs seen.
+  std::vector<physics_internal::PairState> pairs;
   std::vector<physics_internal::Delivery> deliveries;
   std::vector<physics_internal::Delivery> delivering;
   uint64_t steps = 0;
