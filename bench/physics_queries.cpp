@@ -1,9 +1,9 @@
 // The nearest ray hit among many static colliders, and a sphere overlap into a fixed buffer.
 #include <benchmark/benchmark.h>
 
+#include "core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "core/World.h"
 
 namespace {
 
@@ -33,6 +33,22 @@ void BM_NearestRay(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NearestRay)->Arg(1000)->Arg(10000);
+
+// The probe's long ray: 15 units from inside the grid, turning, at eye height.
+void BM_ProbeRay15(benchmark::State& state) {
+  hw::World world;
+  int count = static_cast<int>(state.range(0));
+  fill(world, count);
+  float extent = std::sqrt(static_cast<float>(count)) * 2;
+  int i = 0;
+  for (auto _ : state) {
+    float t = static_cast<float>(i++ % 97) / 97.0f;
+    hw::Vector3 eye{extent * t, 1.6f, extent * (1 - t)};
+    hw::Vector3 dir{std::sin(t * 40), -0.15f, std::cos(t * 40)};
+    benchmark::DoNotOptimize(hw::Physics::raycast(world, eye, dir, 15));
+  }
+}
+BENCHMARK(BM_ProbeRay15)->Arg(1000)->Arg(10000);
 
 void BM_OverlapSphere50(benchmark::State& state) {
   hw::World world;

@@ -96,7 +96,9 @@ class Behaviour : public Component {
 
   // After the camera on this object renders: only what is copied to `destination` shows.
   virtual void onRenderImage(RenderTarget& /*source*/, RenderTarget& /*destination*/) {}
-  virtual void onGUI() {}
+  // Immediate-mode drawing on the screen. Like update(), the default marks the behaviour as
+  // not drawing, so it leaves the list of drawing behaviours after one call.
+  virtual void onGUI() { hasGUI_ = false; }
 
   bool started() const { return started_; }
 
@@ -108,7 +110,7 @@ class Behaviour : public Component {
   friend class World;
   bool started_ = false;
   bool hasUpdate_ = true;
-  bool inUpdateList_ = false;
+  bool hasGUI_ = true;
   bool startQueued_ = false;
   int liveSequences_ = 0;  // next to the flags: the behaviour stays 64 bytes
   uint64_t enabledInUpdateStamp_ = 0;

@@ -50,7 +50,10 @@ bool Placement::refuseNonFinite(const Placement& p, bool finite, const char* wha
   return true;
 }
 
-void Placement::touch() { version_ = nextPlacementVersion(); }
+void Placement::touch() {
+  version_ = nextPlacementVersion();
+  if (owner_->watch_) owner_->world_->placementMoved(*owner_);
+}
 
 uint64_t Placement::latestVersion() { return placementCounter; }
 

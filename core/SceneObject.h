@@ -215,6 +215,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   bool destroyPending_ = false;
   bool kept_ = false;
   bool registered_ = false;  // part of the world's object list
+  uint8_t watch_ = 0;        // World::watchPlacement's marks (in the padding too)
   uint64_t serial_ = 0;
   Placement placement_;
   std::vector<std::shared_ptr<Component>> components_;

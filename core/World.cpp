@@ -32,11 +32,17 @@ struct World::State {
 
   std::vector<Behaviour*> updateList_;
   std::vector<Behaviour*> updateAdds_;
+  // Behaviours that may draw on screen, kept like the per-frame list.
+  std::vector<Behaviour*> guiList_;
+  std::vector<Behaviour*> guiAdds_;
   std::vector<Behaviour*> pendingStarts_;
   std::vector<Behaviour*> startBatch_;
   bool inUpdate_ = false;
   bool suspended_ = false;
   uint64_t updateStamp_ = 0;
+
+  // Watched objects (or their ancestors) whose placement was written since the last hand-over.
+  std::vector<SceneObject*> movedObjects_;
 
   std::vector<SequenceSlot> sequences_;
   std::vector<Sequence::Handle> runningSequences_;
@@ -240,7 +246,10 @@ void World::bringToLife(Component& c) {
   auto* b = dynamic_cast<Behaviour*>(&c);
   if (!c.awoken_) {
     c.awoken_ = true;
-    if (b) s_->updateAdds_.push_back(b);
+    if (b) {
+      s_->updateAdds_.push_back(b);
+      s_->guiAdds_.push_back(b);
+    }
     guard(c, Moment::Awake, [&] { c.awake(); });
   }
   if (c.enabled_ && c.isActiveAndEnabled()) {
@@ -334,6 +343,55 @@ void World::updateBehaviours() {
   if (idleFound) std::erase_if(st.updateList_, [](Behaviour* b) { return !b->hasUpdate_ || b->destroyed_; });
 }
 
+// ---- watched placements ----
+
+namespace {
+constexpr uint8_t kWatched = 1;       // a system follows this object
+constexpr uint8_t kWatchedBelow = 2;  // and maybe one of its descendants
+constexpr uint8_t kMoveListed = 4;    // in movedObjects_
+}  // namespace
+
+void World::watchPlacement(SceneObject& o) {
+  o.watch_ |= kWatched;
+  for (Placement* p = o.placement_.parent_; p; p = p->parent_) p->owner_->watch_ |= kWatchedBelow;
+}
+
+void World::placementMoved(SceneObject& o) {
+  if (o.watch_ & kMoveListed) return;
+  o.watch_ |= kMoveListed;
+  s_->movedObjects_.push_back(&o);
+}
+
+void World::takeMovedObjects(std::vector<SceneObject*>& out) {
+  out.clear();
+  out.swap(s_->movedObjects_);
+  for (SceneObject* o : out) o->watch_ &= static_cast<uint8_t>(~kMoveListed);
+}
+
+void World::runGuiMoments() {
+  State& st = *s_;
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  if (!st.guiAdds_.empty()) {
+    bool ordered = st.guiList_.empty() || st.guiAdds_.front()->serial_ > st.guiList_.back()->serial_;
+    st.guiList_.insert(st.guiList_.end(), st.guiAdds_.begin(), st.guiAdds_.end());
+    st.guiAdds_.clear();
+    if (!ordered || !std::is_sorted(st.guiList_.begin(), st.guiList_.end(), bySerial))
+      std::sort(st.guiList_.begin(), st.guiList_.end(), bySerial);
+  }
+  bool idleFound = false;
+  // Index loop: behaviours created by a moment wait in guiAdds_ for the next frame.
+  for (size_t i = 0; i < st.guiList_.size(); ++i) {
+    Behaviour* b = st.guiList_[i];
+    if (!b->hasGUI_ || b->destroyed_) {
+      idleFound = true;
+      continue;
+    }
+    deliver(*b, Moment::GUI, [b] { b->onGUI(); });
+    if (!b->hasGUI_) idleFound = true;
+  }
+  if (idleFound) std::erase_if(st.guiList_, [](Behaviour* b) { return !b->hasGUI_ || b->destroyed_; });
+}
+
 // ---- destruction ----
 
 void World::destroy(SceneObject& object, float delay) {
@@ -415,7 +473,10 @@ void World::endOfFrame() {
     auto gone = [](Behaviour* b) { return b->destroyed_; };
     std::erase_if(s_->updateList_, gone);
     std::erase_if(s_->updateAdds_, gone);
+    std::erase_if(s_->guiList_, gone);
+    std::erase_if(s_->guiAdds_, gone);
     std::erase_if(s_->pendingStarts_, gone);
+    std::erase_if(s_->movedObjects_, [](SceneObject* o) { return o->destroyed_; });
   }
   freeGraves();
 
@@ -702,7 +763,10 @@ void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   auto gone = [](Behaviour* b) { return b->destroyed_; };
   std::erase_if(s_->updateList_, gone);
   std::erase_if(s_->updateAdds_, gone);
+  std::erase_if(s_->guiList_, gone);
+  std::erase_if(s_->guiAdds_, gone);
   std::erase_if(s_->pendingStarts_, gone);
+  std::erase_if(s_->movedObjects_, [](SceneObject* o) { return o->destroyed_; });
   std::erase_if(s_->sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
   for (auto& s : s_->systems_) s.system->sceneSwitched();
   s_->graveObjects_.clear();

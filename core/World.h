@@ -225,6 +225,15 @@ class World {
   const std::string& activeSceneName() const;
 
   // ---- for the engine's own use ----
+  // A system that follows `o`'s world placement (physics, for its colliders) watches it:
+  // every later write to its placement or an ancestor's lists the written object, once,
+  // until takeMovedObjects hands the list over. Only objects alive now are handed over.
+  // Watching again after a re-parent marks the new ancestors.
+  void watchPlacement(SceneObject& o);
+  void takeMovedObjects(std::vector<SceneObject*>& out);
+  // The onGUI moments of every behaviour that draws on screen, in creation order (the
+  // renderer calls this at Present).
+  void runGuiMoments();
   void startSequence(Behaviour& owner, Sequence seq);
   void endSequencesOf(Behaviour& owner);
   size_t liveSequenceCount() const;
@@ -259,6 +268,7 @@ class World {
   void componentAttached(Component& c);
   void setHierarchyActive(SceneObject& o, bool active);
   void bringToLife(Component& c);
+  void placementMoved(SceneObject& o);
   void componentEnabledChanged(Component& c, bool enabled);
   void queueStart(Behaviour& b);
   void runPendingStart(Behaviour& b);

@@ -1,14 +1,12 @@
-// Counts every global heap allocation of the benchmark program, so a benchmark can report
-// how many a steady-state frame makes.
+// The timed loop of a frame benchmark, with the program's heap allocations counted.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/Allocations.h"
 #include "core/World.h"
 
 namespace hw::bench {
-
-long allocationCount();
 
 // The timed loop of a frame benchmark: one 1/60 s frame per iteration, reporting the heap
 // allocations per frame as the counter "allocs_per_frame".

@@ -32,9 +32,10 @@ struct OpenAlOutput::Impl {
 
   ALuint buffer(const std::shared_ptr<AudioClip>& clip) {
     if (auto it = buffers.find(clip.get()); it != buffers.end()) return it->second.id;
-    std::vector<int16_t> pcm(clip->samples.size());
+    const std::vector<float>& samples = clip->decoded();
+    std::vector<int16_t> pcm(samples.size());
     for (size_t i = 0; i < pcm.size(); ++i) {
-      float v = clip->samples[i];
+      float v = samples[i];
       v = std::isfinite(v) ? std::fmax(-1.0f, std::fmin(1.0f, v)) : 0.0f;
       pcm[i] = static_cast<int16_t>(std::lround(v * 32767.0f));
     }

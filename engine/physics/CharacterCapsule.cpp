@@ -201,7 +201,7 @@ Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
   if (!slot) return {};
   // The shape follows field changes at once: the walk may crouch and move in one frame.
   if (!(shapeKeyOf(k) == slot->key)) {
-    slot->key = shapeKeyOf(k);
+    im.takeKey(*slot, shapeKeyOf(k));
     im.buildOwnEntry(*slot);
   }
   if (!slot->own || !slot->own->object || slot->own->children.empty()) return {};
@@ -232,7 +232,6 @@ Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
   self->setWorldTransform(placedAt(m.pos));
   if (e.inWorld) im.dynamics->updateSingleAabb(self);
   slot->version = p.version();
-  im.syncedClock = im.placementClock();
   return hwv(moved);
 }
 

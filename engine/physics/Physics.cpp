@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/internal/BulletWorld.h"
 #include "core/World.h"
+#include "engine/physics/internal/BulletWorld.h"
 
 namespace hw {
 
@@ -197,6 +197,53 @@ struct FastRay : btBroadphaseRayCallback {
     return true;
   }
 };
+// The segment parameter at which it enters `v` (0 when it starts inside), if that is no
+// later than `tmax`.
+inline __attribute__((always_inline)) bool enters(const btDbvtVolume& v, const btVector3& from,
+                                                  const btVector3& inverse, float tmax, float& at) {
+  float t0 = 0, t1 = tmax;
+  for (int a = 0; a < 3; ++a) {
+    float lo = (v.Mins()[a] - from[a]) * inverse[a], hi = (v.Maxs()[a] - from[a]) * inverse[a];
+    if (lo > hi) std::swap(lo, hi);
+    t0 = std::max(t0, lo);
+    t1 = std::min(t1, hi);
+  }
+  at = t0;
+  return t0 <= t1;
+}
+
+// Walks a broadphase tree along the segment, nearer boxes first, and leaves out every box
+// that the segment enters beyond the nearest hit so far: a long ray costs what the boxes
+// up to its first hit cost, not the whole tree along it.
+void walkTree(const btDbvtNode* root, FastRay& walk, const btVector3& inverse, RayStack& stack) {
+  const btVector3& from = walk.nearest->from;
+  float at;
+  if (!root || !enters(root->volume, from, inverse, walk.nearest->m_closestHitFraction, at)) return;
+  stack.clear();
+  stack.push_back({root, at});
+  while (!stack.empty()) {
+    auto [node, enteredAt] = stack.back();
+    stack.pop_back();
+    const float tmax = walk.nearest->m_closestHitFraction;
+    if (enteredAt > tmax) continue;
+    if (node->isleaf()) {
+      walk.process(static_cast<const btBroadphaseProxy*>(node->data));
+      continue;
+    }
+    float t0, t1;
+    bool in0 = enters(node->childs[0]->volume, from, inverse, tmax, t0);
+    bool in1 = enters(node->childs[1]->volume, from, inverse, tmax, t1);
+    // The nearer child goes on top, so it is searched first.
+    if (in0 && in1 && t0 < t1) {
+      stack.push_back({node->childs[1], t1});
+      stack.push_back({node->childs[0], t0});
+    } else {
+      if (in0) stack.push_back({node->childs[0], t0});
+      if (in1) stack.push_back({node->childs[1], t1});
+    }
+  }
+}
+
 }  // namespace
 
 std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistance, LayerMask mask,
@@ -216,13 +263,12 @@ std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistan
   walk.nearest = &cb;
   walk.rayFrom = btTransform(btQuaternion::getIdentity(), cb.from);
   walk.rayTo = btTransform(btQuaternion::getIdentity(), cb.to);
-  btVector3 dir = (cb.to - cb.from).normalized();
-  for (int a = 0; a < 3; ++a) walk.m_rayDirectionInverse[a] = dir[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[a];
-  walk.m_signs[0] = walk.m_rayDirectionInverse[0] < 0;
-  walk.m_signs[1] = walk.m_rayDirectionInverse[1] < 0;
-  walk.m_signs[2] = walk.m_rayDirectionInverse[2] < 0;
-  walk.m_lambda_max = dir.dot(cb.to - cb.from);
-  impl_->dynamics->getBroadphase()->rayTest(cb.from, cb.to, walk);
+  const btVector3 seg = cb.to - cb.from;
+  btVector3 inverse;
+  for (int a = 0; a < 3; ++a) inverse[a] = seg[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / seg[a];
+  // The fixed tree first: most hits are there, and they shorten the walk of the moving one.
+  walkTree(impl_->broadphase->m_sets[1].m_root, walk, inverse, impl_->rayStack);
+  walkTree(impl_->broadphase->m_sets[0].m_root, walk, inverse, impl_->rayStack);
   if (physicsDebugDraw && impl_->recentRays.size() < 1024)
     impl_->recentRays.push_back(
         {ray.origin,

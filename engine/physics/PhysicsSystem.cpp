@@ -33,6 +33,8 @@ PhysicsSystem::Impl::Impl(World& w) : world(w) {
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->setGravity(btVector3(0, 0, 0));
   overlapScratch.reserve(256);
+  rayStack.reserve(256);
+  pairs.reserve(64);
 }
 
 PhysicsSystem::Impl::~Impl() {
@@ -45,8 +47,6 @@ PhysicsSystem::Impl::~Impl() {
 // Keeping Bullet in step with the scene
 // ---------------------------------------------------------------------------------------
 
-uint64_t PhysicsSystem::Impl::placementClock() { return Placement::latestVersion(); }
-
 ColliderSlot* PhysicsSystem::Impl::slotOf(Collider& c) const { return static_cast<ColliderSlot*>(c.slot_); }
 BodySlot* PhysicsSystem::Impl::slotOf(RigidBody& b) const { return static_cast<BodySlot*>(b.slot_); }
 
@@ -56,11 +56,19 @@ void PhysicsSystem::Impl::addToWorld(Entry& e) {
   e.object->setUserPointer(&e);
   const bool still = (e.kind == Entry::Kind::Static || e.kind == Entry::Kind::Trigger) && !e.body;
   setAwake(*e.object, !still);
-  if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
+  e.proxyOnly = still;
+  if (still) {
+    // What addCollisionObject does, without the object joining Bullet's list.
+    btVector3 lo, hi;
+    e.object->getCollisionShape()->getAabb(e.object->getWorldTransform(), lo, hi);
+    e.object->setBroadphaseHandle(broadphase->createProxy(lo, hi, e.object->getCollisionShape()->getShapeType(),
+                                                          e.object.get(), e.group, maskFor(e.group), dispatcher.get()));
+    settle(e.object->getBroadphaseHandle());
+  } else if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body) {
     dynamics->addRigidBody(rb, e.group, maskFor(e.group));
-  else
+  } else {
     dynamics->addCollisionObject(e.object.get(), e.group, maskFor(e.group));
-  if (still) settle(e.object->getBroadphaseHandle());
+  }
   e.inWorld = true;
 }
 
@@ -117,7 +125,13 @@ void PhysicsSystem::Impl::rebuildFixedTree() {
 
 void PhysicsSystem::Impl::removeFromWorld(Entry& e) {
   if (!e.inWorld) return;
-  if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
+  if (e.proxyOnly) {
+    if (btBroadphaseProxy* proxy = e.object->getBroadphaseHandle()) {
+      broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+      broadphase->destroyProxy(proxy, dispatcher.get());
+      e.object->setBroadphaseHandle(nullptr);
+    }
+  } else if (auto* rb = rigidOf(e); rb && e.kind == Entry::Kind::Body)
     dynamics->removeRigidBody(rb);
   else
     dynamics->removeCollisionObject(e.object.get());
@@ -149,7 +163,8 @@ void PhysicsSystem::Impl::detach(ColliderSlot& s) {
 void PhysicsSystem::Impl::attach(ColliderSlot& s, BodySlot* body) {
   Collider& c = *s.collider;
   s.body = body;
-  s.key = shapeKeyOf(c);
+  s.tag = shapeTagOf(c);
+  takeKey(s, shapeKeyOf(c));
   s.version = c.placement().version();
   bool capsule = dynamic_cast<CharacterCapsule*>(&c) != nullptr;
   if (body && !c.isTrigger && !capsule) {
@@ -222,7 +237,7 @@ void PhysicsSystem::Impl::rebuildBody(BodySlot& b) {
   for (ColliderSlot* s : b.colliders) {
     Collider& c = *s->collider;
     addPieces(e, c, inverse * worldFrame(c.placement()), c.placement().lossyScale(), true);
-    s->key = shapeKeyOf(c);
+    takeKey(*s, shapeKeyOf(c));
     s->version = c.placement().version();
   }
   btCollisionShape* shape = finishShape(e);
@@ -276,45 +291,16 @@ void PhysicsSystem::Impl::resolveAttachment(ColliderSlot& s) {
 
 void PhysicsSystem::Impl::sync(bool forStep) {
   rebuildFixedTree();
-  uint64_t clock = placementClock();
-  bool placementsMoved = clock != syncedClock;
-  if (!placementsMoved && !attachmentsDirty && !forStep) {
-    syncedClock = clock;
-    return;
-  }
+  world.takeMovedObjects(moved);
+  if (moved.empty() && !attachmentsDirty && !forStep) return;
   if (attachmentsDirty) {
     attachmentsDirty = false;
     for (auto& s : colliders) resolveAttachment(*s);
   }
-  // Colliders: shape changes (at steps only), then placement changes.
-  for (auto& sp : colliders) {
-    ColliderSlot& s = *sp;
-    Collider& c = *s.collider;
-    uint64_t v = c.placement().version();
-    bool moved = v != s.version;
-    if (moved) resolveAttachment(s);  // a re-parented collider may join or leave a body
-    if (forStep || moved) {
-      ShapeKey key = shapeKeyOf(c);
-      if (!(key == s.key)) {
-        s.key = key;
-        if (key.trigger != (s.own && s.own->kind == Entry::Kind::Trigger) && !dynamic_cast<CharacterCapsule*>(&c)) {
-          detach(s);
-          attach(s, bodyFor(c));
-        } else if (s.own) {
-          buildOwnEntry(s);
-        } else if (s.body) {
-          s.body->rebuild = true;
-        }
-      }
-    }
-    if (moved) {
-      s.version = v;
-      if (s.own)
-        placeOwnEntry(s);
-      else if (s.body && s.body->body->object().placement().version() == s.body->version)
-        s.body->rebuild = true;
-    }
-  }
+  // Placement changes: only the colliders under objects written since the last sync.
+  for (SceneObject* o : moved) followMoved(*o);
+  // Shape changes (at steps only): plain fields, so every collider is looked at, by its tag.
+  if (forStep) pollShapes();
   // Bodies: kinematic, gravity and mass switches rebuild; placement writes teleport.
   for (auto& bp : bodies) {
     BodySlot& b = *bp;
@@ -330,7 +316,70 @@ void PhysicsSystem::Impl::sync(bool forStep) {
     }
     if (rb.placement().version() != b.version) placeBody(b);
   }
-  syncedClock = placementClock();
+}
+
+void PhysicsSystem::Impl::takeKey(ColliderSlot& s, const ShapeKey& key) {
+  s.key = key;
+  FieldWatch& w = watches[s.watch];
+  w.slot = &s;
+  w.take(*s.collider, s.tag);
+}
+
+void PhysicsSystem::Impl::pollShapes() {
+  reshaped.clear();
+  const size_t n = watches.size();
+  for (size_t i = 0; i < n; ++i) {
+    // Memory bound: ask for the colliders a few ahead while comparing this one.
+    if (i + 8 < n && watches[i + 8].at) {
+      __builtin_prefetch(watches[i + 8].at);
+      __builtin_prefetch(watches[i + 8].trigger);
+    }
+    const FieldWatch& w = watches[i];
+    ColliderSlot& s = *w.slot;
+    if (w.at ? !w.same() : !shapeFieldsMatch(*s.collider, s.tag, s.key)) reshaped.push_back(&s);
+  }
+  for (ColliderSlot* s : reshaped) {
+    if (ShapeKey key = shapeKeyOf(*s->collider); !(key == s->key))
+      shapeChanged(*s, key);
+    else
+      takeKey(*s, key);  // the same values in other bits (-0 for 0)
+  }
+}
+
+void PhysicsSystem::Impl::followMoved(SceneObject& o) {
+  if (!o.alive()) return;
+  for (size_t i = 0; i < o.components().size(); ++i)
+    if (auto* c = dynamic_cast<Collider*>(o.components()[i].get()); c && c->slot_) colliderMoved(*slotOf(*c));
+  // Children follow their parent; index loop, as a collider joining a body may not re-parent.
+  const Placement& p = o.placement();
+  for (int i = 0; i < p.childCount(); ++i) followMoved(p.child(i).object());
+}
+
+void PhysicsSystem::Impl::colliderMoved(ColliderSlot& s) {
+  Collider& c = *s.collider;
+  uint64_t v = c.placement().version();
+  if (v == s.version) return;
+  world.watchPlacement(c.object());  // a re-parented collider's new ancestors
+  resolveAttachment(s);              // a re-parented collider may join or leave a body
+  if (ShapeKey key = shapeKeyOf(c); !(key == s.key)) shapeChanged(s, key);
+  s.version = v;
+  if (s.own)
+    placeOwnEntry(s);
+  else if (s.body && s.body->body->object().placement().version() == s.body->version)
+    s.body->rebuild = true;
+}
+
+void PhysicsSystem::Impl::shapeChanged(ColliderSlot& s, const ShapeKey& key) {
+  Collider& c = *s.collider;
+  takeKey(s, key);
+  if (key.trigger != (s.own && s.own->kind == Entry::Kind::Trigger) && s.tag != ShapeTag::Character) {
+    detach(s);
+    attach(s, bodyFor(c));
+  } else if (s.own) {
+    buildOwnEntry(s);
+  } else if (s.body) {
+    s.body->rebuild = true;
+  }
 }
 
 // ---------------------------------------------------------------------------------------
@@ -371,8 +420,9 @@ void PhysicsSystem::Impl::stepOnce() {
     rb.placement().setRotation(hwq(t.getRotation()));
     rb.velocity_ = hwv(body->getLinearVelocity());
     b.version = rb.placement().version();
+    // Its pieces moved with it and keep their offsets: nothing to rebuild.
+    for (ColliderSlot* piece : b.colliders) piece->version = piece->collider->placement().version();
   }
-  syncedClock = placementClock();
   gatherContacts();
 }
 
@@ -428,7 +478,11 @@ void PhysicsSystem::colliderEnabled(Collider& c) {
   slot->serial = c.serial();
   c.system_ = this;
   c.slot_ = slot.get();
+  impl_->world.watchPlacement(c.object());
   ColliderSlot& ref = *slot;
+  slot->watch = impl_->watches.size();
+  impl_->watches.push_back({});
+  impl_->watches.back().slot = slot.get();
   auto& list = impl_->colliders;
   auto at =
       std::lower_bound(list.begin(), list.end(), slot->serial,
@@ -444,6 +498,11 @@ void PhysicsSystem::colliderDisabled(Collider& c) {
   impl_->breakPairsOf(c);
   c.slot_ = nullptr;
   c.system_ = nullptr;
+  // Its watch leaves the list; the last one takes its place.
+  auto& watches = impl_->watches;
+  watches[s->watch] = watches.back();
+  watches[s->watch].slot->watch = s->watch;
+  watches.pop_back();
   std::erase_if(impl_->colliders, [s](const std::unique_ptr<ColliderSlot>& x) { return x.get() == s; });
 }
 
@@ -454,6 +513,7 @@ void PhysicsSystem::bodyEnabled(RigidBody& b) {
   slot->serial = b.serial();
   b.system_ = this;
   b.slot_ = slot.get();
+  impl_->world.watchPlacement(b.object());
   auto& list = impl_->bodies;
   auto at = std::lower_bound(list.begin(), list.end(), slot->serial,
                              [](const std::unique_ptr<BodySlot>& x, uint64_t serial) { return x->serial < serial; });

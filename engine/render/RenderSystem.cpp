@@ -983,18 +983,7 @@ void RenderSystem::scaleUp(CameraView& view) {
 void RenderSystem::present() {
   // Immediate-mode moments draw after (on top of) the interface widgets' Overlay drawing.
   Impl& im = *impl_;
-  im.scratch.clear();
-  const auto& objects = world().objects();
-  for (size_t i = 0; i < objects.size(); ++i) {
-    SceneObject& o = *objects[i];
-    if (!o.activeInHierarchy() || !o.alive()) continue;
-    for (auto& comp : o.components())
-      if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && b->isActiveAndEnabled()) im.scratch.push_back(b);
-  }
-  for (size_t i = 0; i < im.scratch.size(); ++i) {
-    Behaviour* b = im.scratch[i];
-    world().deliver(*b, Moment::GUI, [&] { b->onGUI(); });
-  }
+  world().runGuiMoments();
   if (im.graphics) im.canvas.flush(im.shaders, screenWidth(), screenHeight());
 }
 

@@ -6,8 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "core/SceneObject.h"
@@ -47,6 +47,37 @@ struct ShapeKey {
 };
 ShapeKey shapeKeyOf(Collider& c);
 
+// The concrete collider type, found once, so the per-step look at the configured fields
+// needs no cast search.
+enum class ShapeTag : uint8_t { Box, Sphere, Capsule, Character, Mesh, Other };
+ShapeTag shapeTagOf(Collider& c);
+// Whether the configured fields still match `key` (the scale is followed with the placement).
+bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& key);
+
+// The bytes of a collider's shape fields as the shape was built from them: the step compares
+// them with the collider's own for every collider, so it is a plain memory compare.
+struct ColliderSlot;
+struct FieldWatch {
+  ColliderSlot* slot = nullptr;
+  const unsigned char* at = nullptr;  // the first shape field (center), or null: compare keys
+  unsigned bytes = 0;                 // 16 to 24
+  const bool* trigger = nullptr;
+  bool seenTrigger = false;
+  uint64_t seen[3]{};  // the first 16 bytes and the last 8 (overlapping when shorter)
+
+  void take(Collider& c, ShapeTag tag);
+  static void read(const unsigned char* at, unsigned bytes, uint64_t out[3]) {
+    std::memcpy(&out[0], at, 8);
+    std::memcpy(&out[1], at + 8, 8);
+    std::memcpy(&out[2], at + bytes - 8, 8);
+  }
+  bool same() const {
+    uint64_t now[3];
+    read(at, bytes, now);
+    return ((now[0] ^ seen[0]) | (now[1] ^ seen[1]) | (now[2] ^ seen[2])) == 0 && *trigger == seenTrigger;
+  }
+};
+
 // One convex or concave piece of a collider, in its collision object's space.
 struct Child {
   Collider* collider = nullptr;
@@ -73,6 +104,9 @@ struct Entry {
   BodySlot* body = nullptr;      // Body kind, or the body a trigger rides with
   int group = GStatic;
   bool inWorld = false;
+  // A collider that does not move by itself is only a broadphase proxy: Bullet's per-step
+  // walks over its collision objects (bounds, islands, kinematic state) never see it.
+  bool proxyOnly = false;
   // Collision object = frame x offset; offset is the single piece's own placement, identity
   // for a compound.
   btTransform offset = btTransform::getIdentity();
@@ -110,6 +144,8 @@ struct ColliderSlot {
   BodySlot* body = nullptr;    // the body it is attached to (solid or trigger)
   bool inBody = false;         // a piece of body->entry
   ShapeKey key;
+  ShapeTag tag = ShapeTag::Other;
+  size_t watch = 0;  // its FieldWatch in the system's list
   uint64_t version = 0;
 };
 
@@ -127,17 +163,18 @@ struct BodySlot {
 
 struct PairKey {
   uint64_t a, b;
-  bool operator==(const PairKey&) const = default;
-};
-struct PairKeyHash {
-  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+  auto operator<=>(const PairKey&) const = default;
 };
 
 struct PairState {
+  PairKey key;
   Ref<Collider> a, b;
   bool trigger = false;
   uint64_t seen = 0;  // the step that last found them touching
 };
+
+// The ray walk's boxes still to search, with the segment parameter where the ray enters each.
+using RayStack = std::vector<std::pair<const btDbvtNode*, float>>;
 
 enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
 
@@ -172,14 +209,16 @@ struct PhysicsSystem::Impl {
   std::vector<std::unique_ptr<physics_internal::BodySlot>> bodies;         // creation order
   bool attachmentsDirty = false;
 
-  std::unordered_map<physics_internal::PairKey, physics_internal::PairState, physics_internal::PairKeyHash> pairs;
+  // Touching pairs sorted by key: a flat list, so a new pair allocates nothing once the list
+  // has grown to the most pairs seen.
+  std::vector<physics_internal::PairState> pairs;
   std::vector<physics_internal::Delivery> deliveries;
   std::vector<physics_internal::Delivery> delivering;
   uint64_t steps = 0;
   double accumulator = 0;
 
-  // Tells whether any placement was written since the last sync (see placementClock()).
-  uint64_t syncedClock = 0;
+  // Objects with colliders or bodies (or their ancestors) written since the last sync.
+  std::vector<SceneObject*> moved;
 
   // Static proxies go straight to the broadphase's fixed tree (settle); past this many
   // between two syncs, the tree is built once at the sync instead (rebuildFixedTree).
@@ -188,14 +227,23 @@ struct PhysicsSystem::Impl {
   uint64_t standIns = 0;
   bool fixedTreeStale = false;
 
+  // One per collider, side by side, so the step's look at every collider's shape fields
+  // reads one list and one line of each collider.
+  std::vector<physics_internal::FieldWatch> watches;
+  std::vector<physics_internal::ColliderSlot*> reshaped;
   std::vector<Collider*> overlapScratch;
+  physics_internal::RayStack rayStack;
   DebugLines lines;
   std::vector<std::pair<Vector3, Vector3>> recentRays;
   std::vector<std::function<void(DebugLines&)>> debugSources;
 
   // sync
-  uint64_t placementClock();
   void sync(bool forStep);
+  void followMoved(SceneObject& o);
+  void colliderMoved(physics_internal::ColliderSlot& s);
+  void shapeChanged(physics_internal::ColliderSlot& s, const physics_internal::ShapeKey& key);
+  void takeKey(physics_internal::ColliderSlot& s, const physics_internal::ShapeKey& key);
+  void pollShapes();
   void resolveAttachment(physics_internal::ColliderSlot& s);
   physics_internal::BodySlot* bodyFor(Collider& c);
   void detach(physics_internal::ColliderSlot& s);

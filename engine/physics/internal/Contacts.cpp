@@ -52,23 +52,21 @@ void PhysicsSystem::Impl::touch(Collider& c0, Collider& c1, bool trigger, const 
   PairKey key{a.serial(), b.serial()};
   Vector3 point = hwv(swap ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
   Vector3 rel = swap ? velocityOf(e1) - velocityOf(e0) : velocityOf(e0) - velocityOf(e1);
-  auto it = pairs.find(key);
-  if (it != pairs.end() && it->second.trigger != trigger) {
+  auto it =
+      std::lower_bound(pairs.begin(), pairs.end(), key, [](const PairState& p, const PairKey& k) { return p.key < k; });
+  bool known = it != pairs.end() && it->key == key;
+  if (known && it->trigger != trigger) {
     // The pair changed kind (a trigger flag flipped): end the old contact, begin the new.
-    queue(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second, point, rel);
-    pairs.erase(it);
-    it = pairs.end();
+    queue(it->trigger ? EventKind::TriggerExit : EventKind::CollisionExit, *it, point, rel);
+    it = pairs.erase(it);
+    known = false;
   }
-  if (it == pairs.end()) {
-    PairState& s = pairs[key];
-    s.a = Ref<Collider>(&a);
-    s.b = Ref<Collider>(&b);
-    s.trigger = trigger;
-    s.seen = steps;
-    queue(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, s, point, rel);
+  if (!known) {
+    it = pairs.insert(it, PairState{key, Ref<Collider>(&a), Ref<Collider>(&b), trigger, steps});
+    queue(trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter, *it, point, rel);
     return;
   }
-  PairState& s = it->second;
+  PairState& s = *it;
   if (s.seen == steps) return;  // another shape of the same pair: counted once
   s.seen = steps;
   if (trigger) queue(EventKind::TriggerStay, s, point, rel);
@@ -93,25 +91,16 @@ void PhysicsSystem::Impl::gatherContacts() {
       touch(*c0, *c1, trigger, pt, *e0, *e1);
     }
   }
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.seen != steps) {
-      queue(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second, {}, {});
-      it = pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  for (const PairState& p : pairs)
+    if (p.seen != steps) queue(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p, {}, {});
+  std::erase_if(pairs, [&](const PairState& p) { return p.seen != steps; });
 }
 
 void PhysicsSystem::Impl::breakPairsOf(Collider& c) {
-  for (auto it = pairs.begin(); it != pairs.end();) {
-    if (it->second.a.get() == &c || it->second.b.get() == &c) {
-      queue(it->second.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, it->second, {}, {});
-      it = pairs.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto involves = [&](const PairState& p) { return p.a.get() == &c || p.b.get() == &c; };
+  for (const PairState& p : pairs)
+    if (involves(p)) queue(p.trigger ? EventKind::TriggerExit : EventKind::CollisionExit, p, {}, {});
+  std::erase_if(pairs, involves);
 }
 
 void PhysicsSystem::Impl::deliver() {

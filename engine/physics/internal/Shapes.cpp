@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/internal/BulletWorld.h"
 #include "core/Log.h"
+#include "engine/physics/internal/BulletWorld.h"
 
 namespace hw::physics_internal {
 
@@ -158,6 +158,85 @@ ShapeKey shapeKeyOf(Collider& c) {
   else if (auto* m = dynamic_cast<MeshCollider*>(&c))
     k.revision = m->revision();
   return k;
+}
+
+ShapeTag shapeTagOf(Collider& c) {
+  if (dynamic_cast<BoxCollider*>(&c)) return ShapeTag::Box;
+  if (dynamic_cast<SphereCollider*>(&c)) return ShapeTag::Sphere;
+  if (dynamic_cast<CapsuleCollider*>(&c)) return ShapeTag::Capsule;
+  if (dynamic_cast<CharacterCapsule*>(&c)) return ShapeTag::Character;
+  if (dynamic_cast<MeshCollider*>(&c)) return ShapeTag::Mesh;
+  return ShapeTag::Other;
+}
+
+bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& k) {
+  if (c.isTrigger != k.trigger) return false;
+  auto same = [&](Vector3 a, Vector3 b) {
+    return a.x == k.values[0] && a.y == k.values[1] && a.z == k.values[2] && b.x == k.values[3] && b.y == k.values[4] &&
+           b.z == k.values[5];
+  };
+  switch (tag) {
+    case ShapeTag::Box: {
+      auto& b = static_cast<BoxCollider&>(c);
+      return same(b.center, b.size);
+    }
+    case ShapeTag::Sphere: {
+      auto& sp = static_cast<SphereCollider&>(c);
+      return same(sp.center, {sp.radius, 0, 0});
+    }
+    case ShapeTag::Capsule: {
+      auto& cc = static_cast<CapsuleCollider&>(c);
+      return same(cc.center, {cc.radius, cc.height, 0});
+    }
+    case ShapeTag::Character: {
+      auto& cc = static_cast<CharacterCapsule&>(c);
+      return same(cc.center, {cc.radius, cc.height, 0});
+    }
+    case ShapeTag::Mesh:
+      return static_cast<MeshCollider&>(c).revision() == k.revision;
+    case ShapeTag::Other:
+      break;
+  }
+  return shapeKeyOf(c) == k;
+}
+
+void FieldWatch::take(Collider& c, ShapeTag tag) {
+  trigger = &c.isTrigger;
+  seenTrigger = c.isTrigger;
+  auto span = [&](const void* first, const void* end) {
+    at = static_cast<const unsigned char*>(first);
+    bytes = static_cast<unsigned>(static_cast<const unsigned char*>(end) - at);
+  };
+  at = nullptr;
+  bytes = 0;
+  switch (tag) {
+    case ShapeTag::Box: {
+      auto& b = static_cast<BoxCollider&>(c);
+      span(&b.center, &b.size + 1);
+      break;
+    }
+    case ShapeTag::Sphere: {
+      auto& sp = static_cast<SphereCollider&>(c);
+      span(&sp.center, &sp.radius + 1);
+      break;
+    }
+    case ShapeTag::Capsule: {
+      auto& cc = static_cast<CapsuleCollider&>(c);
+      span(&cc.center, &cc.height + 1);
+      break;
+    }
+    case ShapeTag::Character: {
+      auto& cc = static_cast<CharacterCapsule&>(c);
+      span(&cc.center, &cc.height + 1);
+      break;
+    }
+    case ShapeTag::Mesh:
+    case ShapeTag::Other:
+      break;
+  }
+  // Only field runs of 16 to 24 bytes; anything else compares whole keys.
+  if (bytes < 16 || bytes > 24) at = nullptr;
+  if (at) read(at, bytes, seen);
 }
 
 void addPieces(Entry& e, Collider& c, const btTransform& objectToFrame, Vector3 scale, bool convexOnly) {
