@@ -2,8 +2,8 @@
 // run-time changes go straight to renderSettings(world).
 #pragma once
 
-#include "engine/render/Graphics.h"
 #include "core/Component.h"
+#include "engine/render/Graphics.h"
 
 namespace hw {
 

@@ -1,8 +1,8 @@
 #include "engine/render/Graphics.h"
 
+#include "core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
-#include "core/World.h"
 
 namespace hw {
 

@@ -16,6 +16,7 @@ HW_REGISTER(Light) {
   HW_FIELD(intensity);
   HW_FIELD(range);
   HW_FIELD(spotAngle);
+  HW_FIELD(shadows);
 }
 
 }  // namespace hw

@@ -74,7 +74,8 @@ bool Material::isKeywordEnabled(const std::string& keyword) const {
 
 // Material files (content/materials/*.json):
 //   {"shader": "Glitch", "color": [1, 1, 1, 1], "emission": [0, 0, 0], "texture": "pictures/x.png",
-//    "floats": {"_Amount": 0}, "vectors": {"_Pixel": [0, 0, 0, 0]}, "keywords": ["FRAME"]}
+//    "floats": {"_Amount": 0}, "vectors": {"_Pixel": [0, 0, 0, 0]}, "keywords": ["FRAME"],
+//    "normalMap": "...", "occlusionMap": "...", "emissionMap": "...", "roughness": 0.5, "specular": 0.15}
 namespace {
 
 Color readColor(const nlohmann::json& j, const std::string& file, const char* field) {
@@ -118,9 +119,17 @@ std::shared_ptr<Material> loadMaterial(const std::string& fullPath) {
       m->color = readColor(value, fullPath, "color");
     } else if (key == "emission") {
       m->emission = readColor(value, fullPath, "emission");
-    } else if (key == "texture") {
-      if (!value.is_string()) throw AssetError("material \"" + fullPath + "\": field \"texture\" must be a path");
-      m->texture = assets::load<Sprite>(value.get<std::string>());
+    } else if (key == "texture" || key == "normalMap" || key == "occlusionMap" || key == "emissionMap") {
+      if (!value.is_string()) throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be a path");
+      auto picture = assets::load<Sprite>(value.get<std::string>());
+      (key == "texture"        ? m->texture
+       : key == "normalMap"    ? m->normalMap
+       : key == "occlusionMap" ? m->occlusionMap
+                               : m->emissionMap) = picture;
+      if (key != "texture") picture->repeat = true;
+    } else if (key == "roughness" || key == "specular") {
+      if (!value.is_number()) throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be a number");
+      (key == "roughness" ? m->roughness : m->specular) = value.get<float>();
     } else if (key == "floats" || key == "vectors") {
       if (!value.is_object())
         throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be an object");

@@ -32,6 +32,25 @@ class Material : public Asset {
   Color color = Color::white();
   Color emission = Color::black();
   std::shared_ptr<Sprite> texture;
+  // Standard only. Surface detail from a model's material: a tangent-space normal map (drawn
+  // from quality 1 up, on meshes with tangents), an occlusion map (red channel) that darkens
+  // the diffuse light like the baked vertex occlusion does, and an emission map that
+  // multiplies the emission colour (lamps, screens).
+  std::shared_ptr<Sprite> normalMap;
+  float normalScale = 1;
+  std::shared_ptr<Sprite> occlusionMap;
+  float occlusionStrength = 1;
+  std::shared_ptr<Sprite> emissionMap;
+  // The highlight: its breadth (0 mirror-like, 1 none to speak of) and its strength. The
+  // defaults are the plain surfaces' own.
+  // Drawn in the see-through pass even when its colour is opaque (its texture's alpha
+  // blends), and with both faces.
+  bool seeThrough = false;
+  bool doubleSided = false;
+  float roughness = kDefaultRoughness;
+  float specular = kDefaultSpecular;
+  static constexpr float kDefaultRoughness = 0.447f;  // a Blinn exponent of 48
+  static constexpr float kDefaultSpecular = 0.15f;
 
   void setFloat(int id, float v);
   void setVector(int id, Vector4 v);

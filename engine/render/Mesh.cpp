@@ -26,6 +26,9 @@ void Mesh::clear() {
   normals_.clear();
   uv_.clear();
   triangles_.clear();
+  tangents_.clear();
+  colors_.clear();
+  submeshes_.clear();
   touch();
 }
 

@@ -38,6 +38,28 @@ class Mesh : public Asset {
     normals_ = std::move(n);
     touch();
   }
+  // Tangents for normal maps (xyz along +u, w the handedness of the bitangent), one per
+  // vertex or none.
+  void setTangents(std::vector<Vector4> t) {
+    tangents_ = std::move(t);
+    touch();
+  }
+  // Vertex colours, one per vertex or none; they multiply the base colour (models carry their
+  // baked ambient occlusion here).
+  void setColors(std::vector<Color> c) {
+    colors_ = std::move(c);
+    touch();
+  }
+  // Index ranges drawn with their own material (a model's parts); none means the whole mesh
+  // is one part.
+  struct Submesh {
+    uint32_t firstIndex, indexCount;
+    int material;
+  };
+  void setSubmeshes(std::vector<Submesh> s) {
+    submeshes_ = std::move(s);
+    touch();
+  }
   // Normals from the triangles: each vertex averages the faces that use it, so a mesh that
   // shares no vertex is flat-shaded.
   void recalculateNormals();
@@ -47,6 +69,9 @@ class Mesh : public Asset {
   const std::vector<Vector3>& normals() const { return normals_; }
   const std::vector<Vector2>& uv() const { return uv_; }
   const std::vector<uint32_t>& triangles() const { return triangles_; }
+  const std::vector<Vector4>& tangents() const { return tangents_; }
+  const std::vector<Color>& colors() const { return colors_; }
+  const std::vector<Submesh>& submeshes() const { return submeshes_; }
   // Axis-aligned local bounds; zero-sized at the origin for an empty mesh.
   void bounds(Vector3& center, Vector3& size) const;
   // Bumped on every change, so the renderer re-uploads.
@@ -62,6 +87,9 @@ class Mesh : public Asset {
   std::vector<Vector3> normals_;
   std::vector<Vector2> uv_;
   std::vector<uint32_t> triangles_;
+  std::vector<Vector4> tangents_;
+  std::vector<Color> colors_;
+  std::vector<Submesh> submeshes_;
   uint64_t version_ = 1;
 };
 

@@ -2,9 +2,9 @@
 // drawing only; it never changes what rays hit.
 #pragma once
 
-#include "engine/render/RenderMember.h"
 #include "core/Component.h"
 #include "core/Math.h"
+#include "engine/render/RenderMember.h"
 
 namespace hw {
 

@@ -59,17 +59,45 @@ struct Frustum {
   }
 };
 
-// What one mesh renderer draws with this frame.
+// What one part of a mesh renderer draws with this frame.
 struct Surface {
+  const Material* material;  // null for a renderer's own colour and texture
   ShaderKind shader;
   Color color;
   Color emission;
   Sprite* texture;
+  bool seeThrough;
 };
 
-Surface surfaceOf(const MeshRenderer& m) {
-  if (m.material) return {m.material->shader, m.material->color, m.material->emission, m.material->texture.get()};
-  return {m.unlit ? ShaderKind::Unlit : ShaderKind::Standard, m.color, m.emission, m.texture.get()};
+Surface surfaceOf(const MeshRenderer& m, int part = -1) {
+  const Material* mat = m.material.get();
+  if (!mat && m.model && part >= 0 && static_cast<size_t>(part) < m.model->materials.size())
+    mat = m.model->materials[static_cast<size_t>(part)].get();
+  if (mat)
+    return {mat, mat->shader, mat->color, mat->emission, mat->texture.get(), mat->seeThrough || mat->color.a < 0.999f};
+  return {nullptr,           m.unlit ? ShaderKind::Unlit : ShaderKind::Standard, m.color, m.emission, m.texture.get(),
+          m.color.a < 0.999f};
+}
+
+// The parts of a mesh: its submeshes, or the whole of it as one.
+template <class F>
+void forEachPart(const Mesh& mesh, const Mesh::GpuCache& gpu, F&& f) {
+  if (mesh.submeshes().empty()) {
+    f(-1, 0u, static_cast<uint32_t>(gpu.indexCount));
+    return;
+  }
+  for (const Mesh::Submesh& sm : mesh.submeshes()) {
+    uint32_t end = std::min<uint32_t>(sm.firstIndex + sm.indexCount, static_cast<uint32_t>(gpu.indexCount));
+    if (sm.firstIndex < end) f(sm.material, sm.firstIndex, end - sm.firstIndex);
+  }
+}
+
+// The Blinn exponent of a roughness and the strength that keeps a highlight's energy about
+// the same as it broadens (equal to `specular` at the default roughness).
+void highlightOf(float roughness, float specular, float& shininess, float& strength) {
+  float r = mathf::clamp(roughness, 0.02f, 1.0f);
+  shininess = mathf::clamp(2.0f / (r * r * r * r) - 2.0f, 1.0f, 512.0f);
+  strength = specular * (shininess + 8.0f) / (48.0f + 8.0f);
 }
 
 void normalMatrix(const Matrix4x4& model, float out[9]) {
@@ -147,15 +175,53 @@ int chooseLights(const std::vector<FrameLight>& lights, Vector3 centre, float ra
 
 // What every surface program shares for one camera: the view, the eye and the fog.
 void setViewUniforms(const Program& p, const Matrix4x4& viewProj, Vector3 eye, const RenderSettings& rs) {
-  glUseProgram(p.id);
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.data());
   glUniform3f(p.cameraPos, eye.x, eye.y, eye.z);
-  glUniform1i(p.tex, 0);
   glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
   glUniform3f(p.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
   glUniform1i(p.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : -1);
   glUniform4f(p.uvRect, 0, 0, 1, 1);
 }
+
+// The shadow map's cube faces, in GL's order (+x, -x, +y, -y, +z, -z): the face's major
+// axis and the axes of its s and t coordinates, as the cube sampler reads them. A face's
+// matrix maps a world point to clip space so that x/w and y/w are those coordinates and the
+// depth is the usual perspective one along the major axis, so the picture needs no
+// handedness of its own.
+struct CubeFace {
+  Vector3 major, s, t;
+};
+const CubeFace kCubeFaces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+                                {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+                                {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}}};
+
+Matrix4x4 cubeFaceMatrix(const CubeFace& f, Vector3 light, float nearPlane, float farPlane) {
+  float a = (farPlane + nearPlane) / (farPlane - nearPlane), b = -2 * farPlane * nearPlane / (farPlane - nearPlane);
+  Matrix4x4 m;
+  const Vector3 rows[3] = {f.s, f.t, f.major};
+  for (int r = 0; r < 3; ++r) {
+    Vector3 v = rows[r];
+    m.m[0][r] = v.x;
+    m.m[1][r] = v.y;
+    m.m[2][r] = v.z;
+    m.m[3][r] = -Vector3::dot(v, light);
+  }
+  // z = a * major + b, w = major
+  for (int c = 0; c < 4; ++c) {
+    m.m[c][3] = m.m[c][2];
+    m.m[c][2] = a * m.m[c][2] + (c == 3 ? b : 0);
+  }
+  return m;
+}
+
+struct ShadowCaster {
+  const Mesh::GpuCache* gpu;
+  Matrix4x4 model;
+  Vector3 centre;
+  float radius;
+};
+
+float luminance(const Vector4& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
 
 // A camera's rectangle in whole pixels, at least one wide and high.
 struct PixelBox {
@@ -183,6 +249,13 @@ struct RenderSystem::Impl {
   std::shared_ptr<Texture> white;
   GLuint quadVao = 0, quadVbo = 0;
   RenderTarget passSource, passDestination, screenTarget;
+  RenderTarget* picture = &passSource;  // the camera's finished off-screen picture
+  // The shadow map: a depth cube of the frame's shadow-casting light.
+  GLuint shadowCube = 0, shadowFbo = 0;
+  int shadowSize = 0;
+  uint64_t shadowGeneration = 0;
+  int shadowLight = -1;  // its index among the frame lights, or -1
+  float shadowNear = 0.05f, shadowFar = 1;
   std::vector<FrameLight> frameLights;
   std::vector<Vector4> lightPos, lightColor, lightSpot;
   struct SpriteAtDepth {
@@ -191,6 +264,7 @@ struct RenderSystem::Impl {
   };
   std::vector<SpriteAtDepth> sprites;
   std::vector<Behaviour*> scratch;
+  std::vector<ShadowCaster> casters;
 
   Texture* whiteTexture() {
     if (!white || !gl::current(white->generation)) {
@@ -225,6 +299,38 @@ struct RenderSystem::Impl {
     quadVao = quadVbo = 0;
     passSource.impl().release();
     passDestination.impl().release();
+    releaseShadows();
+  }
+
+  void releaseShadows() {
+    if (gl::current(shadowGeneration)) {
+      glDeleteTextures(1, &shadowCube);
+      glDeleteFramebuffers(1, &shadowFbo);
+    }
+    shadowCube = shadowFbo = 0;
+    shadowSize = 0;
+  }
+
+  // The depth cube at this size, made or remade in the current context.
+  void prepareShadows(int size) {
+    if (shadowCube && gl::current(shadowGeneration) && shadowSize == size) return;
+    releaseShadows();
+    shadowGeneration = gl::generation();
+    shadowSize = size;
+    glGenTextures(1, &shadowCube);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCube);
+    for (int f = 0; f < 6; ++f)
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
+    // Compared in the sampler, with its four nearest texels blended (soft edges for free).
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
   }
 
   void blit(RenderTarget& src, RenderTarget& dst, Material* material) {
@@ -255,47 +361,131 @@ struct RenderSystem::CameraView {
   Impl& im;
   Stats& stats;
   Camera& camera;
-  int width, height;
-  bool offscreen;  // drawn into the image passes' source, not straight onto the screen
+  const RenderSettings& settings;
+  int width, height;  // of the picture drawn: the camera's rectangle at the resolution scale
+  float scale;
+  bool offscreen;  // drawn into the image passes' source picture, not straight onto the screen
   Matrix4x4 viewProj;
   Frustum frustum;
   Vector3 eye, forward;
   LayerMask mask;
   int maxLights;
-  const Program* lit;
-  const Program* unlit;
+  int quality;
+  uint64_t stamp;                  // this view's number, for the programs' view uniforms
   const Program* bound = nullptr;  // the program in use, once a draw has chosen one
   GLenum frontFace = GL_CW;
+  bool culling = true;
 
   float depthOf(Vector3 p) const { return Vector3::dot(p - eye, forward); }
 
-  void drawMesh(const Mesh& mesh, const Matrix4x4& model, const Surface& s, Vector3 centre, float radius) {
-    const Mesh::GpuCache* gpu = gpuMesh(mesh);
-    if (!gpu || gpu->indexCount == 0) return;
-    const Program* p = s.shader == ShaderKind::Standard ? lit : unlit;
+  // The view, fog, ambient and the frame's lights, set in each program once per camera.
+  void prepare(const Program& p, bool lit) {
+    if (p.viewStamp == stamp) return;
+    p.viewStamp = stamp;
+    setViewUniforms(p, viewProj, eye, settings);
+    glUniform4f(p.uvRect, 0, 0, 1, 1);
+    if (!lit) return;
+    Vector3 amb = linear(settings.ambientLight);
+    glUniform3f(p.ambient, amb.x, amb.y, amb.z);
+    if (!im.lightPos.empty()) {
+      GLsizei n = static_cast<GLsizei>(im.lightPos.size());
+      glUniform4fv(p.lightPos, n, &im.lightPos[0].x);
+      glUniform4fv(p.lightColor, n, &im.lightColor[0].x);
+      glUniform4fv(p.lightSpot, n, &im.lightSpot[0].x);
+    }
+    if (p.shadowLight >= 0) {
+      glUniform1i(p.shadowLight, im.shadowLight);
+      glUniform2f(p.shadowDepth, im.shadowNear, im.shadowFar);
+    }
+  }
+
+  // Draws one part (an index range) of a mesh. The program is the cheapest variant that
+  // has what this surface uses at this quality level.
+  void drawPart(const Mesh::GpuCache& gpu, const Matrix4x4& model, const Surface& s, Vector3 centre, float radius,
+                uint32_t first, uint32_t count) {
+    const bool lit = s.shader == ShaderKind::Standard;
+    const Material* m = s.material;
+    Texture* tex = s.texture ? textureOf(*s.texture) : nullptr;
+    Texture* normalMap = lit && quality >= 1 && m && m->normalMap && gpu.tangents ? textureOf(*m->normalMap) : nullptr;
+    Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap) : nullptr;
+    Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap) : nullptr;
+    float shininess = 48, strength = Material::kDefaultSpecular;
+    if (m) highlightOf(m->roughness, m->specular, shininess, strength);
+    int chosen[kMaxObjectLights];
+    int lights = lit ? chooseLights(im.frameLights, centre, radius, maxLights, chosen) : 0;
+    bool shadowed = false;
+    for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
+    unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
+                        (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
+                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u);
+    const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);
     bound = p;
+    prepare(*p, lit);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, model.data());
-    float nm[9];
-    normalMatrix(model, nm);
-    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
+    if (lit) {
+      float nm[9];
+      normalMatrix(model, nm);
+      glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
+    }
     glUniform4f(p->color, s.color.r, s.color.g, s.color.b, s.color.a);
     glUniform3f(p->emission, s.emission.r, s.emission.g, s.emission.b);
-    Texture* tex = s.texture ? textureOf(*s.texture) : nullptr;
-    glBindTexture(GL_TEXTURE_2D, tex ? tex->id : im.whiteTexture()->id);
-    if (p == lit) {
-      int chosen[kMaxObjectLights];
-      int count = chooseLights(im.frameLights, centre, radius, maxLights, chosen);
-      glUniform1i(p->lightCount, count);
-      if (count) glUniform1iv(p->lightIndex, count, chosen);
+    if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
+    auto bindUnit = [](int unit, GLenum target, GLuint id) {
+      glActiveTexture(GL_TEXTURE0 + unit);
+      glBindTexture(target, id);
+      glActiveTexture(GL_TEXTURE0);
+    };
+    if (normalMap) {
+      bindUnit(1, GL_TEXTURE_2D, normalMap->id);
+      glUniform1f(p->normalScale, m->normalScale);
+    }
+    if (occlusionMap) {
+      bindUnit(2, GL_TEXTURE_2D, occlusionMap->id);
+      glUniform1f(p->occlusionStrength, m->occlusionStrength);
+    }
+    if (emissionMap) bindUnit(3, GL_TEXTURE_2D, emissionMap->id);
+    if (shadowed) bindUnit(4, GL_TEXTURE_CUBE_MAP, im.shadowCube);
+    if (features & kSpecular) {
+      glUniform1f(p->specular, strength);
+      glUniform1f(p->shininess, shininess);
+    }
+    if (lit) {
+      glUniform1i(p->lightCount, lights);
+      if (lights) glUniform1iv(p->lightIndex, lights, chosen);
     }
     // A mirrored placement turns the winding round.
     GLenum ff = determinant3(model) < 0 ? GL_CCW : GL_CW;
     if (ff != frontFace) glFrontFace(frontFace = ff);
-    glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    bool cull = !(m && m->doubleSided);
+    if (cull != culling) (culling = cull) ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    glBindVertexArray(gpu.vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
     ++stats.drawCalls;
+  }
+
+  // Draws the parts of a renderer that belong to this pass (opaque or see-through); says
+  // whether it has parts for the other one.
+  bool drawRenderer(const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model, Vector3 centre, float radius,
+                    bool seeThroughPass) {
+    const Mesh::GpuCache* gpu = gpuMesh(mesh);
+    if (!gpu || gpu->indexCount == 0) return false;
+    bool other = false;
+    forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
+      Surface s = surfaceOf(r, part);
+      if (s.seeThrough != seeThroughPass)
+        other = true;
+      else
+        drawPart(*gpu, model, s, centre, radius, first, count);
+    });
+    return other;
+  }
+
+  void drawMesh(const Mesh& mesh, const Matrix4x4& model, const Surface& s, Vector3 centre, float radius) {
+    const Mesh::GpuCache* gpu = gpuMesh(mesh);
+    if (gpu && gpu->indexCount) drawPart(*gpu, model, s, centre, radius, 0, static_cast<uint32_t>(gpu->indexCount));
   }
 
   // The silhouette is marked in the stencil with `ref`, then the mesh pushed out along its
@@ -323,12 +513,13 @@ struct RenderSystem::CameraView {
     glEnable(GL_DEPTH_TEST);
     glStencilFunc(GL_NOTEQUAL, ref, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glUniform1f(p.outlineWidth, std::fmin(ol.width, 64.0f));
+    glUniform1f(p.outlineWidth, std::fmin(ol.width, 64.0f) * scale);
     glUniform4f(p.color, ol.color.r, ol.color.g, ol.color.b, 1);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+    culling = true;
     ++stats.outlines;
     stats.drawCalls += 2;
   }
@@ -368,6 +559,16 @@ int RenderSystem::maxLightsPerObject() const {
   return perLevel[quality_];
 }
 
+float RenderSystem::resolutionScale() const {
+  static constexpr float perLevel[] = {0.5f, 0.7f, 0.85f};
+  return perLevel[quality_];
+}
+
+int RenderSystem::shadowMapSize() const {
+  static constexpr int perLevel[] = {0, 256, 512};
+  return perLevel[quality_];
+}
+
 Canvas2D& RenderSystem::canvas() { return impl_->canvas; }
 
 void RenderSystem::sceneSwitched() { settings = RenderSettings{}; }
@@ -388,6 +589,7 @@ void RenderSystem::render() {
     return;
   }
   gatherLights();
+  renderShadows();
   clearScreen();
   for (Camera* c : sortedCameras_)
     if (c->isActiveAndEnabled()) drawCamera(*c);
@@ -408,6 +610,7 @@ void RenderSystem::drawCamera(Camera& camera) {
   drawSprites(view);
   endScene(view);
   if (view.offscreen) runImagePasses(camera, true);
+  scaleUp(view);
 }
 
 void RenderSystem::sortCameras() {
@@ -425,10 +628,12 @@ void RenderSystem::sortCameras() {
 void RenderSystem::gatherLights() {
   Impl& im = *impl_;
   im.frameLights.clear();
+  frameLightSources_.clear();
   for (Light* l : lights_) {
     if (static_cast<int>(im.frameLights.size()) >= kMaxFrameLights) break;
     if (!(l->intensity > 0) || !std::isfinite(l->intensity)) continue;
     im.frameLights.push_back(frameLightOf(*l));
+    frameLightSources_.push_back(l);
   }
   im.lightPos.clear();
   im.lightColor.clear();
@@ -439,6 +644,97 @@ void RenderSystem::gatherLights() {
     im.lightSpot.push_back(f.spot);
   }
   stats_.lights = static_cast<int>(im.frameLights.size());
+}
+
+// One light throws shadows each frame: of the point and spot lights that reach the main
+// camera, the one that shines brightest there. Lights switched off have left the frame's
+// list, so the shadow moves to the next lamp the moment one goes out. Every opaque mesh in
+// the light's reach is drawn into the six faces of a depth cube, except those that hold the
+// light itself (its own lamp shade).
+void RenderSystem::renderShadows() {
+  Impl& im = *impl_;
+  im.shadowLight = -1;
+  const int size = shadowMapSize();
+  auto main = Camera::main(world());
+  Camera* viewer = main ? &*main : (sortedCameras_.empty() ? nullptr : sortedCameras_.front());
+  if (size <= 0 || !viewer) return;
+  Vector3 eye = viewer->placement().position();
+  float best = 0;
+  for (size_t i = 0; i < im.frameLights.size(); ++i) {
+    const FrameLight& f = im.frameLights[i];
+    if (f.directional || !frameLightSources_[i]->shadows) continue;
+    float x = Vector3::distance(f.position, eye) / f.range;
+    if (x >= 1) continue;
+    float score = luminance(f.color) * (1 - x * x) * (1 - x * x) / (1 + 25 * x * x);
+    if (score > best) {
+      best = score;
+      im.shadowLight = static_cast<int>(i);
+    }
+  }
+  if (im.shadowLight < 0) return;
+  const FrameLight& light = im.frameLights[static_cast<size_t>(im.shadowLight)];
+  stats_.shadowLight = frameLightSources_[static_cast<size_t>(im.shadowLight)];
+  const Program* depth = im.shaders.get(ProgramKind::Depth);
+  if (!depth) {
+    im.shadowLight = -1;
+    return;
+  }
+  im.prepareShadows(size);
+  im.shadowFar = light.range;
+  glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  glViewport(0, 0, size, size);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_STENCIL_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  // Both faces: the cube's faces differ in handedness, and closed meshes cast from their
+  // back faces as well.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depth->id);
+  // The casters in reach, gathered once for the six faces.
+  std::vector<ShadowCaster>& casters = im.casters;
+  casters.clear();
+  for (MeshRenderer* m : meshes_) {
+    if (!m->castShadows) continue;
+    const Mesh* mesh = m->currentMesh();
+    if (!mesh || surfaceOf(*m, mesh->submeshes().empty() ? -1 : mesh->submeshes()[0].material).seeThrough) continue;
+    Matrix4x4 model = m->object().placement().localToWorldMatrix();
+    Vector3 centre;
+    float radius;
+    worldBounds(*mesh, model, centre, radius);
+    float d = Vector3::distance(centre, light.position);
+    if (d - radius > light.range || d < radius * 0.5f) continue;
+    const Mesh::GpuCache* gpu = gpuMesh(*mesh);
+    if (gpu && gpu->indexCount) casters.push_back({gpu, model, centre, radius});
+  }
+  for (int face = 0; face < 6; ++face) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, im.shadowCube,
+                           0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    Matrix4x4 vp = cubeFaceMatrix(kCubeFaces[face], light.position, im.shadowNear, im.shadowFar);
+    Frustum frustum(vp);
+    glUniformMatrix4fv(depth->viewProj, 1, GL_FALSE, vp.data());
+    for (const ShadowCaster& c : casters) {
+      if (!frustum.sees(c.centre, c.radius)) continue;
+      glUniformMatrix4fv(depth->model, 1, GL_FALSE, c.model.data());
+      glBindVertexArray(c.gpu->vao);
+      glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+      ++stats_.shadowCasters;
+      ++stats_.drawCalls;
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // The whole screen is cleared once before the cameras, so what no camera covers is black
@@ -458,12 +754,23 @@ void RenderSystem::clearScreen() {
 
 // Binds where the camera draws: the image passes' source picture when its object has
 // behaviours (they may have image passes), else its rectangle of the screen.
+// A camera that clears its colour is drawn at the resolution scale into the same source
+// picture and scaled up at the end; one that draws over the cameras before it needs their
+// picture under it, so it draws onto the screen at full size.
 RenderSystem::CameraView RenderSystem::beginCamera(Camera& camera) {
   Impl& im = *impl_;
   PixelBox box = pixelBoxOf(camera);
-  bool offscreen = hasBehaviours(camera);
+  bool clearsColor = camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
+  float scale = clearsColor ? resolutionScale() : 1.0f;
+  bool offscreen = hasBehaviours(camera) || scale < 1;
+  int w = box.w, h = box.h;
+  if (scale < 1) {
+    w = std::max(1, static_cast<int>(std::lround(box.w * scale)));
+    h = std::max(1, static_cast<int>(std::lround(box.h * scale)));
+  }
+  im.picture = &im.passSource;
   if (offscreen) {
-    RenderTargetAccess::prepareOffscreen(im.passSource, box.w, box.h, true);
+    RenderTargetAccess::prepareOffscreen(im.passSource, w, h, true);
     RenderTargetAccess::bind(im.passSource);
   } else {
     RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
@@ -477,8 +784,10 @@ RenderSystem::CameraView RenderSystem::beginCamera(Camera& camera) {
   return CameraView{.im = im,
                     .stats = stats_,
                     .camera = camera,
-                    .width = box.w,
-                    .height = box.h,
+                    .settings = settings,
+                    .width = w,
+                    .height = h,
+                    .scale = static_cast<float>(w) / static_cast<float>(box.w),
                     .offscreen = offscreen,
                     .viewProj = viewProj,
                     .frustum = Frustum(viewProj),
@@ -486,8 +795,8 @@ RenderSystem::CameraView RenderSystem::beginCamera(Camera& camera) {
                     .forward = p.forward(),
                     .mask = camera.cullingMask,
                     .maxLights = maxLightsPerObject(),
-                    .lit = im.shaders.get(ProgramKind::Lit),
-                    .unlit = im.shaders.get(ProgramKind::Unlit)};
+                    .quality = quality_,
+                    .stamp = ++viewStamp_};
 }
 
 // Each camera clears its own rectangle before drawing: depth and stencil always, colour as
@@ -511,32 +820,20 @@ void RenderSystem::clearCamera(const CameraView& view) {
   glClear(bits);
 }
 
-// The state the scene passes start from, and what every surface program shares for this
-// camera (view, fog, ambient, the frame's lights), set once so each mesh uploads only its own.
+// The state the scene passes start from. What every surface program shares for this camera
+// (view, fog, ambient, the frame's lights) is set in each program the first time a draw of
+// this camera uses it, so each mesh uploads only its own.
 void RenderSystem::beginScene(CameraView& view) {
-  Impl& im = *impl_;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
+  view.culling = true;
   glCullFace(GL_BACK);
   // Left-handed world: faces wound clockwise as seen from outside are the front.
   glFrontFace(GL_CW);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
   glActiveTexture(GL_TEXTURE0);
-  if (const Program* lit = view.lit) {
-    setViewUniforms(*lit, view.viewProj, view.eye, settings);
-    Vector3 amb = linear(settings.ambientLight);
-    glUniform3f(lit->ambient, amb.x, amb.y, amb.z);
-    glUniform1f(lit->specular, quality_ == 0 ? 0.0f : 0.15f);
-    if (!im.lightPos.empty()) {
-      GLsizei n = static_cast<GLsizei>(im.lightPos.size());
-      glUniform4fv(lit->lightPos, n, &im.lightPos[0].x);
-      glUniform4fv(lit->lightColor, n, &im.lightColor[0].x);
-      glUniform4fv(lit->lightSpot, n, &im.lightSpot[0].x);
-    }
-  }
-  if (view.unlit) setViewUniforms(*view.unlit, view.viewProj, view.eye, settings);
 }
 
 // Opaque surfaces first: they write the depth every later pass tests against. See-through
@@ -553,12 +850,7 @@ void RenderSystem::drawOpaque(CameraView& view) {
     float radius;
     worldBounds(*mesh, model, centre, radius);
     if (!view.frustum.sees(centre, radius)) continue;
-    Surface s = surfaceOf(*m);
-    if (s.color.a < 0.999f) {
-      blended_.push_back(m);
-      continue;
-    }
-    view.drawMesh(*mesh, model, s, centre, radius);
+    if (view.drawRenderer(*m, *mesh, model, centre, radius, false)) blended_.push_back(m);
   }
 }
 
@@ -606,7 +898,7 @@ void RenderSystem::drawSeeThrough(CameraView& view) {
     Vector3 centre;
     float radius;
     worldBounds(*mesh, model, centre, radius);
-    view.drawMesh(*mesh, model, surfaceOf(*m), centre, radius);
+    view.drawRenderer(*m, *mesh, model, centre, radius, true);
   }
 }
 
@@ -621,19 +913,20 @@ void RenderSystem::drawSprites(CameraView& view) {
   }
   std::sort(im.sprites.begin(), im.sprites.end(),
             [](const Impl::SpriteAtDepth& a, const Impl::SpriteAtDepth& b) { return a.depth > b.depth; });
-  if (!view.unlit || im.sprites.empty()) return;
+  if (im.sprites.empty()) return;
   glDisable(GL_CULL_FACE);
+  view.culling = false;
   auto quad = Mesh::primitive(PrimitiveKind::Quad);
   for (auto& t : im.sprites) {
     const Sprite& sp = *t.sprite->sprite;
     float ppu = t.sprite->pixelsPerUnit > 0 ? t.sprite->pixelsPerUnit : 100;
     Matrix4x4 model =
         t.sprite->placement().localToWorldMatrix() * Matrix4x4::scale({sp.width / ppu, sp.height / ppu, 1});
-    Surface s{ShaderKind::Unlit, t.sprite->color, Color::black(), const_cast<Sprite*>(&sp)};
+    Surface s{nullptr, ShaderKind::Unlit, t.sprite->color, Color::black(), const_cast<Sprite*>(&sp), true};
     view.drawMesh(*quad, model, s, t.sprite->placement().position(), 0);
-    glUniform4f(view.unlit->uvRect, 0, 0, 1, 1);
   }
   glEnable(GL_CULL_FACE);
+  view.culling = true;
 }
 
 // Leaves the state the next camera, the image passes and the canvas start from.
@@ -641,6 +934,7 @@ void RenderSystem::endScene(CameraView& view) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   if (view.frontFace != GL_CW) glFrontFace(GL_CW);
+  if (!view.culling) glEnable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 
@@ -656,6 +950,9 @@ void RenderSystem::runImagePasses(Camera& camera, bool drawn) {
   RenderTarget* src = &im.passSource;
   RenderTarget* dst = &im.passDestination;
   if (!drawn) RenderTargetAccess::prepareOffscreen(*src, box.w, box.h, false);
+  // Passes work at the size the camera drew at.
+  box.w = src->width();
+  box.h = src->height();
   // A behaviour with no image pass copies nothing and leaves the picture as it was; one that
   // does shows only what it copies.
   for (size_t i = 0; i < im.scratch.size(); ++i) {
@@ -670,10 +967,17 @@ void RenderSystem::runImagePasses(Camera& camera, bool drawn) {
     world().deliver(*b, Moment::RenderImage, [&] { b->onRenderImage(*src, *dst); });
     if (dst->impl().written) std::swap(src, dst);
   }
-  if (drawn) {
-    RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
-    im.blit(*src, im.screenTarget, nullptr);
-  }
+  im.picture = src;  // the last picture written is what scaleUp puts on the screen
+}
+
+// An off-screen picture (scaled, or through image passes) goes onto the camera's rectangle
+// of the screen, filtered up to its size.
+void RenderSystem::scaleUp(CameraView& view) {
+  if (!view.offscreen) return;
+  Impl& im = *impl_;
+  PixelBox box = pixelBoxOf(view.camera);
+  RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
+  im.blit(*im.picture, im.screenTarget, nullptr);
 }
 
 void RenderSystem::present() {

@@ -1,10 +1,10 @@
-// The renderer's per-world part. In the Render stage it draws every camera in depth order
-// (opaque meshes, outlines, see-through meshes, sprites), then runs the image passes of the
-// behaviours on each camera's object. In the Present stage it runs the immediate-mode
-// moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes
-// the 2D canvas.
-// Without a GL context (headless) nothing is drawn, but cameras, image-pass and
-// immediate-mode moments still run so game logic behaves the same.
+// The renderer's per-world part. In the Render stage it draws the shadow map of the frame's
+// shadow-casting light, then every camera in depth order (opaque meshes, outlines,
+// see-through meshes, sprites) at the quality level's resolution scale, then runs the image
+// passes of the behaviours on each camera's object and scales the picture up to the screen. In the Present stage it
+// runs the immediate-mode moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes the
+// 2D canvas. Without a GL context (headless) nothing is drawn, but cameras, image-pass and immediate-mode moments still
+// run so game logic behaves the same.
 #pragma once
 
 #include <memory>
@@ -44,6 +44,11 @@ class RenderSystem : public WorldSystem {
   void setQualityLevel(int level);
   int qualityLevel() const { return quality_; }
   int maxLightsPerObject() const;
+  // The share of the screen's width and height the 3D picture is drawn at before it is
+  // scaled up (the interface is always drawn at full size).
+  float resolutionScale() const;
+  // The side of each face of the shadow map in pixels; 0 draws no shadows.
+  int shadowMapSize() const;
 
   Canvas2D& canvas();
 
@@ -53,6 +58,8 @@ class RenderSystem : public WorldSystem {
     int drawCalls = 0;
     int lights = 0;
     int outlines = 0;
+    int shadowCasters = 0;  // draws into the shadow map, all faces
+    Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }
 
@@ -79,6 +86,7 @@ class RenderSystem : public WorldSystem {
   void render();
   void sortCameras();
   void gatherLights();
+  void renderShadows();
   void clearScreen();
   void drawCamera(Camera& camera);
   CameraView beginCamera(Camera& camera);
@@ -91,6 +99,7 @@ class RenderSystem : public WorldSystem {
   void drawSprites(CameraView& view);
   void endScene(CameraView& view);
   void runImagePasses(Camera& camera, bool drawn);
+  void scaleUp(CameraView& view);
   void present();
 
   int quality_ = 1;
@@ -102,6 +111,8 @@ class RenderSystem : public WorldSystem {
   std::vector<Outline*> outlines_;
   std::vector<Camera*> sortedCameras_;
   std::vector<MeshRenderer*> blended_;
+  std::vector<Light*> frameLightSources_;  // the Light of each frame light
+  uint64_t viewStamp_ = 0;                 // counts camera views, for programs' view uniforms
   std::unique_ptr<Impl> impl_;
 };
 

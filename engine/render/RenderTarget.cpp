@@ -1,7 +1,7 @@
 #include "engine/render/RenderTarget.h"
 
-#include "engine/render/internal/RenderTargetImpl.h"
 #include "core/Log.h"
+#include "engine/render/internal/RenderTargetImpl.h"
 
 namespace hw {
 

@@ -18,6 +18,8 @@ class Sprite : public Asset {
   mutable std::shared_ptr<Texture> texture;
   std::shared_ptr<const unsigned char[]> pixels;  // RGBA8 of the whole image, kept for upload
   int imageWidth = 0, imageHeight = 0;
+  // Tiles when sampled outside 0..1 (model textures); interface pictures clamp at the edge.
+  bool repeat = false;
 };
 
 }  // namespace hw

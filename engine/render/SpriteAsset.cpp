@@ -2,8 +2,8 @@
 // renderer can upload them to whichever GL context is current.
 #include <cstring>
 
-#include "engine/render/Sprite.h"
 #include "engine/render/ImageFiles.h"
+#include "engine/render/Sprite.h"
 
 namespace hw {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <memory>
 
+#include "core/Component.h"
 #include "engine/render/RenderMember.h"
 #include "engine/render/Sprite.h"
-#include "core/Component.h"
 
 namespace hw {
 

@@ -106,7 +106,8 @@ class Checker {
     std::vector<std::string> out;
     for (const Library& lib : tree_.libraries)
       for (const std::string& dep : lib.deps)
-        if (!used[lib.name].count(dep)) out.push_back(lib.name + " declares " + dep + " but includes none of its headers");
+        if (!used[lib.name].count(dep))
+          out.push_back(lib.name + " declares " + dep + " but includes none of its headers");
     return out;
   }
 
@@ -124,13 +125,19 @@ class Checker {
         {std::regex("^(epoxy/|GL|GLES)"), {"engine/render", "engine/platform"}},
         {std::regex("^(Detour|Recast)"), {"engine/navigation"}},
         {std::regex("^stb_"), {"engine/render", "engine/audio"}},
+        {std::regex("^tiny_gltf"), {"engine/render"}},
     };
     std::vector<std::string> out;
     for (const auto& [file, includes] : tree_.systemIncludes)
       for (const std::string& inc : includes) {
-        for (const Wrapped& w : wrapped)
-          if (std::regex_search(inc, w.header) && !w.facilities.count(facilityOf(file)))
+        for (const Wrapped& w : wrapped) {
+          if (!std::regex_search(inc, w.header)) continue;
+          if (!w.facilities.count(facilityOf(file)))
             out.push_back(file + " includes <" + inc + ">, which only its facility may see");
+          // A facility's public headers are read by other folders, so they show none of it.
+          else if (fs::path(file).extension() == ".h" && file.find("/internal/") == std::string::npos)
+            out.push_back(file + " includes <" + inc + "> in a public header (keep it in internal/ or a .cpp)");
+        }
         // The readers' own headers are included only by the files that parse.
         static const std::set<std::string> readers = {"core/SceneLoader.h", "engine/animation/AssetJson.h"};
         if (inc == "nlohmann/json.hpp" && fs::path(file).extension() == ".h" && !readers.count(file))
@@ -243,9 +250,9 @@ TEST(Layers, CheckerRefusesEachKindOfFault) {
     tree.libraries = libs;
     tree.includes[c.file] = {c.include};
     auto v = Checker(tree).layerViolations();
-    ASSERT_EQ(v.size(), c.expect == std::string("a layer above its own") ? 2u : 1u) << c.file << " -> " << c.include
-                                                                                    << "\n"
-                                                                                    << listed(v);
+    ASSERT_EQ(v.size(), c.expect == std::string("a layer above its own") ? 2u : 1u)
+        << c.file << " -> " << c.include << "\n"
+        << listed(v);
     EXPECT_NE(v[0].find(c.expect), std::string::npos) << v[0];
   }
 
@@ -262,11 +269,15 @@ TEST(Layers, CheckerRefusesEachKindOfFault) {
   loose.libraries = libs;
   loose.includes["game/player/Walk.cpp"] = {"core/World.h"};
   loose.systemIncludes["game/player/Walk.cpp"] = {"btBulletDynamicsCommon.h"};
-  loose.systemIncludes["engine/render/Mesh.h"] = {"nlohmann/json.hpp"};
+  loose.systemIncludes["engine/render/Mesh.h"] = {"nlohmann/json.hpp", "tiny_gltf.h"};
+  loose.systemIncludes["engine/physics/Collider.cpp"] = {"tiny_gltf.h"};
+  loose.systemIncludes["engine/render/internal/Gl.cpp"] = {"tiny_gltf.h", "epoxy/gl.h"};  // allowed
   auto unused = Checker(loose).unusedDeclarations();
   EXPECT_NE(listed(unused).find("hw_game declares hw_physics"), std::string::npos) << listed(unused);
   auto third = Checker(loose).thirdPartyViolations();
-  ASSERT_EQ(third.size(), 2u) << listed(third);
+  ASSERT_EQ(third.size(), 4u) << listed(third);
+  EXPECT_NE(listed(third).find("Mesh.h includes <tiny_gltf.h> in a public header"), std::string::npos) << listed(third);
+  EXPECT_NE(listed(third).find("Collider.cpp includes <tiny_gltf.h>, which only"), std::string::npos) << listed(third);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/render/internal/Gl.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -69,6 +70,8 @@ GLuint buildProgram(const char* name, const std::string& vertexBody, const std::
   glBindAttribLocation(p, 2, "a_uv");
   glBindAttribLocation(p, 3, "a_smooth");
   glBindAttribLocation(p, 4, "a_color");
+  glBindAttribLocation(p, 5, "a_tangent");
+  glBindAttribLocation(p, 6, "a_vertexColor");
   glLinkProgram(p);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -90,7 +93,8 @@ Texture::~Texture() {
   if (gl::current(generation)) glDeleteTextures(1, &id);
 }
 
-std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps) {
+std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
+                                       bool repeat) {
   if (!gl::alive() || !rgba || w <= 0 || h <= 0) return nullptr;
   GLuint id = 0;
   glGenTextures(1, &id);
@@ -104,8 +108,9 @@ std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, 
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
     glGenerateMipmap(GL_TEXTURE_2D);
@@ -116,12 +121,40 @@ std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, 
   return std::make_shared<Texture>(id, w, h);
 }
 
+namespace {
+// Halves an RGBA8 picture (2x2 boxes; an odd last row or column is dropped).
+std::vector<unsigned char> halved(const unsigned char* px, int& w, int& h) {
+  int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+  std::vector<unsigned char> out(static_cast<size_t>(hw) * hh * 4);
+  for (int y = 0; y < hh; ++y)
+    for (int x = 0; x < hw; ++x)
+      for (int c = 0; c < 4; ++c) {
+        auto at = [&](int xx, int yy) {
+          return px[(static_cast<size_t>(std::min(yy, h - 1)) * w + std::min(xx, w - 1)) * 4 + c];
+        };
+        int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+        out[(static_cast<size_t>(y) * hw + x) * 4 + c] = static_cast<unsigned char>((sum + 2) / 4);
+      }
+  w = hw;
+  h = hh;
+  return out;
+}
+}  // namespace
+
 Texture* textureOf(const Sprite& sprite) {
   if (!gl::alive()) return nullptr;
   if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();
   if (!sprite.pixels || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
-  // Sprite pixels are stored top row first, as image files are.
-  sprite.texture = uploadTexture(sprite.pixels.get(), sprite.imageWidth, sprite.imageHeight, true, true);
+  // Sprite pixels are stored top row first, as image files are. Pictures larger than a phone
+  // should hold are halved until they fit.
+  const unsigned char* px = sprite.pixels.get();
+  int w = sprite.imageWidth, h = sprite.imageHeight;
+  std::vector<unsigned char> smaller;
+  while (w > kMaxTextureSize || h > kMaxTextureSize) {
+    smaller = halved(px, w, h);
+    px = smaller.data();
+  }
+  sprite.texture = uploadTexture(px, w, h, true, true, sprite.repeat);
   return sprite.texture.get();
 }
 
@@ -155,18 +188,25 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   const auto& v = mesh.vertices();
   const auto& n = mesh.normals();
   const auto& uv = mesh.uv();
+  const auto& tan = mesh.tangents();
+  const auto& col = mesh.colors();
+  const bool tangents = tan.size() == v.size() && !v.empty(), colors = col.size() == v.size() && !v.empty();
   // The outline rim pushes vertices out along normals averaged over every vertex at the same
   // place, so a flat-shaded box grows as one piece instead of splitting at its corners.
   std::unordered_map<PositionKey, Vector3, PositionHash> smooth;
   for (size_t i = 0; i < v.size(); ++i) smooth[{v[i].x, v[i].y, v[i].z}] += i < n.size() ? n[i] : Vector3{};
+  // Position, normal, uv, smoothed normal, then the tangent and the colour when the mesh has them.
+  const int floats = 11 + (tangents ? 4 : 0) + (colors ? 4 : 0);
   std::vector<float> data;
-  data.reserve(v.size() * 11);
+  data.reserve(v.size() * floats);
   for (size_t i = 0; i < v.size(); ++i) {
     Vector3 nn = i < n.size() ? n[i] : Vector3{0, 1, 0};
     Vector2 t = i < uv.size() ? uv[i] : Vector2{};
     Vector3 s = smooth[{v[i].x, v[i].y, v[i].z}].normalized();
     float vert[11] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, s.x, s.y, s.z};
     data.insert(data.end(), vert, vert + 11);
+    if (tangents) data.insert(data.end(), {tan[i].x, tan[i].y, tan[i].z, tan[i].w});
+    if (colors) data.insert(data.end(), {col[i].r, col[i].g, col[i].b, col[i].a});
   }
   std::vector<uint32_t> indices;
   const auto& tri = mesh.triangles();
@@ -194,7 +234,9 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cache->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = 11 * sizeof(float);
+  const GLsizei stride = floats * sizeof(float);
+  cache->tangents = tangents;
+  cache->colors = colors;
   auto attrib = [&](GLuint slot, int count, int offset) {
     glEnableVertexAttribArray(slot);
     glVertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride,
@@ -204,6 +246,8 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   attrib(1, 3, 3);
   attrib(2, 2, 6);
   attrib(3, 3, 8);
+  if (tangents) attrib(5, 4, 11);
+  if (colors) attrib(6, 4, tangents ? 15 : 11);
   glBindVertexArray(0);
   mesh.gpu = cache;
   return cache.get();

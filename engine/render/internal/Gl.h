@@ -47,13 +47,18 @@ class Texture {
 };
 
 // Uploads RGBA8 pixels (bottom row first when flipRows is false: GL's order).
-std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps);
-// The sprite's texture in the current context, uploaded on first use; null without pixels.
+std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
+                                       bool repeat = false);
+// The largest texture side uploaded; larger pictures are halved until they fit.
+inline constexpr int kMaxTextureSize = 1024;
+// The sprite's texture in the current context, uploaded on first use with mipmaps; null
+// without pixels.
 Texture* textureOf(const Sprite& sprite);
 
 struct Mesh::GpuCache {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
+  bool tangents = false, colors = false;  // the vertices carry them
   uint64_t version = 0;
   uint64_t generation = 0;
   ~GpuCache();

@@ -2,11 +2,16 @@
 // ImageFiles.h).
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/render/ImageFiles.h"
 
 namespace hw::images {
+
+// A PNG or JPEG held in memory, as RGBA8 top row first; free with freeImage. Null with
+// `error` set on failure.
+unsigned char* decodeImage(const unsigned char* bytes, int size, int& w, int& h, std::string& error);
 
 struct BakedGlyph {
   unsigned short x0, y0, x1, y1;  // atlas pixels

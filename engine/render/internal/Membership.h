@@ -2,9 +2,9 @@
 // (`template class RenderMember<Light>;`).
 #pragma once
 
+#include "core/World.h"
 #include "engine/render/RenderMember.h"
 #include "engine/render/RenderSystem.h"
-#include "core/World.h"
 
 namespace hw {
 

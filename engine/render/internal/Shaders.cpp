@@ -1,13 +1,20 @@
 #include "engine/render/internal/Shaders.h"
 
+#include <iterator>
+#include <utility>
+
 namespace hw {
 namespace {
 
 // ---- surfaces ----
+// Each surface program is built in variants with only what its surfaces use (see
+// SurfaceFeature): a plain untextured wall at quality 0 pays for one texture-free light loop.
 const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
+layout(location = 5) in vec4 a_tangent;
+layout(location = 6) in vec4 a_vertexColor;
 uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
@@ -15,21 +22,50 @@ uniform vec4 u_uvRect;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
+#ifdef NORMAL_MAP
+out vec4 v_tangent;
+#endif
+#ifdef VERTEX_COLOR
+out vec4 v_vertexColor;
+#endif
 void main() {
   vec4 world = u_model * vec4(a_pos, 1.0);
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
   v_uv = mix(u_uvRect.xy, u_uvRect.zw, a_uv);
+#ifdef NORMAL_MAP
+  v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w);
+#endif
+#ifdef VERTEX_COLOR
+  v_vertexColor = a_vertexColor;
+#endif
   gl_Position = u_viewProj * world;
 }
 )";
 
 // Colours are authored as seen on screen; lighting adds up in linear light and the result
-// goes back to display values at the end.
+// goes back to display values at the end. Baked occlusion (vertex colour, occlusion map)
+// darkens the diffuse light, lamps' included: the house is lit by small lamps over an
+// ambient close to black, so occlusion of the ambient alone would not show.
 const char* kSurfaceFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
+#ifdef NORMAL_MAP
+in vec4 v_tangent;
+uniform sampler2D u_normalMap;
+uniform float u_normalScale;
+#endif
+#ifdef VERTEX_COLOR
+in vec4 v_vertexColor;
+#endif
+#ifdef OCCLUSION_MAP
+uniform sampler2D u_occlusionMap;
+uniform float u_occlusionStrength;
+#endif
+#ifdef EMISSION_MAP
+uniform sampler2D u_emissionMap;
+#endif
 out vec4 o_color;
 uniform vec4 u_color;
 uniform vec3 u_emission;
@@ -40,24 +76,58 @@ uniform vec3 u_fogParams;   // density, start, end
 uniform int u_fogMode;      // -1 off, 0 linear, 1 exp, 2 exp2
 #ifdef LIT
 uniform vec3 u_ambient;
-uniform float u_specular;
 uniform int u_lightCount;
 uniform int u_lightIndex[16];
 uniform vec4 u_lightPos[64];    // xyz position (or direction towards the light), w: 0 point, 1 spot, 2 directional
 uniform vec4 u_lightColor[64];  // rgb colour x intensity (linear), w: range
 uniform vec4 u_lightSpot[64];   // xyz spot direction, w: cosine of the half angle
 #endif
+#ifdef SPECULAR
+uniform float u_specular;
+uniform float u_shininess;
+#endif
+#ifdef SHADOW
+uniform highp samplerCubeShadow u_shadowMap;
+uniform int u_shadowLight;      // the frame light that casts it
+uniform vec2 u_shadowDepth;     // near and far of the map's faces
+// The map holds each face's depth along its major axis; compare this point's the same way.
+float shadowAt(vec3 lightPos, vec3 n) {
+  vec3 d = v_world + n * 0.04 - lightPos;
+  vec3 a = abs(d);
+  float z = max(a.x, max(a.y, a.z)) * 0.985 - 0.02;
+  float nr = u_shadowDepth.x, fr = u_shadowDepth.y;
+  float ndc = (fr + nr) / (fr - nr) - 2.0 * fr * nr / ((fr - nr) * max(z, nr));
+  return texture(u_shadowMap, vec4(d, ndc * 0.5 + 0.5));
+}
+#endif
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
+#ifdef TEXTURE
   vec4 base = u_color * texture(u_tex, v_uv);
+#else
+  vec4 base = u_color;
+#endif
   vec3 albedo = toLinear(base.rgb);
+#ifdef VERTEX_COLOR
+  // Vertex colours are linear factors (glTF's COLOR_0).
+  albedo *= v_vertexColor.rgb;
+  base.a *= v_vertexColor.a;
+#endif
   vec3 c = albedo;
 #ifdef LIT
   vec3 n = normalize(v_normal);
-  vec3 toEye = normalize(u_cameraPos - v_world);
+#ifdef NORMAL_MAP
+  vec3 t = normalize(v_tangent.xyz - n * dot(n, v_tangent.xyz));
+  vec3 b = cross(n, t) * v_tangent.w;
+  vec3 tn = texture(u_normalMap, v_uv).xyz * 2.0 - 1.0;
+  n = normalize(t * (tn.x * u_normalScale) + b * (tn.y * u_normalScale) + n * tn.z);
+#endif
   vec3 diffuse = u_ambient;
+#ifdef SPECULAR
+  vec3 toEye = normalize(u_cameraPos - v_world);
   vec3 specularSum = vec3(0.0);
+#endif
   for (int i = 0; i < u_lightCount; ++i) {
     int k = u_lightIndex[i];
     vec4 p = u_lightPos[k];
@@ -81,13 +151,29 @@ void main() {
       }
     }
     float ndl = max(dot(n, l), 0.0);
-    diffuse += lc.rgb * att * ndl;
-    vec3 h = normalize(l + toEye);
-    specularSum += lc.rgb * att * pow(max(dot(n, h), 0.0), 48.0) * step(0.0001, ndl);
-  }
-  c = albedo * diffuse + specularSum * u_specular;
+#ifdef SHADOW
+    if (k == u_shadowLight && ndl > 0.0) att *= shadowAt(p.xyz, normalize(v_normal));
 #endif
+    diffuse += lc.rgb * att * ndl;
+#ifdef SPECULAR
+    vec3 h = normalize(l + toEye);
+    specularSum += lc.rgb * att * pow(max(dot(n, h), 0.0), u_shininess) * step(0.0001, ndl);
+#endif
+  }
+  float occlusion = 1.0;
+#ifdef OCCLUSION_MAP
+  occlusion = mix(1.0, texture(u_occlusionMap, v_uv).r, u_occlusionStrength);
+#endif
+  c = albedo * diffuse * occlusion;
+#ifdef SPECULAR
+  c += specularSum * u_specular * occlusion;
+#endif
+#endif
+#ifdef EMISSION_MAP
+  c += toLinear(u_emission * texture(u_emissionMap, v_uv).rgb);
+#else
   c += toLinear(u_emission);
+#endif
   if (u_fogMode >= 0) {
     float dist = length(v_world - u_cameraPos);
     float f;
@@ -98,6 +184,18 @@ void main() {
   }
   o_color = vec4(toDisplay(c), base.a);
 }
+)";
+
+// Depth only, for the faces of the shadow map.
+const char* kDepthVertex = R"(
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_model;
+uniform mat4 u_viewProj;
+void main() { gl_Position = u_viewProj * (u_model * vec4(a_pos, 1.0)); }
+)";
+const char* kDepthFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
 )";
 
 // The outline rim: the mesh pushed out along its smoothed normals by a width in pixels.
@@ -193,6 +291,15 @@ void locate(Program& p) {
   p.cameraPos = loc("u_cameraPos");
   p.ambient = loc("u_ambient");
   p.specular = loc("u_specular");
+  p.shininess = loc("u_shininess");
+  p.normalMap = loc("u_normalMap");
+  p.normalScale = loc("u_normalScale");
+  p.occlusionMap = loc("u_occlusionMap");
+  p.occlusionStrength = loc("u_occlusionStrength");
+  p.emissionMap = loc("u_emissionMap");
+  p.shadowMap = loc("u_shadowMap");
+  p.shadowLight = loc("u_shadowLight");
+  p.shadowDepth = loc("u_shadowDepth");
   p.fogColor = loc("u_fogColor");
   p.fogParams = loc("u_fogParams");
   p.fogMode = loc("u_fogMode");
@@ -218,6 +325,7 @@ void locate(Program& p) {
 }
 
 unsigned variantOf(ProgramKind kind, const Material* m) {
+  if (kind == ProgramKind::Lit || kind == ProgramKind::Unlit) return 0;
   if (kind != ProgramKind::Glitch || !m) return 0;
   return (m->isKeywordEnabled("FRAME") ? 1u : 0u) | (m->isKeywordEnabled("PIXEL") ? 2u : 0u);
 }
@@ -233,18 +341,32 @@ void ShaderLibrary::release() {
 }
 
 const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
-  unsigned variant = variantOf(kind, material);
+  return get(kind, variantOf(kind, material));
+}
+
+const Program* ShaderLibrary::surface(bool lit, unsigned features) {
+  if (!lit) features &= kUnlitFeatures;
+  return get(lit ? ProgramKind::Lit : ProgramKind::Unlit, features);
+}
+
+const Program* ShaderLibrary::get(ProgramKind kind, unsigned variant) {
   for (auto& e : entries_)
     if (e.kind == kind && e.variant == variant) return e.failed ? nullptr : &e.program;
   std::vector<std::string> defines;
   const char *vs = kScreenVertex, *fs = kCanvasFragment, *name = "canvas";
   switch (kind) {
     case ProgramKind::Lit:
-      vs = kSurfaceVertex, fs = kSurfaceFragment, name = "lit";
-      defines.push_back("LIT");
+    case ProgramKind::Unlit: {
+      vs = kSurfaceVertex, fs = kSurfaceFragment, name = kind == ProgramKind::Lit ? "lit" : "unlit";
+      if (kind == ProgramKind::Lit) defines.push_back("LIT");
+      static const char* names[] = {"TEXTURE",      "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP",
+                                    "EMISSION_MAP", "SPECULAR",     "SHADOW"};
+      for (unsigned bit = 0; bit < std::size(names); ++bit)
+        if (variant & (1u << bit)) defines.push_back(names[bit]);
       break;
-    case ProgramKind::Unlit:
-      vs = kSurfaceVertex, fs = kSurfaceFragment, name = "unlit";
+    }
+    case ProgramKind::Depth:
+      vs = kDepthVertex, fs = kDepthFragment, name = "depth";
       break;
     case ProgramKind::Outline:
       vs = kOutlineVertex, fs = kOutlineFragment, name = "outline";
@@ -263,7 +385,22 @@ const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
   Entry e{kind, variant, {}, false};
   e.program.id = gl::buildProgram(name, vs, fs, defines);
   e.failed = e.program.id == 0;
-  if (!e.failed) locate(e.program);
+  if (!e.failed) {
+    locate(e.program);
+    // Texture units are fixed per sampler, so they are set once here; the program in use is
+    // given back, since callers keep drawing with it.
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+    glUseProgram(e.program.id);
+    const std::pair<GLint, int> units[] = {{e.program.tex, 0},
+                                           {e.program.normalMap, 1},
+                                           {e.program.occlusionMap, 2},
+                                           {e.program.emissionMap, 3},
+                                           {e.program.shadowMap, 4}};
+    for (auto [location, unit] : units)
+      if (location >= 0) glUniform1i(location, unit);
+    glUseProgram(static_cast<GLuint>(inUse));
+  }
   entries_.push_back(std::move(e));
   return entries_.back().failed ? nullptr : &entries_.back().program;
 }

@@ -21,6 +21,10 @@ struct Program {
   GLint cameraPos = -1, ambient = -1, specular = -1, fogColor = -1, fogParams = -1, fogMode = -1;
   GLint lightCount = -1, lightIndex = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint outlineWidth = -1, viewportSize = -1;
+  GLint shininess = -1, normalMap = -1, normalScale = -1, occlusionMap = -1, occlusionStrength = -1;
+  GLint emissionMap = -1, shadowMap = -1, shadowLight = -1, shadowDepth = -1;
+  // The camera whose view uniforms were last set in this program (RenderSystem's count).
+  mutable uint64_t viewStamp = 0;
   // Material properties this program reads: uniforms named like "_Amount".
   struct MaterialUniform {
     int property;
@@ -34,13 +38,27 @@ struct Program {
   void applyMaterial(const Material* m) const;
 };
 
-enum class ProgramKind { Lit, Unlit, Outline, Canvas, Copy, Glitch };
+enum class ProgramKind { Lit, Unlit, Outline, Canvas, Copy, Glitch, Depth };
+
+// What a surface variant computes beyond colour x light x fog; each bit is a #define.
+enum SurfaceFeature : unsigned {
+  kTexture = 1u << 0,       // the base colour is textured (else the colour alone)
+  kVertexColor = 1u << 1,   // per-vertex colour (baked occlusion) multiplies the base colour
+  kNormalMap = 1u << 2,     // lit only
+  kOcclusionMap = 1u << 3,  // lit only
+  kEmissionMap = 1u << 4,
+  kSpecular = 1u << 5,  // lit only
+  kShadow = 1u << 6,    // lit only: the frame's shadow-casting light is among the object's lights
+};
+inline constexpr unsigned kUnlitFeatures = kTexture | kVertexColor | kEmissionMap;
 
 class ShaderLibrary {
  public:
   ~ShaderLibrary();
   // Built on first use; Glitch has one variant per combination of its keywords.
   const Program* get(ProgramKind kind, const Material* material = nullptr);
+  // A surface program with exactly these SurfaceFeature bits (lit-only bits dropped for unlit).
+  const Program* surface(bool lit, unsigned features);
   void release();
 
  private:
@@ -50,6 +68,7 @@ class ShaderLibrary {
     Program program;
     bool failed;
   };
+  const Program* get(ProgramKind kind, unsigned variant);
   std::deque<Entry> entries_;  // stable addresses: callers keep Program pointers
 };
 

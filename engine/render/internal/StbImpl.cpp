@@ -2,6 +2,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -40,6 +41,13 @@ unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& err
     return nullptr;
   }
   unsigned char* p = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
+  if (!p) error = stbi_failure_reason() ? stbi_failure_reason() : "unknown error";
+  return p;
+}
+
+unsigned char* decodeImage(const unsigned char* bytes, int size, int& w, int& h, std::string& error) {
+  int channels = 0;
+  unsigned char* p = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
   if (!p) error = stbi_failure_reason() ? stbi_failure_reason() : "unknown error";
   return p;
 }

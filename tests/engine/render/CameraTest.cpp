@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "core/World.h"
 
 namespace hw {
 namespace {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -11,7 +12,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
-#include "core/World.h"
 
 namespace hw {
 namespace {

@@ -10,14 +10,17 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Canvas2D.h"
+#include "engine/render/ImageFiles.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/TinyGltf.h"
 
 namespace hw {
 namespace {
@@ -382,6 +385,106 @@ TEST_F(PictureFixture, WhatIsDestroyedInAFrameIsNotInItsPicture) {
   EXPECT_LT(at(px, 5, 5).g, 10);
   EXPECT_EQ(render.lastFrame().drawCalls, 0);
   EXPECT_EQ(gui.calls, 1);
+}
+
+// Baked occlusion darkens a model where it is baked and nowhere else, from either place a
+// model carries it: the vertex colours (left edge dark) or an occlusion map (left texel dark).
+TEST_F(PictureFixture, BakedOcclusionDarkensTheModelWhereItIsBaked) {
+  auto dir = std::filesystem::temp_directory_path() / "hushwood-render-occlusion";
+  std::filesystem::create_directories(dir);
+  assets::setContentRoot(dir.string());
+  renderSettings(world).ambientLight = Color::white();  // light the same everywhere
+  test::TinyGltf plain, vertexBaked, mapBaked;
+  // glTF's x runs right to left as the camera sees the square: vertices 1 and 2 are on the
+  // left, and so is the texture's right-hand texel.
+  vertexBaked.colors = {1, 1, 1, 1, 0.2f, 0.2f, 0.2f, 1, 0.2f, 0.2f, 0.2f, 1, 1, 1, 1, 1};
+  const unsigned char texels[8] = {255, 255, 255, 255, 51, 51, 51, 255};
+  ASSERT_TRUE(images::writePng((dir / "occlusion.png").string(), 2, 1, texels));
+  mapBaked.top = {{"images", {{{"uri", "occlusion.png"}}}},
+                  {"textures", {{{"source", 0}, {"sampler", 0}}}},
+                  {"samplers", {{{"wrapS", 33071}, {"wrapT", 33071}}}}};
+  mapBaked.material = {{"occlusionTexture", {{"index", 0}}}};
+  plain.write(dir / "plain.gltf");
+  vertexBaked.write(dir / "vertex.gltf");
+  mapBaked.write(dir / "map.gltf");
+  MeshRenderer& square = box({0, 0, 1.2f}, Color::white(), false);
+  auto brightness = [&](const char* file, float x) {
+    square.model = assets::load<Model>(file);
+    auto px = frame();
+    Vector3 s = camera->worldToScreenPoint({x, 0, 1.2f});
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    return c.r + c.g + c.b;
+  };
+  int plainLeft = brightness("plain.gltf", -0.4f), plainRight = brightness("plain.gltf", 0.4f);
+  EXPECT_GT(plainLeft, 600);
+  EXPECT_NEAR(plainLeft, plainRight, 6);
+  for (const char* baked : {"vertex.gltf", "map.gltf"}) {
+    EXPECT_LT(brightness(baked, -0.4f), plainLeft - 150) << baked;
+    EXPECT_NEAR(brightness(baked, 0.4f), plainRight, 120) << baked;  // light on the unoccluded side
+    EXPECT_GT(brightness(baked, 0.4f), brightness(baked, -0.4f) + 150) << baked;
+  }
+  assets::setContentRoot(HW_SOURCE_DIR "/content");
+}
+
+// The lamp nearest the camera throws the frame's shadow: a box between it and the wall
+// darkens the wall behind it and nowhere else, from quality 1 up, and when that lamp goes
+// out the shadow comes from the next one.
+TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
+  renderSettings(world).ambientLight = Color::black();
+  MeshRenderer& wall = box({0, 0, 10}, Color::white(), false);
+  wall.object().placement().setLocalScale({30, 30, 1});
+  MeshRenderer& blocker = box({-1.5f, 0, 7.5f}, {0.2f, 0.2f, 0.8f}, false);
+  auto lamp = [&](Vector3 at, float range) -> Light& {
+    SceneObject& o = world.createObject("Lamp");
+    o.placement().setPosition(at);
+    Light& l = o.addComponent<Light>();
+    l.range = range;
+    l.intensity = 3;
+    return l;
+  };
+  Light& near = lamp({-3, 0, 5}, 14);
+  // On the other side: its own shadow of the box falls farther left.
+  Light& other = lamp({2, 0, 4.5f}, 14);
+  other.setEnabled(false);
+  RenderSystem& render = world.system<RenderSystem>();
+  // Behind the box as the near lamp sees it, and a spot of open wall.
+  const Vector3 shaded{-0.3f, 0, 9.5f}, open{2.5f, 0, 9.5f};
+  auto wallAt = [&](const std::vector<unsigned char>& px, Vector3 p) {
+    Vector3 s = camera->worldToScreenPoint(p);
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    return c.r + c.g + c.b;
+  };
+  struct Case {
+    int quality;
+    bool casts;
+    bool shadow;
+  } cases[] = {{0, true, false}, {1, false, false}, {1, true, true}, {2, true, true}};
+  for (auto c : cases) {
+    setQualityLevel(world, c.quality);
+    blocker.castShadows = c.casts;
+    auto px = frame();
+    int inShade = wallAt(px, shaded), inOpen = wallAt(px, open);
+    EXPECT_GT(inOpen, 150) << c.quality;
+    if (c.shadow) {
+      EXPECT_LT(inShade, inOpen / 3) << c.quality;
+      EXPECT_EQ(render.lastFrame().shadowLight, &near);
+    } else {
+      EXPECT_GT(inShade, inOpen) << c.quality;  // nearer the lamp than the open spot
+    }
+  }
+  // The near lamp goes out: the other one casts, its shadow of the box falls to the left.
+  setQualityLevel(world, 1);
+  blocker.castShadows = true;
+  near.setEnabled(false);
+  other.setEnabled(true);
+  auto px = frame();
+  EXPECT_EQ(render.lastFrame().shadowLight, &other);
+  EXPECT_GT(wallAt(px, shaded), 60);
+  EXPECT_LT(wallAt(px, {-3.8f, 0, 9.5f}), wallAt(px, {-3.8f, 2.5f, 9.5f}) / 3);
+  // A lamp that never casts leaves the frame without a shadow.
+  other.shadows = false;
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowLight, nullptr);
 }
 
 }  // namespace

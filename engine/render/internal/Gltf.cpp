@@ -1,0 +1,442 @@
+// glTF 2.0 models through tinygltf (compiled here, with the project's nlohmann-json; its
+// images are decoded by our own stb). See Model.h for what is read and what falls back.
+#define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_NO_STB_IMAGE
+#define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_USE_CPP14
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "core/Log.h"
+#include "engine/render/Model.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/internal/Images.h"
+
+namespace hw {
+namespace {
+
+// Extensions read (any other a file merely uses is ignored; one it requires is refused).
+const std::set<std::string> kSupportedExtensions = {"KHR_materials_emissive_strength", "KHR_materials_specular",
+                                                    "KHR_materials_unlit"};
+
+struct Reader {
+  const std::string& file;
+  const tinygltf::Model& g;
+  std::set<std::string> said;  // fallbacks already reported
+
+  [[noreturn]] void fail(const std::string& problem) const { throw AssetError("model \"" + file + "\": " + problem); }
+  void fallback(const std::string& what) {
+    if (said.insert(what).second) diagnostic("render: model \"" + file + "\": " + what);
+  }
+
+  // An accessor's elements as floats, `n` per element (normalized integers scaled to 0..1).
+  std::vector<float> floats(int index, int n) const {
+    if (index < 0 || static_cast<size_t>(index) >= g.accessors.size()) fail("an accessor index is out of range");
+    const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(index)];
+    int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    if (comps < 1 || comps > 4) fail("accessor " + std::to_string(index) + " is not a vector");
+    std::vector<float> out(a.count * static_cast<size_t>(n), 0.0f);
+    if (n == 4)
+      for (size_t i = 0; i < a.count; ++i) out[i * 4 + 3] = 1;  // an RGB colour is opaque
+    if (a.bufferView < 0) return out;                           // all zeros, as the format says
+    const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
+    const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (size <= 0) fail("accessor " + std::to_string(index) + " has an unknown component type");
+    size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size * comps);
+    size_t start = v.byteOffset + a.byteOffset;
+    if (a.count && start + stride * (a.count - 1) + static_cast<size_t>(size * comps) > b.data.size())
+      fail("accessor " + std::to_string(index) + " reads past the end of its buffer");
+    for (size_t i = 0; i < a.count; ++i)
+      for (int c = 0; c < std::min(comps, n); ++c) {
+        const unsigned char* p = b.data.data() + start + stride * i + static_cast<size_t>(c * size);
+        float f = 0;
+        switch (a.componentType) {
+          case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            std::memcpy(&f, p, 4);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            f = *p / (a.normalized ? 255.0f : 1.0f);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+            uint16_t u;
+            std::memcpy(&u, p, 2);
+            f = u / (a.normalized ? 65535.0f : 1.0f);
+            break;
+          }
+          default:
+            fail("accessor " + std::to_string(index) + " holds a component type models do not use here");
+        }
+        out[i * static_cast<size_t>(n) + static_cast<size_t>(c)] = f;
+      }
+    return out;
+  }
+
+  std::vector<uint32_t> indices(int index, size_t vertexCount) const {
+    const tinygltf::Accessor& a = g.accessors.at(static_cast<size_t>(index));
+    const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
+    const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (size != 1 && size != 2 && size != 4) fail("indices must be unsigned integers");
+    size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size);
+    size_t start = v.byteOffset + a.byteOffset;
+    if (a.count && start + stride * (a.count - 1) + static_cast<size_t>(size) > b.data.size())
+      fail("the indices read past the end of their buffer");
+    std::vector<uint32_t> out(a.count);
+    for (size_t i = 0; i < a.count; ++i) {
+      const unsigned char* p = b.data.data() + start + stride * i;
+      uint32_t x = 0;
+      if (size == 1) x = *p;
+      if (size == 2) {
+        uint16_t u;
+        std::memcpy(&u, p, 2);
+        x = u;
+      }
+      if (size == 4) std::memcpy(&x, p, 4);
+      if (x >= vertexCount) fail("an index points past the vertices of its primitive");
+      out[i] = x;
+    }
+    return out;
+  }
+};
+
+Matrix4x4 nodeMatrix(const tinygltf::Node& n) {
+  Matrix4x4 m = Matrix4x4::identity();
+  if (n.matrix.size() == 16) {
+    for (int c = 0; c < 4; ++c)
+      for (int r = 0; r < 4; ++r) m.m[c][r] = static_cast<float>(n.matrix[static_cast<size_t>(c * 4 + r)]);
+    return m;
+  }
+  Vector3 t = n.translation.size() == 3
+                  ? Vector3(float(n.translation[0]), float(n.translation[1]), float(n.translation[2]))
+                  : Vector3{};
+  Quaternion q = n.rotation.size() == 4 ? Quaternion(float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2]),
+                                                     float(n.rotation[3]))
+                                        : Quaternion::identity();
+  Vector3 s = n.scale.size() == 3 ? Vector3(float(n.scale[0]), float(n.scale[1]), float(n.scale[2])) : Vector3{1, 1, 1};
+  return Matrix4x4::trs(t, Quaternion::normalize(q), s);
+}
+
+// Display-referred, as the engine's colours are; glTF factors are linear.
+float toDisplay(double linear) { return static_cast<float>(std::pow(std::fmax(linear, 0.0), 1.0 / 2.2)); }
+
+struct Built {
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<Vector4> tan;
+  std::vector<Color> col;
+  bool anyTangents = false, anyColors = false;
+  std::map<int, std::vector<uint32_t>> byMaterial;  // triangles of each part
+};
+
+// Per-triangle tangents along +u, averaged at shared vertices (for normal maps on meshes
+// exported without them).
+void computeTangents(Built& b, size_t first, const std::vector<uint32_t>& tri) {
+  std::vector<Vector3> t(b.v.size() - first), bt(b.v.size() - first);
+  for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+    uint32_t i0 = tri[i], i1 = tri[i + 1], i2 = tri[i + 2];
+    Vector3 e1 = b.v[i1] - b.v[i0], e2 = b.v[i2] - b.v[i0];
+    Vector2 d1 = b.uv[i1] - b.uv[i0], d2 = b.uv[i2] - b.uv[i0];
+    float r = d1.x * d2.y - d2.x * d1.y;
+    if (std::fabs(r) < 1e-12f) continue;
+    r = 1.0f / r;
+    Vector3 su = (e1 * d2.y - e2 * d1.y) * r, sv = (e2 * d1.x - e1 * d2.x) * r;
+    for (uint32_t k : {i0, i1, i2}) {
+      t[k - first] += su;
+      bt[k - first] += sv;
+    }
+  }
+  for (size_t k = first; k < b.v.size(); ++k) {
+    Vector3 nn = b.n[k], tt = t[k - first];
+    tt = tt - nn * Vector3::dot(nn, tt);
+    if (tt.sqrMagnitude() < 1e-12f)
+      tt = std::fabs(nn.x) < 0.9f ? Vector3::cross(nn, {1, 0, 0}) : Vector3::cross(nn, {0, 1, 0});
+    tt = tt.normalized();
+    float w = Vector3::dot(Vector3::cross(nn, tt), bt[k - first]) < 0 ? -1.0f : 1.0f;
+    b.tan[k] = {tt.x, tt.y, tt.z, w};
+  }
+}
+
+class Loader {
+ public:
+  Loader(const std::string& file, const tinygltf::Model& g) : r_{file, g, {}}, g_(g) {}
+
+  std::shared_ptr<Model> load() {
+    for (const std::string& e : g_.extensionsRequired)
+      if (!kSupportedExtensions.count(e)) r_.fail("it requires the extension " + e + ", which the game cannot draw");
+    for (const std::string& e : g_.extensionsUsed)
+      if (!kSupportedExtensions.count(e)) r_.fallback("the extension " + e + " is ignored");
+    auto model = std::make_shared<Model>();
+    materials_.resize(g_.materials.size());
+    for (size_t i = 0; i < g_.materials.size(); ++i) materials_[i] = material(g_.materials[i]);
+    int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
+    if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) {
+      for (int root : g_.scenes[static_cast<size_t>(sceneIndex)].nodes) node(root, Matrix4x4::identity(), 0);
+    } else {
+      for (size_t i = 0; i < g_.nodes.size(); ++i) node(static_cast<int>(i), Matrix4x4::identity(), 0);
+    }
+    if (built_.v.empty()) r_.fail("it holds no triangles");
+    // Parts in material order; a primitive without a material gets the default one.
+    auto mesh = std::make_shared<Mesh>();
+    std::vector<uint32_t> all;
+    std::vector<Mesh::Submesh> parts;
+    for (auto& [index, tri] : built_.byMaterial) {
+      int slot = static_cast<int>(model->materials.size());
+      model->materials.push_back(index >= 0 ? materials_[static_cast<size_t>(index)] : std::make_shared<Material>());
+      parts.push_back({static_cast<uint32_t>(all.size()), static_cast<uint32_t>(tri.size()), slot});
+      all.insert(all.end(), tri.begin(), tri.end());
+    }
+    mesh->path = r_.file;
+    mesh->setVertices(std::move(built_.v));
+    mesh->setNormals(std::move(built_.n));
+    mesh->setUv(std::move(built_.uv));
+    if (built_.anyTangents) mesh->setTangents(std::move(built_.tan));
+    if (built_.anyColors) mesh->setColors(std::move(built_.col));
+    mesh->setTriangles(std::move(all));
+    mesh->setSubmeshes(std::move(parts));
+    model->mesh = mesh;
+    return model;
+  }
+
+ private:
+  std::shared_ptr<Sprite> texture(int textureIndex, bool sRGBData) {
+    (void)sRGBData;  // colour maps are display values like every engine colour; data maps are read raw
+    if (textureIndex < 0 || static_cast<size_t>(textureIndex) >= g_.textures.size())
+      r_.fail("a material names texture " + std::to_string(textureIndex) + ", which is not in the file");
+    const tinygltf::Texture& t = g_.textures[static_cast<size_t>(textureIndex)];
+    if (t.source < 0 || static_cast<size_t>(t.source) >= g_.images.size())
+      r_.fail("texture " + std::to_string(textureIndex) + " has no image");
+    if (auto it = sprites_.find(t.source); it != sprites_.end()) return it->second;
+    const tinygltf::Image& img = g_.images[static_cast<size_t>(t.source)];
+    std::string name = img.uri.empty() ? "image " + std::to_string(t.source) : "\"" + img.uri + "\"";
+    if (img.image.empty()) r_.fail("the texture " + name + " cannot be read");
+    auto s = std::make_shared<Sprite>();
+    size_t bytes = static_cast<size_t>(img.width) * img.height * 4;
+    std::shared_ptr<unsigned char[]> px(new unsigned char[bytes]);
+    std::memcpy(px.get(), img.image.data(), bytes);
+    s->pixels = px;
+    s->width = s->imageWidth = img.width;
+    s->height = s->imageHeight = img.height;
+    s->path = img.uri;
+    s->repeat = true;
+    if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < g_.samplers.size())
+      s->repeat = g_.samplers[static_cast<size_t>(t.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    sprites_[t.source] = s;
+    return s;
+  }
+
+  void texCoordSet(int set, const std::string& material) {
+    if (set != 0)
+      r_.fallback("material \"" + material + "\" reads texture coordinates " + std::to_string(set) +
+                  "; the first set is used");
+  }
+
+  // The mean of one channel of a texture (a roughness or metalness map read as one value).
+  float meanChannel(int textureIndex, int channel) {
+    auto s = texture(textureIndex, false);
+    double sum = 0;
+    size_t n = static_cast<size_t>(s->imageWidth) * s->imageHeight;
+    for (size_t i = 0; i < n; ++i) sum += s->pixels[i * 4 + static_cast<size_t>(channel)];
+    return n ? static_cast<float>(sum / n / 255.0) : 1.0f;
+  }
+
+  std::shared_ptr<Material> material(const tinygltf::Material& gm) {
+    auto m = std::make_shared<Material>();
+    m->path = r_.file + "#" + gm.name;
+    const auto& pbr = gm.pbrMetallicRoughness;
+    if (pbr.baseColorFactor.size() == 4)
+      m->color = {toDisplay(pbr.baseColorFactor[0]), toDisplay(pbr.baseColorFactor[1]),
+                  toDisplay(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+    if (pbr.baseColorTexture.index >= 0) {
+      m->texture = texture(pbr.baseColorTexture.index, true);
+      texCoordSet(pbr.baseColorTexture.texCoord, gm.name);
+    }
+    float roughness = static_cast<float>(pbr.roughnessFactor), metallic = static_cast<float>(pbr.metallicFactor);
+    if (pbr.metallicRoughnessTexture.index >= 0) {
+      roughness *= meanChannel(pbr.metallicRoughnessTexture.index, 1);
+      metallic *= meanChannel(pbr.metallicRoughnessTexture.index, 2);
+    }
+    m->roughness = mathf::clamp(roughness, 0.0f, 1.0f);
+    // Metals keep little diffuse colour in truth; here they only shine more.
+    m->specular = Material::kDefaultSpecular * (1 + 2 * mathf::clamp(metallic, 0.0f, 1.0f));
+    if (gm.normalTexture.index >= 0) {
+      m->normalMap = texture(gm.normalTexture.index, false);
+      m->normalScale = static_cast<float>(gm.normalTexture.scale);
+      texCoordSet(gm.normalTexture.texCoord, gm.name);
+    }
+    if (gm.occlusionTexture.index >= 0) {
+      m->occlusionMap = texture(gm.occlusionTexture.index, false);
+      m->occlusionStrength = static_cast<float>(gm.occlusionTexture.strength);
+      texCoordSet(gm.occlusionTexture.texCoord, gm.name);
+    }
+    double strength = 1;
+    for (auto& [name, value] : gm.extensions) {
+      if (name == "KHR_materials_emissive_strength" && value.Has("emissiveStrength"))
+        strength = value.Get("emissiveStrength").GetNumberAsDouble();
+      if (name == "KHR_materials_specular" && value.Has("specularFactor"))
+        m->specular *= static_cast<float>(value.Get("specularFactor").GetNumberAsDouble());
+      if (name == "KHR_materials_unlit") m->shader = ShaderKind::Unlit;
+    }
+    if (gm.emissiveFactor.size() == 3)
+      m->emission = {toDisplay(gm.emissiveFactor[0] * strength), toDisplay(gm.emissiveFactor[1] * strength),
+                     toDisplay(gm.emissiveFactor[2] * strength), 1};
+    if (gm.emissiveTexture.index >= 0) {
+      m->emissionMap = texture(gm.emissiveTexture.index, true);
+      texCoordSet(gm.emissiveTexture.texCoord, gm.name);
+    }
+    if (gm.alphaMode == "BLEND") m->seeThrough = true;
+    if (gm.alphaMode == "MASK") r_.fallback("material \"" + gm.name + "\" cuts out by alpha; it is drawn opaque");
+    m->doubleSided = gm.doubleSided;
+    return m;
+  }
+
+  void node(int index, const Matrix4x4& parent, int depth) {
+    if (index < 0 || static_cast<size_t>(index) >= g_.nodes.size()) r_.fail("a node index is out of range");
+    if (depth > 64) r_.fail("its node hierarchy is deeper than 64 or loops");
+    const tinygltf::Node& n = g_.nodes[static_cast<size_t>(index)];
+    Matrix4x4 world = parent * nodeMatrix(n);
+    if (n.skin >= 0) r_.fallback("skins are not animated; node \"" + n.name + "\" is drawn in its rest pose");
+    if (n.mesh >= 0) {
+      if (static_cast<size_t>(n.mesh) >= g_.meshes.size()) r_.fail("node \"" + n.name + "\" names a missing mesh");
+      for (const tinygltf::Primitive& p : g_.meshes[static_cast<size_t>(n.mesh)].primitives) primitive(p, world);
+    }
+    for (int child : n.children) node(child, world, depth + 1);
+  }
+
+  void primitive(const tinygltf::Primitive& p, const Matrix4x4& world) {
+    if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) r_.fail("a primitive is not made of triangles");
+    if (!p.targets.empty()) r_.fallback("morph targets are not animated; meshes are drawn in their rest shape");
+    auto attr = [&](const char* name) {
+      auto it = p.attributes.find(name);
+      return it == p.attributes.end() ? -1 : it->second;
+    };
+    int posIndex = attr("POSITION");
+    if (posIndex < 0) r_.fail("a primitive has no positions");
+    std::vector<float> pos = r_.floats(posIndex, 3);
+    size_t count = pos.size() / 3;
+    std::vector<float> nor = attr("NORMAL") >= 0 ? r_.floats(attr("NORMAL"), 3) : std::vector<float>{};
+    std::vector<float> uv = attr("TEXCOORD_0") >= 0 ? r_.floats(attr("TEXCOORD_0"), 2) : std::vector<float>{};
+    std::vector<float> tan = attr("TANGENT") >= 0 ? r_.floats(attr("TANGENT"), 4) : std::vector<float>{};
+    std::vector<float> col = attr("COLOR_0") >= 0 ? r_.floats(attr("COLOR_0"), 4) : std::vector<float>{};
+    for (auto* list : {&nor, &uv, &tan, &col})
+      if (!list->empty() && list->size() / (list == &uv ? 2 : list == &nor ? 3 : 4) != count)
+        r_.fail("a primitive's attributes differ in length");
+    std::vector<uint32_t> tri;
+    if (p.indices >= 0) {
+      tri = r_.indices(p.indices, count);
+    } else {
+      tri.resize(count);
+      for (size_t i = 0; i < count; ++i) tri[i] = static_cast<uint32_t>(i);
+    }
+    if (tri.size() % 3) r_.fail("a primitive's index count is not a multiple of three");
+
+    // glTF is right-handed; mirroring x brings it into the engine's left-handed space. The
+    // mirror reverses every triangle, so each is turned back to keep its front outside.
+    Matrix4x4 inv = world.inverse();
+    auto normalTo = [&](Vector3 v) {  // the inverse transpose, then mirrored
+      Vector3 w{inv.m[0][0] * v.x + inv.m[0][1] * v.y + inv.m[0][2] * v.z,
+                inv.m[1][0] * v.x + inv.m[1][1] * v.y + inv.m[1][2] * v.z,
+                inv.m[2][0] * v.x + inv.m[2][1] * v.y + inv.m[2][2] * v.z};
+      w = w.sqrMagnitude() > 0 ? w.normalized() : Vector3{0, 1, 0};
+      return Vector3{-w.x, w.y, w.z};
+    };
+    const Matrix4x4& w3 = world;
+    float det = w3.m[0][0] * (w3.m[1][1] * w3.m[2][2] - w3.m[2][1] * w3.m[1][2]) -
+                w3.m[1][0] * (w3.m[0][1] * w3.m[2][2] - w3.m[2][1] * w3.m[0][2]) +
+                w3.m[2][0] * (w3.m[0][1] * w3.m[1][2] - w3.m[1][1] * w3.m[0][2]);
+    bool mirrored = det < 0;
+    size_t first = built_.v.size();
+    for (size_t i = 0; i < count; ++i) {
+      Vector3 q = world.multiplyPoint3x4({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
+      built_.v.push_back({-q.x, q.y, q.z});
+      built_.n.push_back(nor.empty() ? Vector3{} : normalTo({nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]}));
+      // glTF's texture origin is the top left, GL's the bottom left.
+      built_.uv.push_back(uv.empty() ? Vector2{} : Vector2{uv[i * 2], 1 - uv[i * 2 + 1]});
+      Vector4 t{1, 0, 0, 1};
+      if (!tan.empty()) {
+        Vector3 d = world.multiplyVector({tan[i * 4], tan[i * 4 + 1], tan[i * 4 + 2]});
+        d = d.sqrMagnitude() > 0 ? d.normalized() : Vector3{1, 0, 0};
+        t = {-d.x, d.y, d.z, -tan[i * 4 + 3] * (mirrored ? -1.0f : 1.0f)};
+      }
+      built_.tan.push_back(t);
+      built_.col.push_back(col.empty() ? Color::white()
+                                       : Color{col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
+    }
+    for (auto& i : tri) i += static_cast<uint32_t>(first);
+    // ... unless a mirroring node transform already reversed it.
+    if (!mirrored)
+      for (size_t i = 0; i + 2 < tri.size(); i += 3) std::swap(tri[i + 1], tri[i + 2]);
+    if (nor.empty()) {
+      // Flat normals from the faces, in the engine's space (clockwise front faces).
+      for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        Vector3 a = built_.v[tri[i]], b = built_.v[tri[i + 1]], c = built_.v[tri[i + 2]];
+        Vector3 fn = Vector3::cross(b - a, c - a);
+        for (int k = 0; k < 3; ++k) built_.n[tri[i + static_cast<size_t>(k)]] += fn;
+      }
+      for (size_t i = first; i < built_.n.size(); ++i)
+        built_.n[i] = built_.n[i].sqrMagnitude() > 0 ? built_.n[i].normalized() : Vector3{0, 1, 0};
+    }
+    const Material* mat = p.material >= 0 && static_cast<size_t>(p.material) < materials_.size()
+                              ? materials_[static_cast<size_t>(p.material)].get()
+                              : nullptr;
+    if (p.material >= 0 && !mat) r_.fail("a primitive names a missing material");
+    if (tan.empty() && mat && mat->normalMap && !uv.empty()) computeTangents(built_, first, tri);
+    built_.anyTangents |= !tan.empty() || (mat && mat->normalMap && !uv.empty());
+    built_.anyColors |= !col.empty();
+    auto& part = built_.byMaterial[p.material];
+    part.insert(part.end(), tri.begin(), tri.end());
+  }
+
+  Reader r_;
+  const tinygltf::Model& g_;
+  std::vector<std::shared_ptr<Material>> materials_;
+  std::map<int, std::shared_ptr<Sprite>> sprites_;
+  Built built_;
+};
+
+bool decode(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
+            const unsigned char* bytes, int size, void*) {
+  int w = 0, h = 0;
+  std::string error;
+  unsigned char* px = images::decodeImage(bytes, size, w, h, error);
+  if (!px) {
+    if (err) *err += "image " + std::to_string(index) + " cannot be decoded: " + error + "\n";
+    return false;
+  }
+  image->width = w;
+  image->height = h;
+  image->component = 4;
+  image->bits = 8;
+  image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  image->image.assign(px, px + static_cast<size_t>(w) * h * 4);
+  images::freeImage(px);
+  return true;
+}
+
+std::shared_ptr<Model> loadModel(const std::string& fullPath) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(fullPath, ec)) throw AssetError("model \"" + fullPath + "\" does not exist");
+  tinygltf::TinyGLTF parser;
+  parser.SetImageLoader(decode, nullptr);
+  tinygltf::Model g;
+  std::string err, warn;
+  bool binary = std::filesystem::path(fullPath).extension() == ".glb";
+  bool ok = binary ? parser.LoadBinaryFromFile(&g, &err, &warn, fullPath)
+                   : parser.LoadASCIIFromFile(&g, &err, &warn, fullPath);
+  while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
+  if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
+  return Loader(fullPath, g).load();
+}
+
+[[maybe_unused]] const bool registered = [] {
+  assets::registerLoader<Model>(loadModel);
+  return true;
+}();
+
+}  // namespace
+}  // namespace hw

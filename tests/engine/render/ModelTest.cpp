@@ -1,0 +1,225 @@
+// Model files (glTF) read headless: what they become, and how broken ones fail.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "core/Log.h"
+#include "core/SceneLoader.h"
+#include "core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageFiles.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Model.h"
+#include "engine/render/Sprite.h"
+#include "tests/engine/render/TinyGltf.h"
+
+namespace hw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ModelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // One folder per test: ctest runs them side by side.
+    dir = fs::temp_directory_path() /
+          (std::string("hushwood-render-models-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    assets::setContentRoot(dir.string());
+  }
+  void TearDown() override { assets::setContentRoot(HW_SOURCE_DIR "/content"); }
+  fs::path dir;
+};
+
+TEST_F(ModelFixture, ASquareComesIntoTheEngineSpaceWithItsMaterial) {
+  test::TinyGltf square;
+  square.colors = {0.25f, 0.25f, 0.25f, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.25f, 0.25f, 0.25f, 1};
+  square.material = {{"pbrMetallicRoughness", {{"baseColorFactor", {0.5, 0.5, 0.5, 1}}, {"roughnessFactor", 0.8}}},
+                     {"emissiveFactor", {1, 0.5, 0}},
+                     {"extensions", {{"KHR_materials_emissive_strength", {{"emissiveStrength", 2}}}}}};
+  square.write(dir / "square.gltf");
+  auto model = assets::load<Model>("square.gltf");
+  const Mesh& mesh = *model->mesh;
+  ASSERT_EQ(mesh.vertices().size(), 4u);
+  // Mirrored in x into the left-handed space; texture rows counted from the bottom.
+  EXPECT_EQ(mesh.vertices()[1], Vector3(-0.5f, -0.5f, 0));
+  EXPECT_EQ(mesh.uv()[0], Vector2(0, 0));
+  EXPECT_EQ(mesh.uv()[3], Vector2(0, 1));
+  EXPECT_EQ(mesh.normals()[0], Vector3(0, 0, -1));
+  ASSERT_EQ(mesh.colors().size(), 4u);
+  EXPECT_FLOAT_EQ(mesh.colors()[0].r, 0.25f);
+  // Front faces wound clockwise as the camera (at -z, looking along +z) sees them.
+  const auto& t = mesh.triangles();
+  Vector3 a = mesh.vertices()[t[0]], b = mesh.vertices()[t[1]], c = mesh.vertices()[t[2]];
+  EXPECT_LT(Vector3::cross(b - a, c - a).z, 0);
+  ASSERT_EQ(mesh.submeshes().size(), 1u);
+  ASSERT_EQ(model->materials.size(), 1u);
+  const Material& m = *model->materials[0];
+  // Linear factors become display colours like every other colour of the engine.
+  EXPECT_NEAR(m.color.r, std::pow(0.5f, 1 / 2.2f), 1e-4f);
+  EXPECT_NEAR(m.emission.r, std::pow(2.0f, 1 / 2.2f), 1e-4f);
+  EXPECT_NEAR(m.emission.b, 0, 1e-6f);
+  EXPECT_FLOAT_EQ(m.roughness, 0.8f);
+  EXPECT_FALSE(m.seeThrough);
+  // A renderer drawing the model has its bounds, for colliders.
+  World world;
+  auto& r = world.createObject("Chair").addComponent<MeshRenderer>();
+  r.model = model;
+  Vector3 centre, size;
+  ASSERT_TRUE(meshLocalBounds(r.object(), centre, size));
+  EXPECT_EQ(size, Vector3(1, 1, 0));
+}
+
+TEST_F(ModelFixture, PrimitivesOfOneMaterialShareAPart) {
+  test::TinyGltf two;
+  two.material = {{"name", "Paint"}, {"pbrMetallicRoughness", {{"metallicFactor", 0}}}};
+  // The same square twice in one primitive list: two materials, then the first again.
+  nlohmann::json j = two.json();
+  nlohmann::json prim = j["meshes"][0]["primitives"][0];
+  nlohmann::json other = prim;
+  other["material"] = 1;
+  j["meshes"][0]["primitives"] = {prim, other, prim};
+  j["materials"].push_back({{"name", "Brass"}, {"pbrMetallicRoughness", {{"metallicFactor", 1}}}});
+  std::ofstream(dir / "parts.gltf") << j.dump();
+  auto model = assets::load<Model>("parts.gltf");
+  ASSERT_EQ(model->mesh->submeshes().size(), 2u);
+  EXPECT_EQ(model->mesh->submeshes()[0].indexCount, 12u);
+  EXPECT_EQ(model->mesh->submeshes()[1].indexCount, 6u);
+  EXPECT_EQ(model->mesh->vertices().size(), 12u);
+  // Metal shines more than the default dielectric.
+  EXPECT_GT(model->materials[1]->specular, model->materials[0]->specular);
+}
+
+// Each broken file is refused with its name and the problem, and nothing of it is cached.
+TEST_F(ModelFixture, BrokenModelsNameTheFileAndTheProblem) {
+  auto variant = [](auto change) {
+    test::TinyGltf g;
+    nlohmann::json j = g.json();
+    change(j);
+    return j.dump();
+  };
+  struct Case {
+    const char* name;
+    std::string text;  // empty: no file at all
+    const char* expected;
+  } cases[] = {
+      {"missing.glb", "", "does not exist"},
+      {"truncated.gltf", R"({"asset": {"version": "2.0"}, "meshes": [)", "not a valid glTF file"},
+      {"not_gltf.glb", "this is not a binary glTF", "not a valid glTF file"},
+      {"no_texture.gltf", variant([](nlohmann::json& j) {
+         j["images"] = {{{"uri", "wallpaper_missing.png"}}};
+         j["textures"] = {{{"source", 0}}};
+         j["materials"][0]["pbrMetallicRoughness"]["baseColorTexture"] = {{"index", 0}};
+       }),
+       "the texture \"wallpaper_missing.png\" cannot be read"},
+      {"draco.gltf", variant([](nlohmann::json& j) {
+         j["extensionsUsed"] = {"KHR_draco_mesh_compression"};
+         j["extensionsRequired"] = {"KHR_draco_mesh_compression"};
+       }),
+       "requires the extension KHR_draco_mesh_compression"},
+      {"lines.gltf", variant([](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["mode"] = 1; }),
+       "not made of triangles"},
+      {"stray_index.gltf", variant([](nlohmann::json& j) {
+         // The index accessor reads the positions' bytes as indices: far past four vertices.
+         j["accessors"][j["meshes"][0]["primitives"][0]["indices"].get<int>()]["bufferView"] = 0;
+       }),
+       "points past the vertices"},
+      {"short_buffer.gltf", variant([](nlohmann::json& j) { j["accessors"][0]["count"] = 400; }),
+       "past the end of its buffer"},
+  };
+  for (const Case& c : cases) {
+    if (!c.text.empty()) std::ofstream(dir / c.name) << c.text;
+    try {
+      assets::load<Model>(c.name);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// What the renderer cannot draw is drawn the plain way, and said once, naming the file.
+TEST_F(ModelFixture, UnsupportedMaterialFeaturesFallBackAndSaySo) {
+  test::TinyGltf g;
+  g.material = {
+      {"name", "Lace"}, {"alphaMode", "MASK"}, {"extensions", {{"KHR_materials_clearcoat", {{"clearcoatFactor", 1}}}}}};
+  g.top = {{"extensionsUsed", {"KHR_materials_clearcoat"}}};
+  // A texture read through the second coordinate set, from a picture next to the file.
+  const unsigned char grey[4] = {128, 128, 128, 255};
+  ASSERT_TRUE(images::writePng((dir / "grey.png").string(), 1, 1, grey));
+  g.top["images"] = {{{"uri", "grey.png"}}};
+  g.top["textures"] = {{{"source", 0}}};
+  g.material["pbrMetallicRoughness"] = {{"baseColorTexture", {{"index", 0}, {"texCoord", 1}}}};
+  g.write(dir / "lace.gltf");
+  diagnostics().capture(true);
+  auto model = assets::load<Model>("lace.gltf");
+  diagnostics().capture(false);
+  std::string said;
+  for (auto& line : diagnostics().lines()) said += line + "\n";
+  diagnostics().clear();
+  EXPECT_NE(said.find("lace.gltf"), std::string::npos) << said;
+  EXPECT_NE(said.find("KHR_materials_clearcoat is ignored"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Lace\" cuts out by alpha; it is drawn opaque"), std::string::npos) << said;
+  EXPECT_NE(said.find("texture coordinates 1; the first set is used"), std::string::npos) << said;
+  ASSERT_TRUE(model->materials[0]->texture);
+  EXPECT_TRUE(model->materials[0]->texture->repeat);
+  EXPECT_EQ(model->materials[0]->texture->imageWidth, 1);
+}
+
+// A scene naming a broken model fails as a whole: the error names the scene, the object and
+// the model, and the world keeps what it had.
+TEST_F(ModelFixture, ASceneWithABrokenModelLoadsNothing) {
+  test::TinyGltf g;
+  g.write(dir / "chair.gltf");
+  std::ofstream(dir / "table.gltf") << "{";
+  auto scene = [&](const char* model) {
+    fs::path file = dir / (std::string("scene_") + model + ".json");
+    std::ofstream(file) << R"({"name": "Room", "objects": [
+      {"name": "Chair", "components": [{"type": "MeshRenderer", "model": "chair.gltf"}]},
+      {"name": "Table", "components": [{"type": "MeshRenderer", "model": ")"
+                        << model << R"("}]}]})";
+    return file.string();
+  };
+  World world;
+  world.loadSceneNow(scene("chair.gltf"));
+  ASSERT_TRUE(world.find("Table"));
+  EXPECT_TRUE(world.find("Table")->getComponent<MeshRenderer>()->model);
+  for (const char* bad : {"table.gltf", "nowhere.glb"}) {
+    try {
+      world.loadSceneNow(scene(bad));
+      ADD_FAILURE() << bad;
+    } catch (const SceneError& e) {
+      std::string what = e.what();
+      EXPECT_NE(what.find(bad), std::string::npos) << what;
+      EXPECT_NE(what.find("Table"), std::string::npos) << what;
+    }
+    EXPECT_TRUE(world.find("Chair")) << "the scene loaded before stays";
+  }
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// The gallery shows every committed model, and each of them loads (its textures included).
+TEST(GalleryTest, EveryModelLoadsAndStandsInTheGallery) {
+  World world;
+  world.loadSceneNow(HW_SOURCE_DIR "/content/scenes/samples/gallery.json");
+  for (const auto& entry : std::filesystem::directory_iterator(HW_SOURCE_DIR "/content/models")) {
+    if (entry.path().extension() != ".glb") continue;
+    auto o = world.find(entry.path().stem().string());
+    ASSERT_TRUE(o) << entry.path() << " is not in the gallery (python3 tools/scenes/make_gallery.py)";
+    auto r = o->getComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->model) << entry.path();
+    EXPECT_FALSE(r->model->mesh->submeshes().empty()) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace hw
