@@ -63,8 +63,14 @@ bool NavMeshSystem::build() {
   impl_->attempted = true;
   impl_->vertices.clear();
   impl_->indices.clear();
-  world().system<PhysicsSystem>().collectStaticTriangles(settings.walkableLayers, impl_->vertices, impl_->indices);
-  impl_->mesh = nav_internal::buildNavMesh(impl_->vertices, impl_->indices, settings);
+  // Floors first: the triangles before `floorCount` may be walked on, the rest only block.
+  auto& physics = world().system<PhysicsSystem>();
+  const LayerMask floors(settings.walkableLayers.value & settings.floorLayers.value);
+  const LayerMask obstacles(settings.walkableLayers.value & ~settings.floorLayers.value);
+  physics.collectStaticTriangles(floors, impl_->vertices, impl_->indices);
+  const size_t floorCount = impl_->indices.size() / 3;
+  physics.collectStaticTriangles(obstacles, impl_->vertices, impl_->indices);
+  impl_->mesh = nav_internal::buildNavMesh(impl_->vertices, impl_->indices, floorCount, settings);
   if (!impl_->mesh) return false;
   impl_->query = dtAllocNavMeshQuery();
   if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {
@@ -88,7 +94,10 @@ int NavMeshSystem::polygonCount() const {
   return n;
 }
 
-void NavMeshSystem::sceneSwitched() { impl_->clear(); }
+void NavMeshSystem::sceneSwitched() {
+  impl_->clear();
+  settings.floorLayers = LayerMask::all();  // the next scene chooses its own floors
+}
 
 bool NavMeshSystem::nearestPoint(Vector3 p, Vector3& out, float searchRadius) {
   if (!impl_->attempted) build();
