@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
+#include "game/player/StartPoints.h"
 
 using namespace hw;
 
@@ -200,10 +201,16 @@ int run(const Options& opt) {
     });
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
-  if (opt.demo && !opt.sceneGiven)
+  if ((opt.demo || !opt.at.empty()) && !opt.sceneGiven)
     loadStartScene(world, "House", -1);
   else
     loadStartScene(world, opt.scene, opt.sceneIndex);
+  if (!opt.at.empty() && !putPlayerAt(world, opt.at)) {
+    std::string rooms;
+    for (const std::string& n : startPointNames(world)) rooms += (rooms.empty() ? "" : ", ") + n;
+    throw UsageError("--at " + opt.at + ": no room of that name in this scene" +
+                     (rooms.empty() ? std::string(" (it has no start points)") : " (rooms: " + rooms + ")"));
+  }
   if (script) Input::playScript(world, std::move(*script));
 
   const float dt = opt.dt.value_or(1.0f / 60);
