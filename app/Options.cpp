@@ -25,7 +25,7 @@ const char* usageText() {
          "  --audio-out FILE.wav  write what a player would have heard (headless)\n"
          "  --size WxH            window or picture size in pixels (default 1280x720)\n"
          "  --content DIR         content folder (default: the repository's content/)\n"
-         "  --demo                the game plays its first puzzle by itself (in the house)\n"
+         "  --demo                the game plays the house by itself, from the main door to the fuse room\n"
          "  --demo-shots DIR      with --demo: write a picture of every step into DIR (made if missing)\n"
          "  --at ROOM             start in the house with the player in ROOM (for looking around; not with --demo)\n"
          "  --help                show this text\n";

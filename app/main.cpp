@@ -80,7 +80,7 @@ bool outputsWritable(const Options& opt) {
                    opt.demoShotsDir.c_str(), ec.message().c_str());
       return false;
     }
-    if (!check("demo pictures into", opt.demoShotsDir + "/01-at-key.png")) return false;
+    if (!check("demo pictures into", opt.demoShotsDir + "/01-in-the-hall.png")) return false;
   }
   if (!opt.logFile.empty()) {
     if (!check("log file", opt.logFile)) return false;
@@ -96,7 +96,7 @@ bool outputsWritable(const Options& opt) {
 // Thrown from the frame hook when --frames ends a demo before its last step.
 struct FramesSpent {};
 
-// Plays the first puzzle by itself through the real input path, showing every frame, for
+// Plays the house from the main door to the fuse room by itself through the real input path, showing every frame, for
 // at most `frames` frames (-1: to the end). False when it failed.
 bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
@@ -110,7 +110,7 @@ bool runDemo(World& world, Platform& platform, float dt, long frames, const std:
   bool shotFailed = false;
   std::string last;
   try {
-    last = walkFirstPuzzle(driver, [&](const std::string& step) {
+    last = walkHouse(driver, [&](const std::string& step) {
       std::fprintf(stderr, "demo: %s (frame %d)\n", step.c_str(), driver.framesRun());
       if (!shotsDir.empty()) {
         char name[32];
@@ -127,7 +127,7 @@ bool runDemo(World& world, Platform& platform, float dt, long frames, const std:
     return true;
   }
   if (shotFailed) return false;
-  if (last != "in bedroom") {
+  if (last != std::end(kHouseSteps)[-1]) {
     std::fprintf(stderr, "hushwood: the demo stopped after \"%s\"\n", last.empty() ? "(nothing)" : last.c_str());
     return windowClosed;
   }

@@ -373,8 +373,9 @@ def furniture(f):
             o["components"].append({"type": "BoxCollider"})
     else:
         sx, sy, sz = f["box"]
+        drawn = f["color"] is not None or f["surface"] is not None
         o = {"name": f["name"], "position": r3([x, y + sy / 2, z]), "scale": r3([sx, sy, sz]),
-             "components": [renderer_box(f["color"], f["surface"] if not f["color"] else None)]}
+             "components": [renderer_box(f["color"], f["surface"] if not f["color"] else None)] if drawn else []}
         if f["solid"]:
             o["components"].append({"type": "BoxCollider"})
     return place(o, f["yaw"], f["active"], layer=PROPS if not f["solid"] else None)

@@ -280,7 +280,9 @@ FURNITURE = [
     F("ChairNorthEast", (-14.5, 0, 29.5), model="models/chair.glb", yaw=180),
     F("ChairSouthWest", (-16.5, 0, 26.5), model="models/chair.glb", yaw=0),
     F("ChairSouthEast", (-14.5, 0, 26.5), model="models/chair.glb", yaw=0),
-    F("MirasChair", (-18.2, 0, 28.0), model="models/chair.glb", yaw=90),
+    # No box round the whole chair: the horse sits on its seat, inside the chair's bounds.
+    F("MirasChair", (-18.2, 0, 28.0), model="models/chair.glb", yaw=90, solid=False),
+    F("MirasChairSeat", (-18.2, 0, 28.0), box=(0.9, 1.2, 0.9), surface=None),  # collider only
     F("Plates", (-15.5, 2.0, 28.0), box=(3.4, 0.04, 1.4), color=[0.6, 0.58, 0.52], solid=False),
     F("DiningTableMiniature", (-15.0, 2.0, 28.2), box=(0.35, 0.2, 0.2), surface="wood_dark", solid=False),
     F("Sideboard", (-23.2, 0, 22.0), box=(1.2, 2.4, 4.0), surface="wood_dark"),
@@ -341,7 +343,7 @@ FURNITURE = [
     F("PullCord", (34.0, CELLAR + 3.4, -10.0), box=(0.03, 2.0, 0.03), color=[0.6, 0.55, 0.45], solid=False),
     F("CobwebCurtain", (38.0, CELLAR, -10.5), box=(0.05, 4.0, 3.0), color=[0.7, 0.7, 0.7, 0.25], solid=False),
     F("FuseBoard", (40.75, CELLAR + 2.4, -10.5), box=(0.2, 1.8, 1.4), color=[0.2, 0.2, 0.19]),
-    F("FuseShelf", (40.3, CELLAR + 1.9, -11.3), box=(1.2, 0.1, 0.9), surface="wood_dark"),
+    F("FuseShelf", (39.8, CELLAR + 1.9, -11.3), box=(1.4, 0.1, 1.2), surface="wood_dark"),
     # ---- landing and corridor ----
     F("WindowSeatLanding", (0, UPPER, 0.7), box=(2.6, 1.2, 1.0), surface="linen"),
     F("StairRail", (4.1, UPPER, 9.6), box=(0.2, 2.0, 12.8), surface="wood_dark"),
@@ -472,7 +474,7 @@ COLLECTIBLES = [
      ["HorseTwin"]),
     ("Cleaver", "models/cleaver.glb", (3.0, 1.9, 19.2), 20, "CellarBoards", "sounds/item_pickup.ogg",
      "sounds/wood_break.ogg", []),
-    ("TVFuse", (0.35, 0.14, 0.14), (40.3, CELLAR + 2.05, -11.3), 0, "TVBack", "sounds/item_pickup.ogg",
+    ("TVFuse", (0.35, 0.14, 0.14), (39.8, CELLAR + 2.07, -11.0), 0, "TVBack", "sounds/item_pickup.ogg",
      "sounds/switch_on.ogg", []),
     # Inside the birdcage, behind its bars, until the clue board lets it out.
     ("BrassKey", "models/key.glb", (-4.0, UPPER + 2.05, 14.0), 30, "MasterDoor/Hinge/Leaf/Keyhole",
