@@ -611,7 +611,7 @@ def build():
 
     # ---- where --at puts the player: one point per room ----
     objects.append({"name": "StartPoints", "children": [
-        {"name": name, "position": r3([at[0], y, at[1]]), "rotation": [0, at[2], 0]}
+        {"name": name, "position": r3([at[0], H.START_Y.get(name, y), at[1]]), "rotation": [0, at[2], 0]}
         for name, y, _x, _z, _f, _w, _c, at in H.ROOMS]})
 
     # Furniture, lights, doors and the rest stand at the top of the scene, so behaviours name
@@ -712,7 +712,30 @@ def build():
     return {"name": "House", "objects": objects}
 
 
+def write_room_list():
+    """content/house/rooms.json: each room's floor rectangle and the doorways open at start
+    (both sides of each), for the collider check of the tests."""
+    closed = {(d[1], d[2] if d[1] == "x" else d[4], d[4] if d[1] == "x" else d[2], d[3])
+              for d in H.DOORS if not d[9]}
+    # Walking out of the main door is stopped by the porch blocker; the bookcase closes the nook.
+    closed |= {("z", 0, 0, H.GROUND), ("z", 18, 16, H.GROUND)}
+    doorways = []
+    for axis, at, lo, hi, y0, sides, openings in H.WALLS:
+        for o in openings:
+            if o[0] != "arch" or (axis, at, o[1], y0) in closed or o[3] < 4.0:
+                continue
+            if axis == "x":
+                a, b = [at - 1.0, y0, o[1]], [at + 1.0, y0, o[1]]
+            else:
+                a, b = [o[1], y0, at - 1.0], [o[1], y0, at + 1.0]
+            if room_at(y0, *a[::2]) and room_at(y0, *b[::2]):
+                doorways.append({"wall": "%s %g at %g" % (axis, at, o[1]), "from": r3(a), "to": r3(b)})
+    rooms = [{"name": n, "floor": y, "x": list(x), "z": list(z)} for n, y, x, z, *_ in H.ROOMS]
+    write_json("house/rooms.json", {"rooms": rooms, "doorways": doorways})
+
+
 def main():
+    write_room_list()
     scene = build()
     out = os.path.join(CONTENT, "scenes", "house.json")
     with open(out, "w") as f:

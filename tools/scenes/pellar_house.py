@@ -41,16 +41,19 @@ ROOMS = [
     ("VesnasRoom",    UPPER,  (-16.5, -2.5), (3, 15),      "floorboards", "wallpaper_floral",  "plaster", (-1.9, 7, -90)),
     ("Bathroom",      UPPER,  (2.5, 12.5),   (16, 24),     "tiles",       "tiles",             "plaster", (1.9, 20, 90)),
     ("MirasRoom",     UPPER,  (-16.5, -2.5), (24, 36),     "floorboards", "wallpaper_striped", "plaster", (-1.9, 28, -90)),
-    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (1.9, 29, 90)),
-    ("MasterBedroom", UPPER,  (7, 24),       (0, 13),      "floorboards", "wallpaper_trellis", "plaster", (6.4, 1.5, 90)),
+    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (3.3, 29, 90)),
+    ("MasterBedroom", UPPER,  (7, 24),       (0, 13),      "floorboards", "wallpaper_trellis", "plaster", (7.8, 1.5, 90)),
     ("LinenCloset",   UPPER,  (-2.5, 2.5),   (33, 36),     "floorboards", "wood_painted",      "plaster", (0, 29.5, 0)),
     # The attic stair rises west from the landing; the attic is 24 x 14 under the roof.
-    ("AtticStair",    UPPER,  (-21, -7),     (0, 3),       "wood_dark",   "plaster",           "plaster", (-6.4, 1.5, -90)),
+    ("AtticStair",    UPPER,  (-21, -7),     (0, 3),       "wood_dark",   "plaster",           "plaster", (-7.7, 1.5, -90)),
     ("Attic",         ATTIC,  (-24, 0),      (0, 14),      "floorboards", "wood_dark",         None,      (-22.5, 3.2, 40)),
     ("Garden",        GROUND, (-20, 20),     (-34, -2.5),  "grass",       None,                None,      (0, -3.5, 180)),
     # The navigation mesh stops 2 units short of the porch.
     ("Porch",         GROUND, (-20, 20),     (-2.5, 0),    "grass",       None,                None,      (0, -1.2, 180)),
 ]
+
+# Start points not on the room's floor level: the cellar stairs' starts on the top step.
+START_Y = {"CellarStairs": GROUND}
 
 # Rooms whose floor is part of the navigation mesh (the Keeper's loop, the demon's garden).
 NAV_FLOORS = ["Storage", "CoalBay", "Garden"]
