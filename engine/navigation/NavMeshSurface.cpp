@@ -8,10 +8,7 @@ namespace hw {
 
 HW_REGISTER(NavMeshSurface) { HW_FIELD(floorLayers); }
 
-void NavMeshSurface::onEnable() {
-  NavMeshSystem& nav = world().system<NavMeshSystem>();
-  nav.settings.floorLayers = floorLayers;
-  nav.invalidate();
-}
+// A mesh built before the surface came to life is built again with its choice.
+void NavMeshSurface::onEnable() { world().system<NavMeshSystem>().invalidate(); }
 
 }  // namespace hw

@@ -1,6 +1,6 @@
 // A scene's choice of which floors carry the navigation mesh: the colliders on `floorLayers`
 // are walked on, every other static collider only stands in the way. Placed once per scene;
-// the mesh is built again with the choice the next time it is needed.
+// the navigation system reads it whenever it builds the mesh.
 #pragma once
 
 #include "core/Component.h"

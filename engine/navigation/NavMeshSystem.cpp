@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/internal/NavMeshBuild.h"
 #include "engine/physics/DebugLines.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -65,8 +66,12 @@ bool NavMeshSystem::build() {
   impl_->indices.clear();
   // Floors first: the triangles before `floorCount` may be walked on, the rest only block.
   auto& physics = world().system<PhysicsSystem>();
-  const LayerMask floors(settings.walkableLayers.value & settings.floorLayers.value);
-  const LayerMask obstacles(settings.walkableLayers.value & ~settings.floorLayers.value);
+  // The scene's surface, when it has one, chooses the floors.
+  LayerMask floorLayers = settings.floorLayers;
+  if (Ref<NavMeshSurface> surface = world().findFirst<NavMeshSurface>(); surface && surface->isActiveAndEnabled())
+    floorLayers = surface->floorLayers;
+  const LayerMask floors(settings.walkableLayers.value & floorLayers.value);
+  const LayerMask obstacles(settings.walkableLayers.value & ~floorLayers.value);
   physics.collectStaticTriangles(floors, impl_->vertices, impl_->indices);
   const size_t floorCount = impl_->indices.size() / 3;
   physics.collectStaticTriangles(obstacles, impl_->vertices, impl_->indices);
@@ -94,10 +99,7 @@ int NavMeshSystem::polygonCount() const {
   return n;
 }
 
-void NavMeshSystem::sceneSwitched() {
-  impl_->clear();
-  settings.floorLayers = LayerMask::all();  // the next scene chooses its own floors
-}
+void NavMeshSystem::sceneSwitched() { impl_->clear(); }
 
 bool NavMeshSystem::nearestPoint(Vector3 p, Vector3& out, float searchRadius) {
   if (!impl_->attempted) build();

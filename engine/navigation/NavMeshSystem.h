@@ -23,7 +23,8 @@ struct NavMeshSettings {
   float cellHeight = 0.1f;
   LayerMask walkableLayers = LayerMask::all();
   // Of those, the colliders whose upward faces may carry the mesh; the rest only stand in
-  // the way (walls, furniture, floors kept out such as a safe room's).
+  // the way (walls, furniture, floors kept out such as a safe room's). A scene's
+  // NavMeshSurface chooses them instead when it has one.
   LayerMask floorLayers = LayerMask::all();
 };
 
