@@ -178,8 +178,8 @@ CEILING_PIECES = {
     # the hall is open over the stairs
     "Hall": [(-7, 4, 5, 18), (4, 7, 16, 18)],
     "Vestibule": [(-7, 7, 0, 3.2), (-7, 4, 3.2, 5)],
-    "Landing": [],  # under the attic stair's passage and the rooms above
-    "Corridor": [],
+    # the corridor's ceiling also closes the stairwell beside it
+    "Corridor": [(-2.5, 7, 3, 16), (-2.5, 2.5, 16, 33)],
     "AtticStair": [(-12.2, -7, 0, 3)],
     "CellarStairs": [],
 }
