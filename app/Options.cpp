@@ -25,8 +25,9 @@ const char* usageText() {
          "  --audio-out FILE.wav  write what a player would have heard (headless)\n"
          "  --size WxH            window or picture size in pixels (default 1280x720)\n"
          "  --content DIR         content folder (default: the repository's content/)\n"
-         "  --demo                the game plays its first puzzle by itself (in the house)\n"
+         "  --demo                the game plays the house by itself, from the main door to the fuse room\n"
          "  --demo-shots DIR      with --demo: write a picture of every step into DIR (made if missing)\n"
+         "  --at ROOM             start in the house with the player in ROOM (for looking around; not with --demo)\n"
          "  --help                show this text\n";
 }
 
@@ -85,6 +86,9 @@ Options parseOptions(const std::vector<std::string>& args) {
     } else if (a == "--demo-shots") {
       o.demoShotsDir = value();
       if (o.demoShotsDir.empty()) throw UsageError("--demo-shots needs a folder");
+    } else if (a == "--at") {
+      o.at = value();
+      if (o.at.empty()) throw UsageError("--at needs a room of the house");
     } else if (a == "--content") {
       o.contentDir = value();
     } else if (a == "--size") {
@@ -103,6 +107,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.demoShotsDir.empty() && !o.demo) throw UsageError("--demo-shots needs --demo");
+  if (!o.at.empty() && o.demo) throw UsageError("--at cannot be used with --demo, which starts at the main door");
   return o;
 }
 

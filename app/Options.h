@@ -19,6 +19,7 @@ struct Options {
   bool sceneGiven = false;
   bool demo = false;         // play the first puzzle by itself
   std::string demoShotsDir;  // with --demo: a picture after every step
+  std::string at;            // start in the house with the player in this room
   std::string logFile;
   std::string inputFile;
   std::string screenshotFile;

@@ -22,6 +22,7 @@
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
 #include "game/flow/PlayerSettings.h"
+#include "game/player/StartPoints.h"
 
 using namespace hw;
 
@@ -80,7 +81,7 @@ bool outputsWritable(const Options& opt) {
                    opt.demoShotsDir.c_str(), ec.message().c_str());
       return false;
     }
-    if (!check("demo pictures into", opt.demoShotsDir + "/01-at-key.png")) return false;
+    if (!check("demo pictures into", opt.demoShotsDir + "/01-in-the-hall.png")) return false;
   }
   if (!opt.logFile.empty()) {
     if (!check("log file", opt.logFile)) return false;
@@ -96,8 +97,9 @@ bool outputsWritable(const Options& opt) {
 // Thrown from the frame hook when --frames ends a demo before its last step.
 struct FramesSpent {};
 
-// Plays the way into the house (from the main menu) and the first puzzle by itself through the real input path, showing
-// every frame, for at most `frames` frames (-1: to the end). False when it failed.
+// Plays the way into the house from the main menu, then the house from the main door to the
+// fuse room, by itself through the real input path, showing every frame, for at most `frames`
+// frames (-1: to the end). False when it failed.
 bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
   driver.afterFrame = [&] {
@@ -125,12 +127,12 @@ bool runDemo(World& world, Platform& platform, float dt, long frames, const std:
   try {
     // Started in the main menu: in through the intro first, as a player would.
     last = world.activeSceneBuildIndex() == 0 ? walkIntoHouse(driver, onStep) : "in house";
-    if (last == "in house") last = walkFirstPuzzle(driver, onStep);
+    if (last == "in house") last = walkHouse(driver, onStep);
   } catch (const FramesSpent&) {
     return true;
   }
   if (shotFailed) return false;
-  if (last != "in bedroom") {
+  if (last != std::end(kHouseSteps)[-1]) {
     std::fprintf(stderr, "hushwood: the demo stopped after \"%s\"\n", last.empty() ? "(nothing)" : last.c_str());
     return windowClosed;
   }
@@ -205,7 +207,16 @@ int run(const Options& opt) {
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
   applyVolumes(world);  // the player's stored volumes
-  loadStartScene(world, opt.scene, opt.sceneIndex);
+  if (!opt.at.empty() && !opt.sceneGiven)
+    loadStartScene(world, "House", -1);
+  else
+    loadStartScene(world, opt.scene, opt.sceneIndex);
+  if (!opt.at.empty() && !putPlayerAt(world, opt.at)) {
+    std::string rooms;
+    for (const std::string& n : startPointNames(world)) rooms += (rooms.empty() ? "" : ", ") + n;
+    throw UsageError("--at " + opt.at + ": no room of that name in this scene" +
+                     (rooms.empty() ? std::string(" (it has no start points)") : " (rooms: " + rooms + ")"));
+  }
   if (script) Input::playScript(world, std::move(*script));
 
   const float dt = opt.dt.value_or(1.0f / 60);

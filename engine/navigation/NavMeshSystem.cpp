@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/internal/NavMeshBuild.h"
 #include "engine/physics/DebugLines.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -63,8 +64,18 @@ bool NavMeshSystem::build() {
   impl_->attempted = true;
   impl_->vertices.clear();
   impl_->indices.clear();
-  world().system<PhysicsSystem>().collectStaticTriangles(settings.walkableLayers, impl_->vertices, impl_->indices);
-  impl_->mesh = nav_internal::buildNavMesh(impl_->vertices, impl_->indices, settings);
+  // Floors first: the triangles before `floorCount` may be walked on, the rest only block.
+  auto& physics = world().system<PhysicsSystem>();
+  // The scene's surface, when it has one, chooses the floors.
+  LayerMask floorLayers = settings.floorLayers;
+  if (Ref<NavMeshSurface> surface = world().findFirst<NavMeshSurface>(); surface && surface->isActiveAndEnabled())
+    floorLayers = surface->floorLayers;
+  const LayerMask floors(settings.walkableLayers.value & floorLayers.value);
+  const LayerMask obstacles(settings.walkableLayers.value & ~floorLayers.value);
+  physics.collectStaticTriangles(floors, impl_->vertices, impl_->indices);
+  const size_t floorCount = impl_->indices.size() / 3;
+  physics.collectStaticTriangles(obstacles, impl_->vertices, impl_->indices);
+  impl_->mesh = nav_internal::buildNavMesh(impl_->vertices, impl_->indices, floorCount, settings);
   if (!impl_->mesh) return false;
   impl_->query = dtAllocNavMeshQuery();
   if (!impl_->query || dtStatusFailed(impl_->query->init(impl_->mesh, 2048))) {

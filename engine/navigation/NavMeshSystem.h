@@ -1,6 +1,6 @@
 // The navigation mesh of one world, built on Recast/Detour from the static solid colliders
-// (on walkableLayers) the first time an agent needs it or when build() is called, and the
-// agents that walk on it, moved once per frame after the behaviours.
+// (on walkableLayers; only those on floorLayers carry it) the first time an agent needs it or when build() is called,
+// and the agents that walk on it, moved once per frame after the behaviours.
 #pragma once
 
 #include <memory>
@@ -22,6 +22,10 @@ struct NavMeshSettings {
   float cellSize = 0.2f;
   float cellHeight = 0.1f;
   LayerMask walkableLayers = LayerMask::all();
+  // Of those, the colliders whose upward faces may carry the mesh; the rest only stand in
+  // the way (walls, furniture, floors kept out such as a safe room's). A scene's
+  // NavMeshSurface chooses them instead when it has one.
+  LayerMask floorLayers = LayerMask::all();
 };
 
 class NavMeshSystem : public WorldSystem {

@@ -1,6 +1,5 @@
-// The first puzzle of the house played from start to finish with the driver: the key on the
-// study table opens the locked bedroom door. The demo mode shows it; the end-to-end test
-// checks the game at each step.
+// Play-throughs with the driver, through the real input path only. The demo mode shows them;
+// the end-to-end tests check the game at each step.
 #pragma once
 
 #include <functional>
@@ -16,10 +15,21 @@ class Driver;
 // intro", "intro", "panel 2", "panel 3", "loading house", "in house".
 std::string walkIntoHouse(Driver& driver, const std::function<bool(const std::string& step)>& onStep);
 
+// The test house's first puzzle: the key on the study table opens the locked bedroom door.
 // Steps, in order: "at key", "inspecting", "turned", "put back", "collected", "door tried",
 // "message hidden", "panel open", "used", "door open", "in bedroom". `onStep` runs after
 // each; returning false stops the walk there. Returns the last step reached, or an empty
 // string when the first one could not be reached.
 std::string walkFirstPuzzle(Driver& driver, const std::function<bool(const std::string& step)>& onStep);
+
+// The Pellar House from the main door to the fuse room, every beat the built behaviours
+// allow: the ground floor, the horse and the cleaver, the pantry door opening by itself 5 s
+// later, the cleaver on the cellar door's boards, the horse in Mira's nook, down the cellar
+// stairs, through the storage to the fuse room and its spare fuse.
+inline constexpr const char* kHouseSteps[] = {
+    "in the hall",       "dollhouse",   "living room",   "dining door open", "horse collected",   "in the kitchen",
+    "cleaver collected", "pantry open", "in the pantry", "boards chopped",   "horse in the nook", "cellar door open",
+    "stair foot",        "storage",     "fuse room",     "fuse collected"};
+std::string walkHouse(Driver& driver, const std::function<bool(const std::string& step)>& onStep);
 
 }  // namespace hw

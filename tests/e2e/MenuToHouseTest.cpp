@@ -10,12 +10,14 @@
 
 #include "engine/ads/Ads.h"
 #include "engine/ads/RecordingAdService.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/RectPlacement.h"
 #include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
 #include "game/flow/CameraShake.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameOverVolume.h"
 #include "game/player/FPSController.h"
 #include "game/player/PlayerMovementScript.h"
 #include "tests/core/TempDir.h"
@@ -152,8 +154,19 @@ TEST_F(MenuToHouse, GameOverInTheHouseThenRestartThenTheMainMenu) {
     if (Ref<SceneObject> p = world.findPath("HUD/GameOver"); p && p->activeSelf() && !panelFrame)
       panelFrame = world.time().frameCount;
   };
+  // Until the house's own game-ending scares are placed, a stand-in volume is put a few
+  // steps ahead of the player, and the player walks into it.
   auto endTheGame = [&] {
-    driver.walkTo({-6.5f, 0, -6.5f}, 0.3f, 240);
+    Placement& body = world.findWithTag("Player")->placement();
+    Vector3 ahead = body.position() + Vector3(body.forward().x, 0, body.forward().z).normalized() * 4;
+    SceneObject& volume = world.createObject("StandInGameOver");
+    volume.placement().setPosition(ahead + Vector3(0, 1.9f, 0));
+    BoxCollider& box = volume.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2.5f, 3.8f, 2.5f};
+    volume.addComponent<GameOverVolume>();
+    driver.frames(1);
+    driver.walkTo(ahead, 0.3f, 240);
     ASSERT_TRUE(world.findFirst<GameManager>()->isGameOver);
   };
   endTheGame();

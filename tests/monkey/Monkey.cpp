@@ -76,9 +76,13 @@ void loadHouse(World& world, uint64_t seed) {
   if (!list.is_array()) throw std::runtime_error(listFile + ": not a build list");
   std::vector<std::string> files;
   for (auto& f : list) files.push_back(f.get<std::string>());
+  // The monkey plays the test house, one storey whose floor and ceiling bound the player; the
+  // Pellar House's floors are walked by the collider test (tests/e2e/HouseCollidersTest.cpp).
+  // In the play scene's place, so a restart or the way back from the menu finds it again.
+  files.at(kHouseIndex) = "scenes/test_house.json";
   world.setBuildList(files);
   world.loadSceneNow(assets::resolve(files.at(kHouseIndex)), kHouseIndex);
-  if (world.activeSceneName() != "House") throw std::runtime_error("build index 2 is not the house");
+  if (world.activeSceneName() != "House") throw std::runtime_error("the test house is not named House");
 }
 
 // ---- the watch ----

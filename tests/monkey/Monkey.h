@@ -100,7 +100,8 @@ class Monkey {
   Figures figures_;
 };
 
-// Loads the play scene (build index 2, "House") into a fresh world set up as a headless run.
+// Loads the test house, in the play scene's place in the build list (index 2), into a fresh
+// world set up as a headless run.
 void loadHouse(World& world, uint64_t seed);
 
 }  // namespace hw::monkey

@@ -3,6 +3,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -87,7 +88,7 @@ dtNavMesh* detourMeshOf(rcPolyMesh& pmesh, const rcPolyMeshDetail& dmesh, const 
 
 }  // namespace
 
-dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices, size_t floorTriangles,
                         const NavMeshSettings& s) {
   if (vertices.empty() || indices.size() < 3) return nullptr;
   rcContext ctx(false);
@@ -108,7 +109,8 @@ dtNavMesh* buildNavMesh(const std::vector<Vector3>& vertices, const std::vector<
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return nullptr;
   std::vector<unsigned char> areas(static_cast<size_t>(nt), 0);
-  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, indices.data(), nt, areas.data());
+  const int floors = static_cast<int>(std::min(floorTriangles, static_cast<size_t>(nt)));
+  rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nv, indices.data(), floors, areas.data());
   if (!rcRasterizeTriangles(&ctx, verts, nv, indices.data(), areas.data(), nt, *solid, cfg.walkableClimb))
     return nullptr;
   rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/World.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/NavMeshSystem.h"
 #include "engine/physics/Collider.h"
-#include "core/World.h"
 
 namespace hw::test {
 namespace {
@@ -27,10 +28,11 @@ class NavMesh : public ::testing::Test {
     agent->acceleration = 40;
     agent->angularSpeed = 360;
   }
-  void box(const char* name, Vector3 at, Vector3 size) {
+  SceneObject& box(const char* name, Vector3 at, Vector3 size) {
     SceneObject& o = world.createObject(name);
     o.placement().setPosition(at);
     o.addComponent<BoxCollider>().size = size;
+    return o;
   }
 };
 
@@ -41,6 +43,19 @@ TEST_F(NavMesh, BuildsPolygonsFromTheStaticColliders) {
   Vector3 p;
   ASSERT_TRUE(nav.nearestPoint({-8, 0.3f, -8}, p));
   EXPECT_NEAR(p.y, 0, 0.2f) << "on the floor, not on top of the wall";
+}
+
+// A safe room's floor kept out of the mesh: the mesh lies only on the floors of the
+// surface's layers, and the room beside them still counts as solid.
+TEST_F(NavMesh, OnlyTheSurfacesFloorLayersCarryTheMesh) {
+  box("Safe room", {20, -0.4f, 0}, {10, 1, 10});  // its top 0.1 above the main floor
+  world.find("Floor")->setLayer(14);
+  world.createObject("Navigation").addComponent<NavMeshSurface>().floorLayers = LayerMask::of(14);
+  auto& nav = world.system<NavMeshSystem>();
+  ASSERT_TRUE(nav.build());
+  Vector3 p;
+  EXPECT_TRUE(nav.nearestPoint({-8, 0.3f, -8}, p, 0.5f));
+  EXPECT_FALSE(nav.nearestPoint({21, 0.4f, 0}, p, 0.5f)) << "the safe room's floor is not walked on";
 }
 
 TEST_F(NavMesh, AnAgentWalksRoundTheWallToItsDestination) {

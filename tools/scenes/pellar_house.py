@@ -1,0 +1,525 @@
+"""The Pellar House, described once: rooms, walls with their openings, doors, stairs,
+furniture, lights, volumes and the placed behaviours with their configured values.
+tools/scenes/make_house.py turns this into content/scenes/house.json and the room shells in
+content/house/.
+
+Axes: +z north, +x east, y up. Levels: ground 0, upper 6.5, attic 13, cellar -6.5; every room
+is 6 high, walls 0.4 thick on their centre lines, doorways 2.4 x 4.6. Sizes are the level
+design's; where they differ the reason is written beside them.
+"""
+
+GROUND, UPPER, ATTIC, CELLAR = 0.0, 6.5, 13.0, -6.5
+ROOM_H = 6.0
+WALL_T = 0.4
+DOOR_W, DOOR_H = 2.4, 4.6
+# 16 equal risers make each flight: 6.5 / 16 = 0.406 (the design's 0.4, evened out so the last
+# step meets the floor); the capsule climbs up to 0.45.
+RISE = 6.5 / 16
+RUN = 0.8
+
+# ---- rooms: name, level, x range, z range, floor, walls, ceiling, and where --at puts the
+# player (a point in its doorway, looking in, yaw in degrees: 0 north, 90 east) ----
+ROOMS = [
+    # name            level   x              z             floor          walls                ceiling   at (x, z, yaw)
+    ("Vestibule",     GROUND, (-4, 4),       (0, 5),       "floorboards", "wallpaper_striped", "plaster", (0, 1.0, 0)),
+    ("Hall",          GROUND, (-7, 7),       (5, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
+    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -90)),
+    ("DiningRoom",    GROUND, (-24, -7),     (18, 36),     "floorboards", "wallpaper_floral",  "plaster", (-15.5, 18.6, 0)),
+    ("Kitchen",       GROUND, (-7, 12),      (18, 36),     "tiles",       "plaster",           "plaster", (-6.4, 27, 90)),
+    ("ServicePassage", GROUND, (12, 16),     (28.5, 31.5), "floorboards", "plaster",           "plaster", (11.2, 30, 90)),
+    ("Pantry",        GROUND, (16, 24),      (24, 36),     "floorboards", "plaster",           "plaster", (16.6, 30, 90)),
+    ("Study",         GROUND, (7, 24),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (7.6, 1.5, 60)),
+    ("SewingNook",    GROUND, (12, 24),      (18, 24),     "floorboards", "wallpaper_floral",  "plaster", (16, 18.6, 20)),
+    ("CellarStairs",  CELLAR, (24, 37.2),    (28.5, 31.5), "stone",       "stone",             "stone",   (25.0, 30, 90)),
+    ("StairFoot",     CELLAR, (37.2, 43.2),  (25, 35),     "stone",       "stone",             "stone",   (37.8, 30, 120)),
+    ("TubeCorridor",  CELLAR, (38.7, 41.7),  (9, 25),      "stone",       "brick",             "stone",   (40.2, 24.2, 180)),
+    ("Storage",       CELLAR, (30, 51),      (-7, 9),      "stone",       "brick",             "stone",   (40.2, 8.4, 200)),
+    ("CoalBay",       CELLAR, (51, 61),      (-3, 5),      "soot",        "brick",             "stone",   (51.6, 1, 90)),
+    ("FuseRoom",      CELLAR, (30, 38),      (-13, -7),    "stone",       "brick",             "stone",   (32.2, -7.6, 150)),
+    ("Landing",       UPPER,  (-7, 7),       (0, 3),       "floorboards", "wallpaper_trellis", "plaster", (5.5, 3.6, 180)),
+    ("Corridor",      UPPER,  (-2.5, 2.5),   (3, 33),      "floorboards", "wallpaper_trellis", "plaster", (0, 3.4, 0)),
+    ("VesnasRoom",    UPPER,  (-16.5, -2.5), (3, 15),      "floorboards", "wallpaper_floral",  "plaster", (-1.9, 7, -90)),
+    ("Bathroom",      UPPER,  (2.5, 12.5),   (16, 24),     "tiles",       "tiles",             "plaster", (1.9, 20, 90)),
+    ("MirasRoom",     UPPER,  (-16.5, -2.5), (24, 36),     "floorboards", "wallpaper_striped", "plaster", (-1.9, 28, -90)),
+    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (3.3, 29, 90)),
+    ("MasterBedroom", UPPER,  (7, 24),       (0, 13),      "floorboards", "wallpaper_trellis", "plaster", (7.8, 1.5, 90)),
+    ("LinenCloset",   UPPER,  (-2.5, 2.5),   (33, 36),     "floorboards", "wood_painted",      "plaster", (0, 29.5, 0)),
+    # The attic stair rises west from the landing; the attic is 24 x 14 under the roof.
+    ("AtticStair",    UPPER,  (-21, -7),     (0, 3),       "wood_dark",   "plaster",           "plaster", (-7.7, 1.5, -90)),
+    ("Attic",         ATTIC,  (-24, 0),      (0, 14),      "floorboards", "wood_dark",         None,      (-22.5, 3.2, 40)),
+    ("Garden",        GROUND, (-20, 20),     (-34, -2.5),  "grass",       None,                None,      (0, -3.5, 180)),
+    # The navigation mesh stops 2 units short of the porch.
+    ("Porch",         GROUND, (-20, 20),     (-2.5, 0),    "grass",       None,                None,      (0, -1.2, 180)),
+]
+
+# Start points not on the room's floor level: the cellar stairs' starts on the top step.
+START_Y = {"CellarStairs": GROUND}
+
+# Rooms whose floor is part of the navigation mesh (the Keeper's loop, the demon's garden).
+NAV_FLOORS = ["Storage", "CoalBay", "Garden"]
+NAV_LAYER = 14  # floors of the navigation mesh; otherwise like Default
+
+# The garden fence: (axis, at, from, to), 2.4 high, no gate out.
+FENCE = [("x", -20, -34, 0), ("x", 20, -34, 0), ("z", -34, -20, 20)]
+FENCE_H = 2.4
+
+# ---- walls: (axis, at, from, to, level, (surface on the -side, surface on the +side), openings)
+# axis "x": a wall along z at x = at (its sides face west and east); "z": along x at z = at
+# (sides face south and north). Openings: ("door", centre), ("arch", centre, width, height),
+# ("window", centre, width, sill, top). ----
+def door(c):
+    return ("arch", c, DOOR_W, DOOR_H)
+
+
+def window(c, w=3.0, sill=1.6, top=4.6):
+    return ("window", c, w, sill, top)
+
+
+FL, ST, TR, PL, TI, BR, SN, WP = ("wallpaper_floral", "wallpaper_striped", "wallpaper_trellis", "plaster", "tiles",
+                                  "brick", "stone", "wood_painted")
+OUT = "brick"  # the outside of the house
+
+WALLS = [
+    # ground floor, outside
+    ("z", 0, -24, 24, GROUND, (OUT, None), [window(-17, 4), door(0), window(-5.5, 2.0), window(15.5, 4)]),
+    ("z", 36, -24, 24, GROUND, (None, OUT), [window(-15.5, 4), window(2, 3, 2.2, 4.4)]),
+    ("x", -24, 0, 36, GROUND, (OUT, None), [window(9, 5, 1.2, 4.8), window(27, 4)]),
+    ("x", 24, 0, 36, GROUND, (None, OUT), [window(9, 4), door(30)]),
+    # ground floor, inside (sides: the room to the west/south first)
+    ("x", -7, 0, 18, GROUND, (FL, ST), [door(12)]),                  # living | hall: the arch
+    ("x", -7, 18, 36, GROUND, (FL, PL), [door(27)]),                 # dining | kitchen: the arch
+    ("z", 18, -24, -7, GROUND, (FL, FL), [door(-15.5)]),             # living | dining: the dining door
+    ("z", 18, -7, 7, GROUND, (ST, PL), []),                          # hall | kitchen
+    ("z", 18, 7, 12, GROUND, (ST, PL), []),                          # study | kitchen
+    ("z", 18, 12, 24, GROUND, (ST, FL), [door(16)]),                 # study | nook: the bookcase
+    ("x", 7, 0, 18, GROUND, (ST, ST), [door(1.5)]),                  # hall | study: the study door
+    ("x", 12, 18, 24, GROUND, (PL, FL), []),                         # kitchen | nook
+    ("x", 12, 24, 36, GROUND, (PL, PL), [door(30)]),                 # kitchen | passage
+    ("z", 28.5, 12, 16, GROUND, (PL, PL), []),                       # passage south
+    ("z", 31.5, 12, 16, GROUND, (PL, PL), []),                       # passage north (broom cupboard)
+    ("x", 16, 24, 36, GROUND, (PL, PL), [door(30)]),                 # passage | pantry: the pantry door
+    ("z", 24, 12, 24, GROUND, (FL, PL), []),                         # nook | pantry
+    ("x", -4, 0, 5, GROUND, (ST, ST), []),                           # vestibule, west side
+    # cellar
+    ("z", 28.5, 24.2, 37.2, CELLAR - 0.5, (SN, SN), []),             # cellar stairs, both sides, up to the pantry's ceiling
+    ("z", 31.5, 24.2, 37.2, CELLAR - 0.5, (SN, SN), []),
+    ("x", 37.2, 25, 35, CELLAR, (SN, SN), [("arch", 30, 3.0, ROOM_H)]),
+    ("x", 43.2, 25, 35, CELLAR, (SN, SN), []),
+    ("z", 35, 37.2, 43.2, CELLAR, (SN, SN), []),
+    ("z", 25, 37.2, 43.2, CELLAR, (BR, SN), [door(40.2)]),          # the inner door
+    ("x", 38.7, 9, 25, CELLAR, (BR, BR), []),
+    ("x", 41.7, 9, 25, CELLAR, (BR, BR), []),
+    ("z", 9, 30, 51, CELLAR, (BR, BR), [("arch", 40.2, 3.0, ROOM_H)]),
+    ("z", -7, 30, 51, CELLAR, (BR, BR), [door(32.2)]),
+    ("x", 30, -13, 9, CELLAR, (BR, BR), []),
+    ("x", 51, -7, 9, CELLAR, (BR, BR), [door(1)]),
+    ("z", 5, 51, 61, CELLAR, (BR, BR), []),
+    ("z", -3, 51, 61, CELLAR, (BR, BR), []),
+    ("x", 61, -3, 5, CELLAR, (BR, BR), []),
+    ("x", 38, -13, -7, CELLAR, (BR, BR), [("arch", -10.5, 3.0, 4.0)]),  # the fuse alcove
+    ("z", -13, 30, 38, CELLAR, (BR, BR), []),
+    ("z", -12, 38, 41, CELLAR, (BR, BR), []),
+    ("z", -9, 38, 41, CELLAR, (BR, BR), []),
+    ("x", 41, -12, -9, CELLAR, (BR, BR), []),
+    # upper floor, outside
+    ("z", 0, -24, 24, UPPER, (OUT, None), [window(0, 2.4, 1.4, 4.4), window(15.5, 4)]),
+    ("z", 36, -24, 24, UPPER, (None, OUT), [window(-9.5, 3, 1.4, 4.4), window(9.5, 3)]),
+    ("x", -24, 0, 36, UPPER, (OUT, None), []),
+    ("x", 24, 0, 36, UPPER, (None, OUT), [window(6.5, 3)]),
+    # upper floor, inside
+    ("z", 3, -24, -2.5, UPPER, (PL, FL), []),                        # attic stair | Vesna's room
+    ("x", -7, 0, 3, UPPER, (PL, TR), [door(1.5)]),                   # the attic door
+    ("x", 7, 0, 16, UPPER, (TR, TR), [door(1.5)]),                   # the master bedroom door; stairwell east
+    ("x", -2.5, 3, 15, UPPER, (FL, TR), [door(7)]),
+    ("x", -2.5, 15, 24, UPPER, (TR, TR), []),
+    ("x", -2.5, 24, 36, UPPER, (ST, TR), [door(28)]),
+    ("z", 15, -16.5, -2.5, UPPER, (FL, TR), []),
+    ("z", 24, -16.5, -2.5, UPPER, (TR, ST), []),
+    ("x", -16.5, 3, 15, UPPER, (TR, FL), []),
+    ("x", -16.5, 24, 36, UPPER, (TR, ST), []),
+    ("x", 2.5, 16, 24, UPPER, (TR, TI), [door(20)]),
+    ("x", 2.5, 24, 26, UPPER, (TR, TR), []),
+    ("x", 2.5, 26, 33, UPPER, (TR, TR), [door(29)]),
+    ("x", 2.5, 33, 36, UPPER, (WP, TR), []),
+    ("x", -2.5, 33, 36, UPPER, (TR, WP), []),
+    ("z", 16, 2.5, 12.5, UPPER, (TR, TI), []),                       # stairwell north end | bathroom
+    ("z", 24, 2.5, 12.5, UPPER, (TI, TR), []),
+    ("x", 12.5, 16, 24, UPPER, (TI, TR), []),
+    ("z", 26, 2.5, 16.5, UPPER, (TR, TR), []),
+    ("x", 16.5, 26, 36, UPPER, (TR, TR), []),
+    ("z", 13, 7, 24, UPPER, (TR, TR), []),
+    # attic: knee walls where the roof comes down to 4 (nothing lower than a standing
+    # player is left open), the gables, the dormer over the stair
+    ("z", 2.33, -11, 0, ATTIC, (None, "wood_dark"), []),
+    ("z", 11.67, -24, 0, ATTIC, ("wood_dark", None), []),
+    ("x", 0, 0, 14, ATTIC, ("wood_dark", OUT), [window(7, 2, 1.4, 3.6)]),
+    ("x", -24, 0, 14, ATTIC, (OUT, "wood_dark"), []),
+    ("z", 0, -24, -11, ATTIC, (OUT, "wood_dark"), [window(-17, 2.4, 1.2, 3.6)]),
+    ("x", -11, 0, 3.4, ATTIC, ("wood_dark", "wood_dark"), []),
+]
+
+# Wall heights other than the room's 6 (keyed by (axis, at, from, level)).
+WALL_HEIGHT = {("z", 28.5, 24.2, CELLAR - 0.5): 13.5, ("z", 31.5, 24.2, CELLAR - 0.5): 13.5,
+               ("z", 2.33, -11, ATTIC): 4.2, ("z", 11.67, -24, ATTIC): 4.2,
+               ("x", 0, 0, ATTIC): 6.0, ("x", -24, 0, ATTIC): 6.0, ("z", 0, -24, ATTIC): 4.5,
+               ("x", -11, 0, ATTIC): 4.5}
+
+# Floors and ceilings that are not simply the room's rectangle: (x0, x1, z0, z1) pieces.
+FLOOR_PIECES = {
+    # the landing floor runs over the hall's south part; the stair arrives at z 3.2
+    "Landing": [(-7, 7, 0, 3.2)],
+    "Corridor": [(-2.5, 4, 3.2, 33)],
+    # over the attic stair the attic floor is open from x -21 to -12.2
+    "Attic": [(-24, 0, 2.8, 14), (-12.2, 0, 0, 2.8), (-24, -22, 0, 2.8)],
+    "CellarStairs": [],
+    "AtticStair": [(-8.4, -7, 0, 3)],
+}
+CEILING_PIECES = {
+    # the hall is open over the stairs
+    "Hall": [(-7, 4, 5, 18), (4, 7, 16, 18)],
+    "Vestibule": [(-7, 7, 0, 3.2), (-7, 4, 3.2, 5)],
+    # the corridor's ceiling also closes the stairwell beside it
+    "Corridor": [(-2.5, 7, 3, 16), (-2.5, 2.5, 16, 33)],
+    "AtticStair": [(-12.2, -7, 0, 3)],
+    "CellarStairs": [],
+}
+
+# ---- stairs: (name, across (from, to), the foot's coordinate along the climb, the foot's
+# level, the climb's direction, steps, run). Each step is solid down to the foot's level; the
+# top step is level with the floor it meets and reaches 0.6 further, under the threshold. ----
+STAIRS = [
+    ("HallStairs",   (4, 6.8),    16.0,  GROUND, "-z", 16, RUN),    # foot at z 16 (north), top at z 3.2
+    ("CellarFlight", (28.7, 31.3), 37.2, CELLAR, "-x", 16, RUN),    # foot in the stair foot, top at the pantry door
+    ("AtticFlight",  (0.2, 2.8),  -8.4,  UPPER,  "-x", 16, 0.85),   # from the attic door up to x -22
+]
+# ---- the roof over the attic: ridge 6 above its floor along z 7, eaves 3 ----
+ROOF = {"x": (-24.3, 0.3), "z": (-0.3, 14.3), "eave": 3.0, "ridge": 6.0, "dormer": (-24, -11, 3.4, 4.5)}
+
+# ---- doors: name, wall axis, position of the opening's middle on the floor, hinge side,
+# state, locked, message, controller state at start. The leaf carries InspectItems. ----
+T_DINING = "It won't open. A tag on the handle says: READ WHAT WE LEFT."
+T_STUDY = "Locked. Inside, something is fumbling with a key."
+T_PANTRY = "It won't move. Small fingers scratch at the other side."
+T_CELLAR = "Boarded shut with old nails. Something heavy could chop through."
+T_INNER = "It slammed behind you, and it is holding fast."
+T_MASTER = "Locked. The keyhole is engraved with a little bird."
+T_ATTIC = "Locked from above. A sewing machine is running, very slowly."
+T_MAIN = "It won't open. Something outside is leaning on it."
+
+# (name, axis, x, y, z, swing, isOn, isLocked, doorText, opened at start, creak (PlayAudio))
+# swing: +1 the leaf swings to the +side of its wall (east or north), -1 the other way.
+DOORS = [
+    ("MainDoor",     "z", 0, GROUND, 0, 1, True, False, T_MAIN, True, False),
+    # Unlocked until the notes' behaviour locks it again (both notes read opens it).
+    ("DiningDoor",   "z", -15.5, GROUND, 18, 1, False, False, T_DINING, False, True),
+    # Unlocked until the study door's unlock trigger is built.
+    ("StudyDoor",    "x", 7, GROUND, 1.5, 1, False, False, T_STUDY, False, False),
+    ("PantryDoor",   "x", 16, GROUND, 30, 1, False, True, T_PANTRY, False, True),
+    ("CellarDoor",   "x", 24, GROUND, 30, -1, False, True, T_CELLAR, False, False),
+    # Ajar: isOn false, its controller open (one tap reopens it after the slam).
+    ("CellarInnerDoor", "z", 40.2, CELLAR, 25, -1, False, False, T_INNER, True, False),
+    ("FuseRoomDoor", "z", 32.2, CELLAR, -7, -1, False, False, None, True, False),
+    # Unlocked until the lantern's trigger locks it.
+    ("AtticDoor",    "x", -7, UPPER, 1.5, 1, False, False, T_ATTIC, False, False),
+    ("MasterDoor",   "x", 7, UPPER, 1.5, 1, False, True, T_MASTER, False, False),
+    ("BathroomDoor", "x", 2.5, UPPER, 20, 1, False, False, None, True, False),
+    ("NurseryDoor",  "x", 2.5, UPPER, 29, 1, False, False, None, False, False),
+]
+
+# ---- colours ----
+WARM = [1.0, 0.62, 0.3]       # oil lamps, candles, bulbs: about 2,500 K
+AMBER = [1.0, 0.52, 0.22]
+MOON = [0.42, 0.52, 0.85]
+TUBE = [0.72, 0.95, 0.84]
+DARK = [0.02, 0.02, 0.025]
+PALE = [0.78, 0.76, 0.72]
+
+
+def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, solid=True, active=True, scale=None):
+    """A piece of furniture or a plain prop: a model (content/models/...) or a box of `box` size
+    whose bottom sits at `at`; solid pieces get a box collider that fits what is drawn."""
+    return dict(name=name, at=at, model=model, box=box, yaw=yaw, surface=surface, color=color, solid=solid,
+                active=active, scale=scale)
+
+
+# Every piece of furniture and every plain prop. Objects that later behaviours drive (notes,
+# miniatures, scares, the finale figure) stand here as plain objects where the beats put them.
+FURNITURE = [
+    # ---- vestibule and hall ----
+    F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
+    F("GrandfatherClock", (-6.3, 0, 2.5), box=(1.1, 5.2, 0.9), yaw=90),
+    F("ClockFace", (-5.72, 4.2, 2.5), box=(0.05, 0.8, 0.8), color=[0.75, 0.7, 0.55], solid=False),
+    F("ClockMiniature", (-5.55, 2.4, 2.0), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
+    F("Mirror", (-3.77, 2.2, 2.6), box=(0.06, 2.6, 1.6), color=[0.25, 0.28, 0.3], solid=False),
+    F("MirrorWoman", (-3.72, 2.6, 2.6), box=(0.02, 2.0, 0.6), color=[0.55, 0.55, 0.6], solid=False),
+    F("DollhouseTable", (-6.0, 0, 9.0), box=(1.8, 1.4, 3.6), surface="wood_dark"),
+    F("DollhouseFigures", (-5.0, 1.4, 9.0), box=(0.3, 0.25, 1.2), color=PALE, solid=False, active=False),
+    F("PorcelainDoll", (-6.0, 4.4, 9.0), box=(0.3, 0.5, 0.3), color=[0.8, 0.76, 0.7], solid=False),
+    F("Console", (-6.4, 0, 16.0), box=(1.0, 2.0, 2.6), surface="wood_dark"),
+    F("Note1", (-6.3, 2.0, 15.6), box=(0.5, 0.02, 0.7), color=[0.8, 0.76, 0.66], solid=False),
+    F("ChristeningGown", (0, 1.0, 9.0), box=(1.2, 2.4, 0.2), color=[0.85, 0.84, 0.8], solid=False, active=False),
+    F("MiraSilhouette", (5.4, 6.5, 4.4), box=(0.8, 3.0, 0.3), color=DARK, solid=False, active=False),
+    F("RedBall", (-6.5, 0, 12.0), box=(0.5, 0.5, 0.5), color=[0.6, 0.03, 0.02], solid=False, active=False),
+    # ---- living room ----
+    F("Piano", (-12.0, 0, 1.2), box=(4.4, 3.0, 1.6), surface="wood_dark"),
+    F("PianoKeys", (-12.0, 2.0, 2.1), box=(3.6, 0.12, 0.5), color=[0.72, 0.7, 0.64]),
+    F("Note2", (-11.0, 3.0, 1.0), box=(0.6, 0.02, 0.5), color=[0.8, 0.76, 0.66], solid=False),
+    F("TV", (-14.0, 1.4, 12.0), box=(2.2, 1.8, 1.6), color=[0.09, 0.08, 0.07], yaw=180),
+    F("TVStand", (-14.0, 0, 12.0), box=(2.4, 1.4, 1.6), surface="wood_dark"),
+    F("TVScreen", (-14.0, 1.6, 11.19), box=(1.7, 1.3, 0.02), color=[0.02, 0.025, 0.03], solid=False),
+    F("TVPowerKnobLight", (-13.0, 2.0, 11.18), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
+      active=False),
+    F("Fireplace", (-20.0, 0, 17.3), box=(4.2, 2.8, 1.0), surface="brick"),
+    F("Hearth", (-20.0, 0, 16.4), box=(4.6, 0.15, 1.0), surface="stone"),
+    F("MantelBell", (-18.6, 2.8, 17.4), box=(0.35, 0.4, 0.35), color=[0.7, 0.5, 0.15], solid=False),
+    F("WeddingPortrait", (-20.0, 3.6, 17.8), model="models/portrait.glb", yaw=180, solid=False),
+    F("SunDisc", (-20.0, 4.4, 17.75), box=(0.5, 0.5, 0.05), color=[0.8, 0.6, 0.2], solid=False, active=False),
+    F("Armchair", (-18.0, 0, 6.0), box=(2.2, 2.6, 2.2), surface="linen", yaw=30),
+    F("ArmchairMiniature", (-18.0, 1.3, 6.0), box=(0.3, 0.3, 0.3), color=[0.5, 0.4, 0.3], solid=False),
+    F("LivingSheetedSofa", (-21.8, 0, 3.0), box=(2.0, 2.0, 4.5), surface="linen"),
+    # ---- dining room: the table set for five, the horse on Mira's chair ----
+    F("DiningTable", (-15.5, 0, 28.0), model="models/table.glb", yaw=0),
+    F("ChairNorthWest", (-16.5, 0, 29.5), model="models/chair.glb", yaw=180),
+    F("ChairNorthEast", (-14.5, 0, 29.5), model="models/chair.glb", yaw=180),
+    F("ChairSouthWest", (-16.5, 0, 26.5), model="models/chair.glb", yaw=0),
+    F("ChairSouthEast", (-14.5, 0, 26.5), model="models/chair.glb", yaw=0),
+    # No box round the whole chair: the horse sits on its seat, inside the chair's bounds.
+    F("MirasChair", (-18.2, 0, 28.0), model="models/chair.glb", yaw=90, solid=False),
+    F("MirasChairSeat", (-18.2, 0, 28.0), box=(0.9, 1.2, 0.9), surface=None),  # collider only
+    F("Plates", (-15.5, 2.0, 28.0), box=(3.4, 0.04, 1.4), color=[0.6, 0.58, 0.52], solid=False),
+    F("DiningTableMiniature", (-15.0, 2.0, 28.2), box=(0.35, 0.2, 0.2), surface="wood_dark", solid=False),
+    F("Sideboard", (-23.2, 0, 22.0), box=(1.2, 2.4, 4.0), surface="wood_dark"),
+    # ---- kitchen ----
+    F("Counter", (3.0, 0, 18.9), box=(5.0, 1.9, 1.4), surface="wood_painted"),
+    F("KnifeRack", (3.0, 2.8, 18.3), box=(2.0, 0.8, 0.1), surface="wood_dark", solid=False),
+    F("EmbroideryFrame", (-1.0, 3.2, 18.3), box=(1.6, 1.2, 0.08), color=[0.6, 0.55, 0.45], solid=False),
+    F("ChalkDigitI", (-1.0, 3.4, 18.24), box=(0.1, 0.6, 0.01), color=[0.9, 0.9, 0.85], solid=False, active=False),
+    F("Sink", (2.0, 0, 35.2), box=(3.0, 2.0, 1.2), surface="tiles"),
+    F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), color=[0.5, 0.5, 0.5], solid=False),
+    F("Stove", (7.5, 0, 35.0), box=(2.4, 2.1, 1.6), color=[0.12, 0.11, 0.1]),
+    F("StoveMiniature", (7.5, 2.1, 35.0), box=(0.3, 0.25, 0.25), color=[0.15, 0.14, 0.13], solid=False),
+    F("CabinetRadio", (-6.2, 0, 21.5), box=(1.2, 2.2, 3.2), surface="wood_dark"),
+    F("RadioSwitch", (-5.55, 1.8, 22.85), box=(0.08, 0.2, 0.2), color=[0.7, 0.55, 0.2], solid=False),
+    F("Fridge", (-6.0, 0, 33.5), box=(1.6, 4.4, 1.6), color=[0.55, 0.55, 0.5]),
+    F("FridgePhoto", (-5.18, 3.0, 33.5), box=(0.02, 0.5, 0.4), color=[0.6, 0.55, 0.45], solid=False),
+    F("KitchenTable", (2.5, 0, 27.0), model="models/table.glb", yaw=90),
+    F("KitchenChair", (4.2, 0, 27.0), model="models/chair.glb", yaw=-90),
+    F("RootFigure", (2.0, 0, 38.0), box=(1.0, 5.0, 0.6), color=DARK, solid=False, active=False),
+    # ---- service passage, pantry ----
+    F("BroomCupboardDoor", (14.0, 0, 31.28), model="house/parts/door_leaf.glb", yaw=-90, solid=False),
+    F("PassageWitch", (14.0, 0, 31.0), box=(0.8, 3.8, 0.5), color=[0.3, 0.3, 0.32], solid=False, active=False),
+    F("JamShelvesNorth", (20.0, 0, 35.2), box=(7.0, 5.0, 1.2), surface="wood_dark"),
+    F("JamShelfBottom", (20.0, 2.6, 24.75), box=(7.0, 0.15, 1.1), surface="wood_dark"),
+    F("JamShelfMiddle", (20.0, 3.8, 24.75), box=(7.0, 0.15, 1.1), surface="wood_dark"),
+    F("JamShelfTop", (20.0, 5.0, 24.75), box=(7.0, 0.15, 1.1), surface="wood_dark"),
+    F("JamJars", (20.0, 2.75, 24.75), box=(6.4, 0.5, 0.6), color=[0.45, 0.12, 0.08], solid=False),
+    F("MiraNookBack", (20.0, 0, 24.25), box=(7.0, 2.6, 0.1), color=[0.05, 0.04, 0.035], solid=False),
+    F("HorseTwin", (20.0, 0.0, 24.8), model="models/toy_horse.glb", yaw=90, solid=False, active=False),
+    F("Drawing", (21.0, 0.02, 25.0), box=(0.9, 0.02, 0.7), color=[0.55, 0.42, 0.3], solid=False, active=False),
+    F("JamShelfMiniature", (21.5, 3.95, 24.9), box=(0.35, 0.3, 0.15), surface="wood_dark", solid=False,
+      active=False),
+    F("CellarSplinters", (23.5, 0, 30.0), box=(0.6, 0.1, 2.0), color=[0.4, 0.3, 0.2], solid=False, active=False),
+    # ---- study, nook ----
+    F("StudyDesk", (15.5, 0, 9.0), model="models/table.glb", yaw=0),
+    F("StudyChair", (15.5, 0, 7.6), model="models/chair.glb", yaw=0),
+    F("Note4", (16.4, 2.0, 9.3), box=(0.6, 0.02, 0.5), color=[0.8, 0.76, 0.66], solid=False),
+    F("PhotoCube", (16.9, 2.0, 8.7), box=(0.35, 0.35, 0.35), color=[0.5, 0.45, 0.4], solid=False),
+    F("DeskMiniature", (14.2, 2.0, 8.6), box=(0.35, 0.2, 0.2), surface="wood_dark", solid=False, active=False),
+    F("BookcaseClosed", (16.0, 0, 17.55), box=(3.2, 5.4, 0.9), surface="wood_dark"),
+    F("BookcaseOpen", (19.1, 0, 17.3), box=(3.2, 5.4, 0.9), surface="wood_dark", active=False),
+    F("BrassSeal", (20.6, 2.7, 17.75), box=(1.4, 1.4, 0.1), color=[0.7, 0.5, 0.16], solid=False),
+    F("Footprints", (10.5, 0.01, 6.0), box=(1.0, 0.01, 6.0), color=[0.12, 0.12, 0.13], solid=False, active=False),
+    F("StudyShelf", (23.2, 0, 13.0), box=(1.2, 4.5, 4.0), surface="wood_dark"),
+    F("SewingTable", (18.0, 0, 22.5), model="models/table.glb", yaw=0, scale=0.8),
+    F("SilverNeedle", (18.3, 1.6, 22.3), box=(0.4, 0.02, 0.02), color=[0.8, 0.8, 0.82], solid=False),
+    # ---- cellar ----
+    F("StairFootShelf", (42.5, CELLAR, 27.0), box=(1.0, 3.2, 2.6), surface="wood_dark"),
+    F("DollsHead", (42.4, CELLAR + 3.2, 27.0), box=(0.35, 0.35, 0.35), color=[0.78, 0.74, 0.68], solid=False),
+    F("TubeWitch", (40.2, CELLAR, 16.0), box=(0.8, 3.9, 0.5), color=[0.32, 0.32, 0.34], solid=False, active=False),
+    F("StorageBlock", (40.5, CELLAR, 1.0), box=(11.0, 4.4, 6.0), surface="wood_dark"),
+    F("ShelvesNorthWest", (33.6, CELLAR, 8.2), box=(6.8, 4.0, 1.0), surface="wood_dark"),
+    F("ShelvesNorthEast", (47.0, CELLAR, 8.2), box=(7.6, 4.0, 1.0), surface="wood_dark"),
+    F("ShelvesSouth", (42.1, CELLAR, -6.2), box=(17.4, 4.0, 1.0), surface="wood_dark"),
+    F("CellarBottles", (33.6, CELLAR + 2.0, 8.0), box=(6.0, 0.6, 0.4), color=[0.1, 0.18, 0.1], solid=False),
+    F("CellarKeeper", (57.5, CELLAR, 1.0), box=(1.2, 4.6, 1.0), color=[0.05, 0.045, 0.04], solid=False),
+    F("CoalHeap", (59.0, CELLAR, 1.0), box=(3.6, 1.4, 7.0), surface="soot"),
+    F("PullCord", (34.0, CELLAR + 3.4, -10.0), box=(0.03, 2.0, 0.03), color=[0.6, 0.55, 0.45], solid=False),
+    F("CobwebCurtain", (38.0, CELLAR, -10.5), box=(0.05, 4.0, 3.0), color=[0.7, 0.7, 0.7, 0.25], solid=False),
+    F("FuseBoard", (40.75, CELLAR + 2.4, -10.5), box=(0.2, 1.8, 1.4), color=[0.2, 0.2, 0.19]),
+    F("FuseShelf", (39.8, CELLAR + 1.9, -11.3), box=(1.4, 0.1, 1.2), surface="wood_dark"),
+    # ---- landing and corridor ----
+    F("WindowSeatLanding", (0, UPPER, 0.7), box=(2.6, 1.2, 1.0), surface="linen"),
+    F("StairRail", (4.1, UPPER, 9.6), box=(0.2, 2.0, 12.8), surface="wood_dark"),
+    F("MiraAtCorridorEnd", (0, UPPER, 33.0), box=(0.8, 3.0, 0.3), color=[0.6, 0.6, 0.62], solid=False, active=False),
+    F("VesnaSpirit", (-2.0, UPPER, 7.0), box=(0.8, 3.6, 0.4), color=[0.7, 0.72, 0.78], solid=False, active=False),
+    # ---- Vesna's room ----
+    F("VesnasBed", (-13.0, UPPER, 10.0), model="models/bed.glb", yaw=90),
+    F("BedsideTable", (-13.0, UPPER, 6.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
+    F("Note5", (-13.1, UPPER + 1.6, 6.6), box=(0.5, 0.02, 0.6), color=[0.8, 0.76, 0.66], solid=False),
+    F("BedsideRadio", (-12.8, UPPER + 1.6, 6.9), box=(0.6, 0.4, 0.3), surface="wood_dark", solid=False),
+    F("Album", (-8.0, UPPER + 2.0, 14.2), box=(0.8, 0.15, 0.6), color=[0.3, 0.12, 0.1], solid=False),
+    F("AlbumTable", (-8.0, UPPER, 14.2), box=(2.4, 2.0, 1.2), surface="wood_dark"),
+    F("BirdcageStand", (-4.0, UPPER, 14.0), box=(0.4, 2.0, 0.4), surface="wood_dark"),
+    F("Birdcage", (-4.0, UPPER + 2.0, 14.0), box=(1.0, 1.3, 1.0), color=[0.55, 0.42, 0.16, 0.5]),
+    F("KeyTray", (-3.1, UPPER + 1.6, 14.0), box=(0.6, 0.05, 0.6), color=[0.6, 0.45, 0.2], solid=False),
+    F("RockingChair", (-10.0, UPPER, 5.0), model="models/chair.glb", yaw=30),
+    # ---- bathroom ----
+    F("Tub", (10.4, UPPER, 20.0), box=(3.6, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), color=[0.5, 0.5, 0.5], solid=False),
+    F("BathSink", (6.5, UPPER, 23.3), box=(2.0, 2.2, 1.0), color=[0.7, 0.68, 0.62]),
+    F("MirrorCabinet", (6.5, UPPER + 3.2, 23.7), box=(1.6, 1.6, 0.4), surface="wood_painted", solid=False),
+    F("SpiderFigure", (6.5, UPPER + 5.6, 20.0), box=(1.0, 0.3, 2.4), color=[0.4, 0.4, 0.42], solid=False,
+      active=False),
+    # ---- Mira's room ----
+    F("MirasBed", (-13.5, UPPER, 30.0), model="models/bed.glb", yaw=90),
+    F("WindowSeatMira", (-9.5, UPPER, 35.3), box=(3.0, 1.2, 1.0), surface="linen"),
+    F("MoonDisc", (-8.0, UPPER + 2.4, 24.6), box=(0.5, 0.5, 0.05), color=[0.7, 0.72, 0.8], solid=False),
+    F("MiraAtWindow", (-9.5, UPPER + 1.2, 35.0), box=(0.8, 2.6, 0.5), color=[0.6, 0.6, 0.62], solid=False,
+      active=False),
+    # ---- nursery ----
+    F("Cot", (12.0, UPPER, 33.5), box=(2.4, 2.2, 3.6), surface="wood_painted"),
+    F("Rattle", (12.0, UPPER + 2.2, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
+    F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
+    F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
+    F("Note6", (8.2, UPPER + 2.2, 35.0), box=(0.5, 0.02, 0.6), color=[0.8, 0.76, 0.66], solid=False),
+    F("MemoryOverlay", (0, -200, 0), box=(0.1, 0.1, 0.1), color=DARK, solid=False, active=False),
+    # ---- master bedroom ----
+    F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
+    F("MasterBedsideTable", (18.5, UPPER, 11.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
+    F("WallSafe", (23.7, UPPER + 2.0, 4.0), box=(0.3, 2.4, 2.4), color=[0.22, 0.22, 0.21]),
+    F("SafeKeypad", (23.5, UPPER + 3.2, 4.0), box=(0.05, 0.9, 0.7), color=[0.35, 0.33, 0.3], solid=False),
+    F("FamilyPhotograph", (23.5, UPPER + 2.3, 4.0), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
+      active=False),
+    # ---- linen closet ----
+    F("LinenShelf", (0, UPPER, 35.3), box=(4.4, 3.4, 1.0), surface="wood_painted"),
+    # ---- attic ----
+    F("AtticStairRailNorth", (-17.1, ATTIC, 2.9), box=(9.8, 2.0, 0.2), surface="wood_dark"),
+    F("AtticStairRailEast", (-12.1, ATTIC, 1.5), box=(0.2, 2.0, 2.8), surface="wood_dark"),
+    F("DressForm", (-8.0, ATTIC, 9.0), box=(1.0, 3.6, 1.0), surface="linen"),
+    F("SewingMachineTable", (-4.0, ATTIC, 10.6), model="models/table.glb", yaw=0, scale=0.8),
+    F("ClothFigure", (-19.0, ATTIC, 3.5), box=(1.2, 3.8, 1.2), color=[0.86, 0.85, 0.82], solid=False, active=False),
+    F("SheetedChest", (-2.5, ATTIC, 4.0), box=(2.4, 2.0, 1.6), surface="linen"),
+    # ---- garden ----
+    F("Path", (0, 0, -11.0), box=(2.6, 0.02, 20.0), surface="gravel", solid=False),
+    F("Porch", (0, 0, -1.5), box=(6.0, 0.04, 3.0), surface="wood_dark", solid=False),
+    F("WalnutBranchWest", (-3.5, 7.5, -22.0), box=(5.0, 0.7, 0.7), surface="bark", solid=False),
+    F("WalnutBranchEast", (3.2, 8.5, -21.0), box=(5.0, 0.6, 0.6), surface="bark", solid=False, yaw=30),
+    F("WalnutBranchNorth", (0.5, 9.5, -19.0), box=(0.6, 0.6, 5.0), surface="bark", solid=False),
+    F("WalnutCanopy", (0, 10.5, -22.0), box=(12.0, 3.0, 10.0), color=[0.05, 0.06, 0.04], solid=False),
+    F("SwingRopeA", (-5.0, 1.2, -22.4), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
+    F("SwingRopeB", (-5.0, 1.2, -21.6), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
+    F("SwingSeat", (-5.0, 1.1, -22.0), box=(0.5, 0.1, 1.0), surface="wood_dark", solid=False),
+    F("Hollow", (0, 1.6, -20.55), box=(1.0, 1.8, 0.1), color=[0.01, 0.01, 0.01], solid=False),
+    F("BarkFace", (1.1, 3.0, -23.1), box=(0.9, 0.9, 0.1), yaw=45, color=[0.2, 0.18, 0.15], solid=False,
+      active=False),
+    F("MirasLantern", (-0.6, 1.4, -20.3), box=(0.3, 0.45, 0.3), color=[0.8, 0.3, 0.1], solid=False, active=False),
+    F("TreeGhost", (0, 6.0, -20.0), box=(1.0, 2.4, 0.5), color=[0.7, 0.7, 0.72], solid=False, active=False),
+    F("TreeDemon", (16.0, 0, -30.0), box=(1.2, 4.0, 1.2), color=[0.03, 0.025, 0.02], solid=False, active=False),
+]
+
+# ---- lights: (name, kind, position, colour, intensity, range, on at start). Kinds draw their
+# fixture: chandelier, lamp (the lamp model), sconce, oil (an oil lamp), tube, bulb, candle, moon
+# (a light only, outside a window). ----
+LIGHTS = [
+    # Left on while the slam that lights it is not built; the slam switches it off at start.
+    ("HallChandelier",   "chandelier", (0, 5.0, 11.0),       WARM, 2.6, 14, True),
+    ("HallTableLamp",    "oil",        (-6.3, 2.0, 16.8),    AMBER, 1.6, 7, True),
+    ("PorchLight",       "bulb",       (0, 5.2, -0.8),       WARM, 1.8, 9, True),
+    ("LivingCeilingLight", "chandelier", (-15.5, 5.0, 8.0),  WARM, 2.2, 13, True),
+    ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
+    # Lit while the notes' behaviour that lights it is not built.
+    ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
+    ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
+    ("PantryBulb",       "bulb",       (20.0, 4.8, 30.0),    WARM, 1.6, 9, True),
+    ("StudyDeskLamp",    "lamp",       (14.3, 2.0, 9.5),     WARM, 2.0, 10, True),
+    ("NookLamp",         "oil",        (17.2, 1.6, 22.6),    AMBER, 1.5, 7, False),
+    ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 9, True),
+    ("TubeLight1",       "tube",       (40.2, CELLAR + 5.5, 20.0), TUBE, 2.0, 9, False),
+    ("TubeLight2",       "tube",       (40.2, CELLAR + 5.5, 15.0), TUBE, 2.0, 9, False),
+    ("TubeLight3",       "tube",       (40.2, CELLAR + 5.5, 10.0), TUBE, 2.0, 9, False),
+    ("StorageBulbWest",  "bulb",       (32.5, CELLAR + 5.0, 1.0), WARM, 1.1, 9, True),
+    ("StorageBulbEast",  "bulb",       (48.5, CELLAR + 5.0, 1.0), WARM, 1.1, 9, True),
+    ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 0.7, 6, True),
+    ("PullCordBulb",     "bulb",       (34.0, CELLAR + 5.4, -10.0), WARM, 2.0, 10, False),
+    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 1.6, 10, False),
+    ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.2, 7, False),
+    ("NurseryMobileLight", "light",    (12.0, UPPER + 4.0, 33.5), [0.6, 0.7, 1.0], 1.0, 6, False),
+    ("MasterLamp",       "lamp",       (18.5, UPPER + 1.6, 11.6), WARM, 1.8, 9, False),
+    ("BathroomCandle",   "candle",     (8.0, UPPER + 2.2, 23.3), AMBER, 0.8, 6, True),
+    ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 0.6, 5, False),
+    ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 0.6, 5, False),
+    ("AtticCandle3",     "candle",     (-10.5, ATTIC, 9.6),  AMBER, 0.6, 5, False),
+    ("AtticCandle4",     "candle",     (-9.0, ATTIC, 7.0),   AMBER, 0.6, 5, False),
+    ("AtticCandle5",     "candle",     (-10.5, ATTIC, 4.4),  AMBER, 0.6, 5, False),
+    ("AtticCandle6",     "candle",     (-13.5, ATTIC, 4.4),  AMBER, 0.6, 5, False),
+    # Moonlight: cold lights outside the windows, and over the garden.
+    ("MoonLivingBay",    "moon",       (-27.0, 5.0, 9.0),    MOON, 1.6, 12, True),
+    ("MoonHallWindow",   "moon",       (-5.5, 5.5, -3.0),    MOON, 1.0, 9, True),
+    ("MoonStudyWindow",  "moon",       (15.5, 5.5, -3.0),    MOON, 1.2, 11, True),
+    ("MoonKitchen",      "moon",       (2.0, 5.0, 39.0),     MOON, 1.4, 10, True),
+    ("MoonDining",       "moon",       (-15.5, 5.0, 39.0),   MOON, 1.2, 11, True),
+    ("MoonMira",         "moon",       (-9.5, UPPER + 5.0, 39.0), MOON, 1.4, 10, True),
+    ("MoonNursery",      "moon",       (9.5, UPPER + 5.0, 39.0), MOON, 1.2, 10, True),
+    ("MoonLanding",      "moon",       (0, UPPER + 5.0, -3.0), MOON, 1.0, 8, True),
+    ("MoonMaster",       "moon",       (27.0, UPPER + 5.0, 6.5), MOON, 1.2, 10, True),
+    ("MoonAttic",        "moon",       (3.0, ATTIC + 3.5, 7.0), MOON, 1.2, 10, True),
+    ("MoonAtticDormer",  "moon",       (-17.0, ATTIC + 3.5, -3.0), MOON, 1.0, 8, True),
+    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 1.8, 30, True),
+    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 1.6, 30, True),
+    ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
+]
+
+# ---- things collected into the bag and used at their place of use (Rotate3DObj): name, model
+# (or a box size), where it lies, yaw, place of use, sound when collected, sound when used,
+# what its use shows (gsObj: the static twin of H4) ----
+COLLECTIBLES = [
+    ("Horse", "models/toy_horse.glb", (-18.2, 1.22, 28.0), 90, "MiraNook", "sounds/item_pickup.ogg", None,
+     ["HorseTwin"]),
+    ("Cleaver", "models/cleaver.glb", (3.0, 1.9, 19.2), 20, "CellarBoards", "sounds/item_pickup.ogg",
+     "sounds/wood_break.ogg", []),
+    ("TVFuse", (0.35, 0.14, 0.14), (39.8, CELLAR + 2.07, -11.0), 0, "TVBack", "sounds/item_pickup.ogg",
+     "sounds/switch_on.ogg", []),
+    # Inside the birdcage, behind its bars, until the clue board lets it out.
+    ("BrassKey", "models/key.glb", (-4.0, UPPER + 2.05, 14.0), 30, "MasterDoor/Hinge/Leaf/Keyhole",
+     "sounds/item_pickup.ogg", "sounds/key_unlock.ogg", ["MasterDoor/Hinge/Leaf/KeyTwin"]),
+]
+
+# Places of use that are not part of a door: name, centre, sphere radius.
+PLACES_OF_USE = [
+    ("MiraNook", (20.0, 1.3, 25.0), 0.9),
+    ("TVBack", (-14.0, 2.3, 12.9), 0.7),
+]
+
+# The cellar door's boards (the cleaver's place of use), in front of the door on the pantry side.
+BOARDS = ("CellarBoards", (23.72, 2.3, 30.0), -90)
+
+# Drawers (InspectItems on the drawer controller): name, model or box, position, yaw, what lies inside.
+DRAWERS = [
+    # The hall writing desk: the study door's unlock trigger will slide it open; note 3 inside.
+    ("HallDesk", None, (-2.0, 0, 17.1), 180, "Note3"),
+    ("StudyChest", "chest", (22.9, 0, 4.0), -90, None),
+]
+
+# Wardrobes and cupboards: name, position, yaw, behaviour (InspectItem: a plain toggle;
+# InspectItems: can be locked), what stands inside.
+WARDROBES = [
+    ("KitchenCupboard", (10.95, 0, 21.0), -90, "InspectItem", None),
+    ("MasterWardrobe", (20.5, UPPER, 12.0), 180, "InspectItem", None),
+    ("NurseryWardrobe", (15.55, UPPER, 30.0), -90, "InspectItem", None),
+    # Unlocked until Mira's scare is built (it unlocks the wardrobe); the moon disc inside.
+    ("MirasWardrobe", (-8.0, UPPER, 24.95), 0, "InspectItems", "MoonDisc"),
+]
+
+# Look targets: tagged, inspectable with nothing to do yet (an empty inspect list) so no tap
+# lingers (H1).
+LOOK_TARGETS = ["PianoKeys", "ClockFace"]
+
+# The red threads across the stair foot, one per room piece. Their blocking boxes stay off
+# until the dollhouse puzzle is built (it removes them one by one).
+THREADS = [("Thread%d" % (i + 1), 16.0 - RUN * (i + 0.5), RISE * (i + 1) + 1.2) for i in range(6)]
+
+# The invisible porch blocker outside the main door (hidden by the slam).
+PORCH_BLOCKER = ((0, 2.3, -0.6), (3.2, 4.6, 0.4))
+
+# Where the player starts: 2 units inside the main door, facing north.
+SPAWN = (0, 0, 2.0, 0)
