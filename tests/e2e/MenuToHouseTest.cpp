@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/ads/AdSettings.h"
 #include "engine/ads/Ads.h"
 #include "engine/ads/RecordingAdService.h"
 #include "engine/physics/Collider.h"
@@ -195,3 +196,51 @@ TEST_F(MenuToHouse, GameOverInTheHouseThenRestartThenTheMainMenu) {
 }
 
 }  // namespace
+
+// Adverts never change the game: with adverts on, off, or every advert failing, the way in
+// and the first beats of the house play on the same frames and leave the player in the same
+// place; with adverts off nothing about them is logged and no overlay is ever up.
+TEST(AdvertsAndTheGame, OnOffOrFailingPlayTheSameGame) {
+  enum class Adverts { On, Off, Failing };
+  struct Run {
+    std::vector<std::string> steps;  // "step @frame"
+    Vector3 player;
+    std::vector<std::string> advertLines;
+    bool overlaySeen = false;
+  };
+  auto play = [](Adverts mode) {
+    World world;
+    Driver driver{world};
+    gameLog().capture(true);
+    gameLog().clear();
+    world.setSettings(std::make_unique<Settings>(test::tempDir("adverts") + "/settings.json"));
+    if (mode == Adverts::Off) world.settings().setInt(Ads::kAdvertsSetting, 0);
+    auto recording = std::make_unique<RecordingAdService>();
+    if (mode == Adverts::Failing) recording->failEverything = AdError::Offline;
+    Ads::setService(world, std::move(recording));
+    world.setBuildList(buildList());
+    world.loadSceneNow(assets::resolve(world.buildList()[0]), 0);
+    Run run;
+    driver.afterFrame = [&] { run.overlaySeen |= Ads::advertShowing(world); };
+    auto onStep = [&](const std::string& step) {
+      run.steps.push_back(step + " @" + std::to_string(driver.framesRun()));
+      return step != "cleaver collected";
+    };
+    EXPECT_EQ(walkIntoHouse(driver, onStep), "in house");
+    EXPECT_EQ(walkHouse(driver, onStep), "cleaver collected");
+    run.player = world.findWithTag("Player")->placement().position();
+    for (const std::string& l : gameLog().lines())
+      if (l.find("Ad") != std::string::npos) run.advertLines.push_back(l);
+    gameLog().capture(false);
+    gameLog().clear();
+    return run;
+  };
+  Run on = play(Adverts::On), off = play(Adverts::Off), failing = play(Adverts::Failing);
+  EXPECT_FALSE(on.advertLines.empty());
+  EXPECT_TRUE(off.advertLines.empty()) << off.advertLines.front();
+  EXPECT_FALSE(off.overlaySeen);
+  for (const Run* r : {&off, &failing}) {
+    EXPECT_EQ(r->steps, on.steps);
+    EXPECT_EQ(r->player, on.player);
+  }
+}
