@@ -605,8 +605,17 @@ def build():
             c["raylayers"] = [0, PLACE_OF_USE, INTERACT, 17]
     cam["children"][0]["position"] = [0, 0, 1.3]
     objects.append(player)
-    for name in ("SingleAudioSource", "Admanager", "Systems", "Ambience"):
+    for name in ("SingleAudioSource", "Admanager", "Ambience", "HorrorBed"):
         objects.append(base[name])
+    # The game manager silences the sounds the house holds; the finale's lullaby comes with the
+    # finale, and the horror bed's fade with the ghost event that starts it.
+    systems = json.loads(json.dumps(base["Systems"]))
+    systems["components"] = [c for c in systems["components"] if c["type"] != "AudioManager"]
+    held = {o["name"] for o in objects}
+    for c in systems["components"]:
+        if c["type"] == "GameManager":
+            c["Audio"] = [a for a in c["Audio"] if a in held]
+    objects.append(systems)
     objects.append({"name": "Navigation", "components": [{"type": "NavMeshSurface", "floorLayers": [H.NAV_LAYER]}]})
 
     # ---- where --at puts the player: one point per room ----
@@ -704,7 +713,10 @@ def build():
             c["rotationRate"] = 0.7
     objects.append(panel)
     hud = json.loads(json.dumps(base["HUD"]))
-    hud["children"].append(test_house.button("CrouchButton", [1, 0], [-480, 200], [220, 110], "Crouch",
+    # The notes come with their panel, which the house does not hold yet.
+    hud["children"] = [c for c in hud["children"] if c["name"] != "NotebookButton"]
+    # Crouch sits above the joystick, in the left third, clear of the look half.
+    hud["children"].append(test_house.button("CrouchButton", [0, 0], [260, 490], [200, 100], "Crouch",
                                              calls("Player", "Crouch", "FPSController")))
     hud["children"][-1]["components"].append({"type": "JoyButton"})
     objects.append(hud)
