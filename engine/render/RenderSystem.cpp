@@ -406,7 +406,9 @@ struct RenderSystem::CameraView {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
     Texture* tex = s.texture ? textureOf(*s.texture) : nullptr;
-    Texture* normalMap = lit && quality >= 1 && m && m->normalMap && gpu.tangents ? textureOf(*m->normalMap) : nullptr;
+    const bool worldUv = m && m->worldUv > 0;
+    Texture* normalMap =
+        lit && quality >= 1 && m && m->normalMap && gpu.tangents && !worldUv ? textureOf(*m->normalMap) : nullptr;
     Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap) : nullptr;
     Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap) : nullptr;
     float shininess = 48, strength = Material::kDefaultSpecular;
@@ -417,14 +419,15 @@ struct RenderSystem::CameraView {
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
     unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
-                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u);
+                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
+                        (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);
     bound = p;
     prepare(*p, lit);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, model.data());
-    if (lit) {
+    if (lit || (features & kWorldUv)) {
       float nm[9];
       normalMatrix(model, nm);
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
@@ -447,6 +450,7 @@ struct RenderSystem::CameraView {
     }
     if (emissionMap) bindUnit(3, GL_TEXTURE_2D, emissionMap->id);
     if (shadowed) bindUnit(4, GL_TEXTURE_CUBE_MAP, im.shadowCube);
+    if (features & kWorldUv) glUniform1f(p->worldUv, m->worldUv);
     if (features & kSpecular) {
       glUniform1f(p->specular, strength);
       glUniform1f(p->shininess, shininess);
@@ -488,15 +492,17 @@ struct RenderSystem::CameraView {
     if (gpu && gpu->indexCount) drawPart(*gpu, model, s, centre, radius, 0, static_cast<uint32_t>(gpu->indexCount));
   }
 
-  // The silhouette is marked in the stencil with `ref`, then the mesh pushed out along its
-  // normals is drawn around it wherever the mark is absent and nothing is nearer.
-  void drawOutline(const Program& p, const Outline& ol, const Mesh::GpuCache& gpu, const Matrix4x4& model, int ref) {
+  // The silhouette of every piece is marked in the stencil with `ref`, then each piece pushed
+  // out along its normals is drawn around it wherever the mark is absent and nothing is nearer.
+  struct OutlinePiece {
+    const Mesh::GpuCache* gpu;
+    Matrix4x4 model;
+  };
+  void drawOutline(const Program& p, const Outline& ol, const std::vector<OutlinePiece>& pieces, int ref) {
     glUseProgram(p.id);
     bound = &p;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.data());
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.data());
     glUniform2f(p.viewportSize, static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(gpu.vao);
     glDisable(GL_CULL_FACE);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
@@ -507,7 +513,11 @@ struct RenderSystem::CameraView {
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glUniform1f(p.outlineWidth, 0);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const OutlinePiece& piece : pieces) {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, piece.model.data());
+      glBindVertexArray(piece.gpu->vao);
+      glDrawElements(GL_TRIANGLES, piece.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     // 2. the rim
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -515,13 +525,17 @@ struct RenderSystem::CameraView {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glUniform1f(p.outlineWidth, std::fmin(ol.width, 64.0f) * scale);
     glUniform4f(p.color, ol.color.r, ol.color.g, ol.color.b, 1);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const OutlinePiece& piece : pieces) {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, piece.model.data());
+      glBindVertexArray(piece.gpu->vao);
+      glDrawElements(GL_TRIANGLES, piece.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     culling = true;
     ++stats.outlines;
-    stats.drawCalls += 2;
+    stats.drawCalls += 2 * static_cast<int>(pieces.size());
   }
 };
 
@@ -855,26 +869,38 @@ void RenderSystem::drawOpaque(CameraView& view) {
 }
 
 // Outlines come after the opaque pass, so whatever stands nearer hides the rim, and before
-// the blended passes, which draw over them.
+// the blended passes, which draw over them. An object with no mesh of its own (a collider
+// box whose model is drawn by its children) is outlined around its children's meshes.
 void RenderSystem::drawOutlines(CameraView& view) {
   const Program* outline = impl_->shaders.get(ProgramKind::Outline);
+  std::vector<CameraView::OutlinePiece> pieces;
+  auto add = [&](SceneObject& o) {
+    auto mr = o.getComponent<MeshRenderer>();
+    if (!mr || !mr->isActiveAndEnabled()) return false;
+    const Mesh* mesh = mr->currentMesh();
+    const Mesh::GpuCache* gpu = mesh ? gpuMesh(*mesh) : nullptr;
+    if (gpu && gpu->indexCount) pieces.push_back({gpu, o.placement().localToWorldMatrix()});
+    return true;
+  };
   int ref = 0;
   for (Outline* ol : outlines_) {
     if (!ol->shows() || !outline) continue;
     SceneObject& o = ol->object();
     if (!view.mask.contains(o.layer())) continue;
-    auto mr = o.getComponent<MeshRenderer>();
-    if (!mr || !mr->isActiveAndEnabled()) continue;
-    const Mesh* mesh = mr->currentMesh();
-    const Mesh::GpuCache* gpu = mesh ? gpuMesh(*mesh) : nullptr;
-    if (!gpu || !gpu->indexCount) continue;
+    pieces.clear();
+    if (!add(o)) {
+      const Placement& p = o.placement();
+      for (int i = 0; i < p.childCount(); ++i)
+        if (p.child(i).object().activeInHierarchy()) add(p.child(i).object());
+    }
+    if (pieces.empty()) continue;
     // Each outline marks with its own stencil value; when they run out the marks start over.
     if (++ref > 255) {
       glStencilMask(0xFF);
       glClear(GL_STENCIL_BUFFER_BIT);
       ref = 1;
     }
-    view.drawOutline(*outline, *ol, *gpu, o.placement().localToWorldMatrix(), ref);
+    view.drawOutline(*outline, *ol, pieces, ref);
   }
 }
 

@@ -1,0 +1,36 @@
+"""Node pivots of the models in content/models/, for the scene scripts: where to put the
+child object that draws "models/NAME.glb#NODE" so the part sits where the model has it.
+
+    from models import pivot
+    pivot("door", "Leaf")   # [0, 0, -1.2]: engine axes, relative to the model's origin
+"""
+import json
+import os
+import struct
+
+MODELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content", "models")
+_cache = {}
+
+
+def _nodes(model):
+    if model not in _cache:
+        with open(os.path.join(MODELS, model + ".glb"), "rb") as f:
+            data = f.read()
+        length, kind = struct.unpack_from("<II", data, 12)
+        assert kind == 0x4E4F534A, model + ".glb has no JSON chunk first"
+        _cache[model] = json.loads(data[20:20 + length])["nodes"]
+    return _cache[model]
+
+
+def pivot(model, node):
+    """The node's origin in engine axes (x mirrored), summed over its parents (the models'
+    nodes have translations only)."""
+    nodes = _nodes(model)
+    parent = {c: i for i, n in enumerate(nodes) for c in n.get("children", [])}
+    index = next(i for i, n in enumerate(nodes) if n.get("name") == node)
+    x = y = z = 0.0
+    while index is not None:
+        t = nodes[index].get("translation", [0, 0, 0])
+        x, y, z = x + t[0], y + t[1], z + t[2]
+        index = parent.get(index)
+    return [round(-x, 4) + 0.0, round(y, 4), round(z, 4)]
