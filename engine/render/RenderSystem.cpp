@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -216,6 +217,7 @@ Matrix4x4 cubeFaceMatrix(const CubeFace& f, Vector3 light, float nearPlane, floa
 
 struct ShadowCaster {
   const Mesh::GpuCache* gpu;
+  uint64_t version;
   Matrix4x4 model;
   Vector3 centre;
   float radius;
@@ -265,6 +267,9 @@ struct RenderSystem::Impl {
   std::vector<SpriteAtDepth> sprites;
   std::vector<Behaviour*> scratch;
   std::vector<ShadowCaster> casters;
+  // What the cube was last drawn from (light, size, each caster's mesh and placement).
+  std::vector<uint32_t> shadowKey, shadowKeyScratch;
+  bool shadowDrawn = false;
 
   Texture* whiteTexture() {
     if (!white || !gl::current(white->generation)) {
@@ -309,6 +314,7 @@ struct RenderSystem::Impl {
     }
     shadowCube = shadowFbo = 0;
     shadowSize = 0;
+    shadowDrawn = false;
   }
 
   // The depth cube at this size, made or remade in the current context.
@@ -604,7 +610,7 @@ void RenderSystem::render() {
   }
   gatherLights();
   renderShadows();
-  clearScreen();
+  if (!screenCovered()) clearScreen();
   for (Camera* c : sortedCameras_)
     if (c->isActiveAndEnabled()) drawCamera(*c);
   glDisable(GL_SCISSOR_TEST);
@@ -695,6 +701,41 @@ void RenderSystem::renderShadows() {
   }
   im.prepareShadows(size);
   im.shadowFar = light.range;
+  // The casters in reach, gathered once for the six faces.
+  std::vector<ShadowCaster>& casters = im.casters;
+  casters.clear();
+  for (MeshRenderer* m : meshes_) {
+    if (!m->castShadows) continue;
+    const Mesh* mesh = m->currentMesh();
+    if (!mesh || surfaceOf(*m, mesh->submeshes().empty() ? -1 : mesh->submeshes()[0].material).seeThrough) continue;
+    Matrix4x4 model = m->object().placement().localToWorldMatrix();
+    Vector3 centre;
+    float radius;
+    worldBounds(*mesh, model, centre, radius);
+    float d = Vector3::distance(centre, light.position);
+    if (d - radius > light.range || d < radius * 0.5f) continue;
+    const Mesh::GpuCache* gpu = gpuMesh(*mesh);
+    if (gpu && gpu->indexCount) casters.push_back({gpu, mesh->version(), model, centre, radius});
+  }
+  // The cube is drawn again only when the light or something in its reach moved: a still
+  // room costs no shadow pass at all.
+  std::vector<uint32_t>& key = im.shadowKeyScratch;
+  key.clear();
+  auto word = [&](float f) { key.push_back(std::bit_cast<uint32_t>(f)); };
+  for (float f : {light.position.x, light.position.y, light.position.z, light.range}) word(f);
+  key.push_back(static_cast<uint32_t>(size));
+  for (const ShadowCaster& c : casters) {
+    key.push_back(c.gpu->vao);
+    key.push_back(static_cast<uint32_t>(c.version));
+    key.push_back(static_cast<uint32_t>(c.version >> 32));
+    for (int i = 0; i < 16; ++i) word(c.model.data()[i]);
+  }
+  if (im.shadowDrawn && key == im.shadowKey) {
+    ++stats_.shadowReused;
+    return;
+  }
+  im.shadowKey.swap(key);
+  im.shadowDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
@@ -713,22 +754,6 @@ void RenderSystem::renderShadows() {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth->id);
-  // The casters in reach, gathered once for the six faces.
-  std::vector<ShadowCaster>& casters = im.casters;
-  casters.clear();
-  for (MeshRenderer* m : meshes_) {
-    if (!m->castShadows) continue;
-    const Mesh* mesh = m->currentMesh();
-    if (!mesh || surfaceOf(*m, mesh->submeshes().empty() ? -1 : mesh->submeshes()[0].material).seeThrough) continue;
-    Matrix4x4 model = m->object().placement().localToWorldMatrix();
-    Vector3 centre;
-    float radius;
-    worldBounds(*mesh, model, centre, radius);
-    float d = Vector3::distance(centre, light.position);
-    if (d - radius > light.range || d < radius * 0.5f) continue;
-    const Mesh::GpuCache* gpu = gpuMesh(*mesh);
-    if (gpu && gpu->indexCount) casters.push_back({gpu, model, centre, radius});
-  }
   for (int face = 0; face < 6; ++face) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, im.shadowCube,
                            0);
@@ -749,6 +774,27 @@ void RenderSystem::renderShadows() {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Whether the first camera puts a picture of its own over the whole screen (it clears its
+// colour and fills the screen) and no camera after it keeps what lies under it on the
+// screen: then clearing the screen first would only be painted over (at 2400x1080 on a
+// software renderer that clear is a good part of a frame).
+bool RenderSystem::screenCovered() {
+  Camera* first = nullptr;
+  for (Camera* c : sortedCameras_) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (!first) {
+      first = c;
+      PixelBox box = pixelBoxOf(*c);
+      bool clearsColor = c->clearFlags == CameraClear::Skybox || c->clearFlags == CameraClear::SolidColor;
+      if (!clearsColor || box.x > 0 || box.y > 0 || box.x + box.w < screenWidth() || box.y + box.h < screenHeight())
+        return false;
+    } else if (c->clearFlags == CameraClear::Nothing) {
+      return false;
+    }
+  }
+  return first != nullptr;
 }
 
 // The whole screen is cleared once before the cameras, so what no camera covers is black
@@ -850,10 +896,13 @@ void RenderSystem::beginScene(CameraView& view) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// Opaque surfaces first: they write the depth every later pass tests against. See-through
-// ones are set aside for their own pass.
+// Opaque surfaces first: they write the depth every later pass tests against. Nearest
+// first, so that what stands behind fails the depth test before it is shaded (a software
+// renderer pays for every shaded pixel; the house's walls and furniture hide each other a
+// lot). See-through ones are set aside for their own pass.
 void RenderSystem::drawOpaque(CameraView& view) {
   blended_.clear();
+  opaque_.clear();
   for (MeshRenderer* m : meshes_) {
     SceneObject& o = m->object();
     if (!view.mask.contains(o.layer())) continue;
@@ -864,8 +913,13 @@ void RenderSystem::drawOpaque(CameraView& view) {
     float radius;
     worldBounds(*mesh, model, centre, radius);
     if (!view.frustum.sees(centre, radius)) continue;
-    if (view.drawRenderer(*m, *mesh, model, centre, radius, false)) blended_.push_back(m);
+    opaque_.push_back({view.depthOf(centre), m, mesh, model, centre, radius});
   }
+  std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.renderer->serial() < b.renderer->serial();
+  });
+  for (const OpaqueDraw& d : opaque_)
+    if (view.drawRenderer(*d.renderer, *d.mesh, d.model, d.centre, d.radius, false)) blended_.push_back(d.renderer);
 }
 
 // Outlines come after the opaque pass, so whatever stands nearer hides the rim, and before
@@ -1003,6 +1057,18 @@ void RenderSystem::scaleUp(CameraView& view) {
   Impl& im = *impl_;
   PixelBox box = pixelBoxOf(view.camera);
   RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
+  // A framebuffer blit filters the picture up without a shader pass over every screen pixel.
+  RenderTarget& src = *im.picture;
+  if (src.impl().fbo && !src.impl().screen) {
+    im.screenTarget.impl().written = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.impl().fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, src.width(), src.height(), box.x, box.y, box.x + box.w, box.y + box.h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   im.blit(*im.picture, im.screenTarget, nullptr);
 }
 

@@ -481,6 +481,13 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
   EXPECT_EQ(render.lastFrame().shadowLight, &other);
   EXPECT_GT(wallAt(px, shaded), 60);
   EXPECT_LT(wallAt(px, {-3.8f, 0, 9.5f}), wallAt(px, {-3.8f, 2.5f, 9.5f}) / 3);
+  // A still room keeps the map of the frame before; the box moved, the shadow moves with it.
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowReused, 1);
+  blocker.object().placement().setPosition({-1.5f, 1.5f, 7.5f});
+  px = frame();
+  EXPECT_EQ(render.lastFrame().shadowReused, 0);
+  EXPECT_LT(wallAt(px, {-3.8f, 2.5f, 9.5f}), wallAt(px, {-3.8f, 0, 9.5f}) / 3);
   // A lamp that never casts leaves the frame without a shadow.
   other.shadows = false;
   frame();
@@ -532,6 +539,29 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
   EXPECT_GT(count(rimmed, magenta), 100);
   EXPECT_TRUE(magenta(at(rimmed, static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).x) - 2,
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// The screen is cleared only when a picture will not cover it: what the camera leaves
+// uncovered is black in the next frame, not the frame before's picture.
+TEST_F(PictureFixture, WhatNoCameraCoversIsBlackEvenAfterAFullScreenFrame) {
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto red = [](Rgb c) { return c.r > 200 && c.g < 40; };
+  for (int quality : {0, 2}) {
+    setQualityLevel(world, quality);
+    camera->rect = {0, 0, 1, 1};
+    EXPECT_TRUE(red(at(frame(), W - 5, H / 2))) << quality;
+    camera->rect = {0, 0, 0.5f, 1};
+    auto px = frame();
+    EXPECT_TRUE(red(at(px, 5, H / 2))) << quality;
+    Rgb right = at(px, W - 5, H / 2);
+    EXPECT_LT(right.r + right.g + right.b, 10) << quality;
+  }
 }
 
 }  // namespace
