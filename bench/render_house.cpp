@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "core/World.h"
@@ -63,6 +65,19 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The house's game manager applies the player's stored quality when it starts, so the level
+// is stored (in a settings folder of the benchmark's own) as well as set.
+void useQuality(hw::World& world, int quality) {
+  world.settings().setInt("QualitySettings", quality);
+  hw::setQualityLevel(world, quality);
+}
+
+double cpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 long peakKilobytes() {
   std::ifstream in("/proc/self/status");
   for (std::string line; std::getline(in, line);)
@@ -78,8 +93,11 @@ double child(const char* mode, int w, int h, int quality, bool elapsed = false) 
   std::snprintf(cmd, sizeof cmd, "/proc/%d/exe --child %s %d %d %d", static_cast<int>(getpid()), mode, w, h, quality);
   FILE* p = popen(cmd, "r");
   if (!p) return -1;
+  // The game's own log shares the output; the figure is on the line marked "result".
   double v = -1;
-  if (std::fscanf(p, "%lf", &v) != 1) v = -1;
+  char line[1024];
+  while (std::fgets(line, sizeof line, p))
+    if (std::sscanf(line, "result %lf", &v) == 1) break;
   if (elapsed && v >= 0) v = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   pclose(p);
   return v;
@@ -94,12 +112,13 @@ void RenderHouse(benchmark::State& state) {
     state.SkipWithError("no offscreen GL context");
     return;
   }
+  useQuality(world, quality);
   world.loadSceneNow(housePath());
-  hw::setQualityLevel(world, quality);
   for (int i = 0; i < 30; ++i) world.frame(1.0f / 60);  // starts, first contacts, uploads
-  std::vector<double> medians;
+  std::vector<double> medians, cpuMedians;
   for (auto _ : state) {
     medians.clear();
+    cpuMedians.clear();
     for (const View& v : kViews) {
       placePlayer(world, v);
       for (int i = 0; i < 3; ++i) {  // the new view's first frames settle the capsule
@@ -107,21 +126,27 @@ void RenderHouse(benchmark::State& state) {
         platform->present();
       }
       platform->waitForGpu();
-      std::vector<double> ms;
+      std::vector<double> ms, cpu;
       for (int i = 0; i < 15; ++i) {
         auto t0 = Clock::now();
+        double c0 = cpuMilliseconds();
         world.frame(1.0f / 60);
         platform->waitForGpu();
         platform->present();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        cpu.push_back(cpuMilliseconds() - c0);
       }
       medians.push_back(median(ms));
+      cpuMedians.push_back(median(cpu));
     }
   }
   double worst = *std::max_element(medians.begin(), medians.end());
   size_t worstView = static_cast<size_t>(std::max_element(medians.begin(), medians.end()) - medians.begin());
   for (size_t i = 0; i < medians.size(); ++i) state.counters[std::string("ms_") + kViews[i].name] = medians[i];
   state.counters["worst_ms"] = worst;
+  // The processor time of a frame, all of llvmpipe's threads summed: what a frame costs,
+  // much less disturbed than the wall clock by other work on a shared machine.
+  state.counters["worst_cpu_ms"] = *std::max_element(cpuMedians.begin(), cpuMedians.end());
   state.counters["worst_fps"] = 1000.0 / worst;
   state.counters["worst_view"] = static_cast<double>(worstView);
   state.counters["drawCalls"] = world.system<hw::RenderSystem>().lastFrame().drawCalls;
@@ -144,13 +169,13 @@ int runChild(const std::string& mode, int w, int h, int quality) {
   hw::World world;
   auto platform = offscreen(world, w, h);
   if (!platform) return 1;
-  hw::setQualityLevel(world, quality);
+  useQuality(world, quality);
   if (mode == "empty") {
     for (int i = 0; i < 60; ++i) {
       world.frame(1.0f / 60);
       platform->present();
     }
-    std::printf("%ld\n", peakKilobytes());
+    std::printf("result %ld\n", peakKilobytes());
     return 0;
   }
   world.loadSceneNow(housePath());
@@ -158,7 +183,7 @@ int runChild(const std::string& mode, int w, int h, int quality) {
     world.frame(1.0f / 60);
     platform->present();
     platform->waitForGpu();
-    std::printf("%.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
+    std::printf("result %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
     std::fflush(stdout);
     return 0;
   }
@@ -169,13 +194,21 @@ int runChild(const std::string& mode, int w, int h, int quality) {
       platform->present();
     }
   }
-  std::printf("%ld\n", peakKilobytes());
+  std::printf("result %ld\n", peakKilobytes());
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Never the player's own settings: a folder of this run's, shared with its children.
+  if (!std::getenv("HW_BENCH_CONFIG")) {
+    char dir[] = "/tmp/hushwood-bench-XXXXXX";
+    if (mkdtemp(dir)) {
+      setenv("HW_BENCH_CONFIG", dir, 1);
+      setenv("XDG_CONFIG_HOME", dir, 1);
+    }
+  }
   if (argc == 6 && std::strcmp(argv[1], "--child") == 0)
     return runChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
   benchmark::Initialize(&argc, argv);

@@ -22,6 +22,7 @@ constexpr std::uintmax_t settings = 1 * kMiB;
 constexpr std::uintmax_t inputScript = 16 * kMiB;
 constexpr std::uintmax_t contentData = 16 * kMiB;  // materials, clips, controllers, timelines
 constexpr std::uintmax_t picture = 64 * kMiB;
+constexpr std::uintmax_t model = 64 * kMiB;  // a glTF file and each buffer it names
 constexpr std::uintmax_t sound = 128 * kMiB;
 constexpr std::uintmax_t font = 32 * kMiB;
 }  // namespace file_limits

@@ -127,6 +127,10 @@ std::shared_ptr<Material> loadMaterial(const std::string& fullPath) {
        : key == "occlusionMap" ? m->occlusionMap
                                : m->emissionMap) = picture;
       if (key != "texture") picture->repeat = true;
+    } else if (key == "worldUv") {
+      if (!value.is_number() || value.get<double>() < 0 || value.get<double>() > 1e4)
+        throw AssetError("material \"" + fullPath + "\": field \"worldUv\" must be a number from 0 to 10000");
+      m->worldUv = value.get<float>();
     } else if (key == "roughness" || key == "specular") {
       if (!value.is_number()) throw AssetError("material \"" + fullPath + "\": field \"" + key + "\" must be a number");
       (key == "roughness" ? m->roughness : m->specular) = value.get<float>();
@@ -153,6 +157,10 @@ std::shared_ptr<Material> loadMaterial(const std::string& fullPath) {
       throw AssetError("material \"" + fullPath + "\": unknown field \"" + key + "\"");
     }
   }
+  // Laid on in world space, a texture repeats.
+  if (m->worldUv > 0)
+    for (auto* picture : {&m->texture, &m->emissionMap, &m->occlusionMap})
+      if (*picture) (*picture)->repeat = true;
   return m;
 }
 

@@ -41,6 +41,11 @@ class Material : public Asset {
   std::shared_ptr<Sprite> occlusionMap;
   float occlusionStrength = 1;
   std::shared_ptr<Sprite> emissionMap;
+  // Standard and Unlit: when above 0, the textures are laid on in world space instead of by
+  // the mesh's coordinates, this many repeats per unit, each face projected along its main
+  // axis (a wall or floor box of any size tiles evenly; the models use 0.5). Normal maps
+  // are left out on such surfaces (the boxes' tangents do not follow the projection).
+  float worldUv = 0;
   // The highlight: its breadth (0 mirror-like, 1 none to speak of) and its strength. The
   // defaults are the plain surfaces' own.
   // Drawn in the see-through pass even when its colour is opaque (its texture's alpha

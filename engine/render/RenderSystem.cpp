@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -216,6 +217,7 @@ Matrix4x4 cubeFaceMatrix(const CubeFace& f, Vector3 light, float nearPlane, floa
 
 struct ShadowCaster {
   const Mesh::GpuCache* gpu;
+  uint64_t version;
   Matrix4x4 model;
   Vector3 centre;
   float radius;
@@ -265,6 +267,9 @@ struct RenderSystem::Impl {
   std::vector<SpriteAtDepth> sprites;
   std::vector<Behaviour*> scratch;
   std::vector<ShadowCaster> casters;
+  // What the cube was last drawn from (light, size, each caster's mesh and placement).
+  std::vector<uint32_t> shadowKey, shadowKeyScratch;
+  bool shadowDrawn = false;
 
   Texture* whiteTexture() {
     if (!white || !gl::current(white->generation)) {
@@ -309,6 +314,7 @@ struct RenderSystem::Impl {
     }
     shadowCube = shadowFbo = 0;
     shadowSize = 0;
+    shadowDrawn = false;
   }
 
   // The depth cube at this size, made or remade in the current context.
@@ -406,7 +412,9 @@ struct RenderSystem::CameraView {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
     Texture* tex = s.texture ? textureOf(*s.texture) : nullptr;
-    Texture* normalMap = lit && quality >= 1 && m && m->normalMap && gpu.tangents ? textureOf(*m->normalMap) : nullptr;
+    const bool worldUv = m && m->worldUv > 0;
+    Texture* normalMap =
+        lit && quality >= 1 && m && m->normalMap && gpu.tangents && !worldUv ? textureOf(*m->normalMap) : nullptr;
     Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap) : nullptr;
     Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap) : nullptr;
     float shininess = 48, strength = Material::kDefaultSpecular;
@@ -417,14 +425,15 @@ struct RenderSystem::CameraView {
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
     unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
-                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u);
+                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
+                        (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);
     bound = p;
     prepare(*p, lit);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, model.data());
-    if (lit) {
+    if (lit || (features & kWorldUv)) {
       float nm[9];
       normalMatrix(model, nm);
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
@@ -447,6 +456,7 @@ struct RenderSystem::CameraView {
     }
     if (emissionMap) bindUnit(3, GL_TEXTURE_2D, emissionMap->id);
     if (shadowed) bindUnit(4, GL_TEXTURE_CUBE_MAP, im.shadowCube);
+    if (features & kWorldUv) glUniform1f(p->worldUv, m->worldUv);
     if (features & kSpecular) {
       glUniform1f(p->specular, strength);
       glUniform1f(p->shininess, shininess);
@@ -488,15 +498,17 @@ struct RenderSystem::CameraView {
     if (gpu && gpu->indexCount) drawPart(*gpu, model, s, centre, radius, 0, static_cast<uint32_t>(gpu->indexCount));
   }
 
-  // The silhouette is marked in the stencil with `ref`, then the mesh pushed out along its
-  // normals is drawn around it wherever the mark is absent and nothing is nearer.
-  void drawOutline(const Program& p, const Outline& ol, const Mesh::GpuCache& gpu, const Matrix4x4& model, int ref) {
+  // The silhouette of every piece is marked in the stencil with `ref`, then each piece pushed
+  // out along its normals is drawn around it wherever the mark is absent and nothing is nearer.
+  struct OutlinePiece {
+    const Mesh::GpuCache* gpu;
+    Matrix4x4 model;
+  };
+  void drawOutline(const Program& p, const Outline& ol, const std::vector<OutlinePiece>& pieces, int ref) {
     glUseProgram(p.id);
     bound = &p;
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.data());
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, model.data());
     glUniform2f(p.viewportSize, static_cast<float>(width), static_cast<float>(height));
-    glBindVertexArray(gpu.vao);
     glDisable(GL_CULL_FACE);
     glEnable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
@@ -507,7 +519,11 @@ struct RenderSystem::CameraView {
     glDepthMask(GL_FALSE);
     glDisable(GL_DEPTH_TEST);
     glUniform1f(p.outlineWidth, 0);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const OutlinePiece& piece : pieces) {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, piece.model.data());
+      glBindVertexArray(piece.gpu->vao);
+      glDrawElements(GL_TRIANGLES, piece.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     // 2. the rim
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glEnable(GL_DEPTH_TEST);
@@ -515,13 +531,17 @@ struct RenderSystem::CameraView {
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glUniform1f(p.outlineWidth, std::fmin(ol.width, 64.0f) * scale);
     glUniform4f(p.color, ol.color.r, ol.color.g, ol.color.b, 1);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    for (const OutlinePiece& piece : pieces) {
+      glUniformMatrix4fv(p.model, 1, GL_FALSE, piece.model.data());
+      glBindVertexArray(piece.gpu->vao);
+      glDrawElements(GL_TRIANGLES, piece.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
     culling = true;
     ++stats.outlines;
-    stats.drawCalls += 2;
+    stats.drawCalls += 2 * static_cast<int>(pieces.size());
   }
 };
 
@@ -590,7 +610,7 @@ void RenderSystem::render() {
   }
   gatherLights();
   renderShadows();
-  clearScreen();
+  if (!screenCovered()) clearScreen();
   for (Camera* c : sortedCameras_)
     if (c->isActiveAndEnabled()) drawCamera(*c);
   glDisable(GL_SCISSOR_TEST);
@@ -681,6 +701,41 @@ void RenderSystem::renderShadows() {
   }
   im.prepareShadows(size);
   im.shadowFar = light.range;
+  // The casters in reach, gathered once for the six faces.
+  std::vector<ShadowCaster>& casters = im.casters;
+  casters.clear();
+  for (MeshRenderer* m : meshes_) {
+    if (!m->castShadows) continue;
+    const Mesh* mesh = m->currentMesh();
+    if (!mesh || surfaceOf(*m, mesh->submeshes().empty() ? -1 : mesh->submeshes()[0].material).seeThrough) continue;
+    Matrix4x4 model = m->object().placement().localToWorldMatrix();
+    Vector3 centre;
+    float radius;
+    worldBounds(*mesh, model, centre, radius);
+    float d = Vector3::distance(centre, light.position);
+    if (d - radius > light.range || d < radius * 0.5f) continue;
+    const Mesh::GpuCache* gpu = gpuMesh(*mesh);
+    if (gpu && gpu->indexCount) casters.push_back({gpu, mesh->version(), model, centre, radius});
+  }
+  // The cube is drawn again only when the light or something in its reach moved: a still
+  // room costs no shadow pass at all.
+  std::vector<uint32_t>& key = im.shadowKeyScratch;
+  key.clear();
+  auto word = [&](float f) { key.push_back(std::bit_cast<uint32_t>(f)); };
+  for (float f : {light.position.x, light.position.y, light.position.z, light.range}) word(f);
+  key.push_back(static_cast<uint32_t>(size));
+  for (const ShadowCaster& c : casters) {
+    key.push_back(c.gpu->vao);
+    key.push_back(static_cast<uint32_t>(c.version));
+    key.push_back(static_cast<uint32_t>(c.version >> 32));
+    for (int i = 0; i < 16; ++i) word(c.model.data()[i]);
+  }
+  if (im.shadowDrawn && key == im.shadowKey) {
+    ++stats_.shadowReused;
+    return;
+  }
+  im.shadowKey.swap(key);
+  im.shadowDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
@@ -699,22 +754,6 @@ void RenderSystem::renderShadows() {
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(depth->id);
-  // The casters in reach, gathered once for the six faces.
-  std::vector<ShadowCaster>& casters = im.casters;
-  casters.clear();
-  for (MeshRenderer* m : meshes_) {
-    if (!m->castShadows) continue;
-    const Mesh* mesh = m->currentMesh();
-    if (!mesh || surfaceOf(*m, mesh->submeshes().empty() ? -1 : mesh->submeshes()[0].material).seeThrough) continue;
-    Matrix4x4 model = m->object().placement().localToWorldMatrix();
-    Vector3 centre;
-    float radius;
-    worldBounds(*mesh, model, centre, radius);
-    float d = Vector3::distance(centre, light.position);
-    if (d - radius > light.range || d < radius * 0.5f) continue;
-    const Mesh::GpuCache* gpu = gpuMesh(*mesh);
-    if (gpu && gpu->indexCount) casters.push_back({gpu, model, centre, radius});
-  }
   for (int face = 0; face < 6; ++face) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, im.shadowCube,
                            0);
@@ -735,6 +774,27 @@ void RenderSystem::renderShadows() {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Whether the first camera puts a picture of its own over the whole screen (it clears its
+// colour and fills the screen) and no camera after it keeps what lies under it on the
+// screen: then clearing the screen first would only be painted over (at 2400x1080 on a
+// software renderer that clear is a good part of a frame).
+bool RenderSystem::screenCovered() {
+  Camera* first = nullptr;
+  for (Camera* c : sortedCameras_) {
+    if (!c->isActiveAndEnabled()) continue;
+    if (!first) {
+      first = c;
+      PixelBox box = pixelBoxOf(*c);
+      bool clearsColor = c->clearFlags == CameraClear::Skybox || c->clearFlags == CameraClear::SolidColor;
+      if (!clearsColor || box.x > 0 || box.y > 0 || box.x + box.w < screenWidth() || box.y + box.h < screenHeight())
+        return false;
+    } else if (c->clearFlags == CameraClear::Nothing) {
+      return false;
+    }
+  }
+  return first != nullptr;
 }
 
 // The whole screen is cleared once before the cameras, so what no camera covers is black
@@ -836,10 +896,13 @@ void RenderSystem::beginScene(CameraView& view) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-// Opaque surfaces first: they write the depth every later pass tests against. See-through
-// ones are set aside for their own pass.
+// Opaque surfaces first: they write the depth every later pass tests against. Nearest
+// first, so that what stands behind fails the depth test before it is shaded (a software
+// renderer pays for every shaded pixel; the house's walls and furniture hide each other a
+// lot). See-through ones are set aside for their own pass.
 void RenderSystem::drawOpaque(CameraView& view) {
   blended_.clear();
+  opaque_.clear();
   for (MeshRenderer* m : meshes_) {
     SceneObject& o = m->object();
     if (!view.mask.contains(o.layer())) continue;
@@ -850,31 +913,48 @@ void RenderSystem::drawOpaque(CameraView& view) {
     float radius;
     worldBounds(*mesh, model, centre, radius);
     if (!view.frustum.sees(centre, radius)) continue;
-    if (view.drawRenderer(*m, *mesh, model, centre, radius, false)) blended_.push_back(m);
+    opaque_.push_back({view.depthOf(centre), m, mesh, model, centre, radius});
   }
+  std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
+    return a.depth != b.depth ? a.depth < b.depth : a.renderer->serial() < b.renderer->serial();
+  });
+  for (const OpaqueDraw& d : opaque_)
+    if (view.drawRenderer(*d.renderer, *d.mesh, d.model, d.centre, d.radius, false)) blended_.push_back(d.renderer);
 }
 
 // Outlines come after the opaque pass, so whatever stands nearer hides the rim, and before
-// the blended passes, which draw over them.
+// the blended passes, which draw over them. An object with no mesh of its own (a collider
+// box whose model is drawn by its children) is outlined around its children's meshes.
 void RenderSystem::drawOutlines(CameraView& view) {
   const Program* outline = impl_->shaders.get(ProgramKind::Outline);
+  std::vector<CameraView::OutlinePiece> pieces;
+  auto add = [&](SceneObject& o) {
+    auto mr = o.getComponent<MeshRenderer>();
+    if (!mr || !mr->isActiveAndEnabled()) return false;
+    const Mesh* mesh = mr->currentMesh();
+    const Mesh::GpuCache* gpu = mesh ? gpuMesh(*mesh) : nullptr;
+    if (gpu && gpu->indexCount) pieces.push_back({gpu, o.placement().localToWorldMatrix()});
+    return true;
+  };
   int ref = 0;
   for (Outline* ol : outlines_) {
     if (!ol->shows() || !outline) continue;
     SceneObject& o = ol->object();
     if (!view.mask.contains(o.layer())) continue;
-    auto mr = o.getComponent<MeshRenderer>();
-    if (!mr || !mr->isActiveAndEnabled()) continue;
-    const Mesh* mesh = mr->currentMesh();
-    const Mesh::GpuCache* gpu = mesh ? gpuMesh(*mesh) : nullptr;
-    if (!gpu || !gpu->indexCount) continue;
+    pieces.clear();
+    if (!add(o)) {
+      const Placement& p = o.placement();
+      for (int i = 0; i < p.childCount(); ++i)
+        if (p.child(i).object().activeInHierarchy()) add(p.child(i).object());
+    }
+    if (pieces.empty()) continue;
     // Each outline marks with its own stencil value; when they run out the marks start over.
     if (++ref > 255) {
       glStencilMask(0xFF);
       glClear(GL_STENCIL_BUFFER_BIT);
       ref = 1;
     }
-    view.drawOutline(*outline, *ol, *gpu, o.placement().localToWorldMatrix(), ref);
+    view.drawOutline(*outline, *ol, pieces, ref);
   }
 }
 
@@ -977,6 +1057,18 @@ void RenderSystem::scaleUp(CameraView& view) {
   Impl& im = *impl_;
   PixelBox box = pixelBoxOf(view.camera);
   RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
+  // A framebuffer blit filters the picture up without a shader pass over every screen pixel.
+  RenderTarget& src = *im.picture;
+  if (src.impl().fbo && !src.impl().screen) {
+    im.screenTarget.impl().written = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.impl().fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, src.width(), src.height(), box.x, box.y, box.x + box.w, box.y + box.h, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   im.blit(*im.picture, im.screenTarget, nullptr);
 }
 

@@ -17,6 +17,7 @@ namespace hw {
 
 class Camera;
 class Light;
+class Mesh;
 class MeshRenderer;
 class SpriteRenderer;
 class Outline;
@@ -59,6 +60,7 @@ class RenderSystem : public WorldSystem {
     int lights = 0;
     int outlines = 0;
     int shadowCasters = 0;  // draws into the shadow map, all faces
+    int shadowReused = 0;   // 1 when the shadow map of the frame before still held
     Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }
@@ -87,6 +89,7 @@ class RenderSystem : public WorldSystem {
   void sortCameras();
   void gatherLights();
   void renderShadows();
+  bool screenCovered();
   void clearScreen();
   void drawCamera(Camera& camera);
   CameraView beginCamera(Camera& camera);
@@ -111,6 +114,15 @@ class RenderSystem : public WorldSystem {
   std::vector<Outline*> outlines_;
   std::vector<Camera*> sortedCameras_;
   std::vector<MeshRenderer*> blended_;
+  struct OpaqueDraw {
+    float depth;
+    MeshRenderer* renderer;
+    const Mesh* mesh;
+    Matrix4x4 model;
+    Vector3 centre;
+    float radius;
+  };
+  std::vector<OpaqueDraw> opaque_;
   std::vector<Light*> frameLightSources_;  // the Light of each frame light
   uint64_t viewStamp_ = 0;                 // counts camera views, for programs' view uniforms
   std::unique_ptr<Impl> impl_;

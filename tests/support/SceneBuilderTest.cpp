@@ -17,7 +17,7 @@ namespace {
 
 // What the house has for its looks only, and the small scenes leave out.
 const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light"};
-const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light"};
+const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light", "Model", "Frame"};
 // What the house has for the game manager (the shake on the camera, its pause and game-over
 // widgets on the HUD): small scenes of the other subsystems leave it out, as they leave out
 // the game manager itself.

@@ -10,10 +10,11 @@ import math
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from models import pivot  # noqa: E402
 from note_texts import ALBUM_BACK, NOTES, PANEL_HINT  # noqa: E402
 
-import hud
+import hud  # noqa: E402
 
 WALL_H = 7.0
 WALL_T = 0.4
@@ -22,12 +23,66 @@ DARK_WOOD = [0.20, 0.12, 0.07]
 PLASTER = [0.38, 0.37, 0.33]
 BRASS = [0.75, 0.58, 0.22]
 
+# Surfaces laid on in world space (content/materials/house/), two units to a repeat like the
+# models' own textures.
+HOUSE_MATERIALS = {
+    "floor": {"texture": "textures/floorboards.png", "roughness": 0.7, "specular": 0.12},
+    "ceiling": {"texture": "textures/plaster.png", "color": [0.8, 0.78, 0.74, 1], "roughness": 0.9, "specular": 0.03},
+    "hall_wall": {"texture": "textures/wallpaper_floral.png", "roughness": 0.85, "specular": 0.05},
+    "study_wall": {"texture": "textures/wallpaper_striped.png", "roughness": 0.85, "specular": 0.05},
+    "bedroom_wall": {"texture": "textures/wallpaper_trellis.png", "roughness": 0.85, "specular": 0.05},
+    "closet_wall": {"texture": "textures/plaster.png", "color": [0.7, 0.68, 0.64, 1], "roughness": 0.9,
+                    "specular": 0.03},
+    "wood_dark": {"texture": "textures/wood_dark.png", "roughness": 0.62, "specular": 0.15},
+    "wood_painted": {"texture": "textures/wood_painted.png", "roughness": 0.75, "specular": 0.1},
+}
+
+
+def house_material(name):
+    return "materials/house/%s.json" % name
+
+
+def write_house_materials(root):
+    out = os.path.join(root, "content", "materials", "house")
+    os.makedirs(out, exist_ok=True)
+    for name, m in HOUSE_MATERIALS.items():
+        with open(os.path.join(out, name + ".json"), "w") as f:
+            json.dump(dict(m, worldUv=0.5), f, indent=2)
+            f.write("\n")
+
+
+def model(name, path, pos=(0, 0, 0), scale=None, rot=None, shadows=True):
+    """A looks-only child drawing a model (or one node of it: "models/door.glb#Leaf"); its
+    parent keeps the collider and the behaviours."""
+    r = {"type": "MeshRenderer", "model": path}
+    if not shadows:
+        r["castShadows"] = False
+    o = {"name": name, "position": list(pos), "components": [r]}
+    if scale:
+        o["scale"] = list(scale)
+    if rot:
+        o["rotation"] = list(rot)
+    return o
+
+
+def unscaled(parent_scale, yaw90=False):
+    """The local scale that gives a child of a scaled box its own size back (turned a
+    quarter about y: the x and z axes trade places)."""
+    sx, sy, sz = parent_scale
+    return [1 / sz, 1 / sy, 1 / sx] if yaw90 else [1 / sx, 1 / sy, 1 / sz]
+
 
 def box(name, pos, scale, color, solid=True, tag=None, layer=None, rot=None, extra=(), children=None, active=True,
-        emission=None):
+        emission=None, material=None, visible=True):
+    """A box; with `material` a textured one, and not `visible` only its collider (the
+    model that shows it is a child, or its parent's)."""
     comps = [{"type": "MeshRenderer", "mesh": "Box", "color": color}]
+    if material:
+        comps[0] = {"type": "MeshRenderer", "mesh": "Box", "material": house_material(material)}
     if emission:
         comps[0]["emission"] = emission
+    if not visible:
+        comps = []
     if solid:
         comps.append({"type": "BoxCollider"})
     comps.extend(extra)
@@ -45,42 +100,48 @@ def box(name, pos, scale, color, solid=True, tag=None, layer=None, rot=None, ext
     return o
 
 
-def wall_x(name, x, z0, z1, gaps=()):
+def wall_x(name, x, z0, z1, gaps=(), paper="hall_wall"):
     """A wall along z at x, from z0 to z1, with door gaps (z_from, z_to, height)."""
     parts, z, i = [], z0, 0
     for g0, g1, gh in sorted(gaps):
         if g0 > z:
-            parts.append(box(f"{name} {i}", [x, WALL_H / 2, (z + g0) / 2], [WALL_T, WALL_H, g0 - z], PLASTER))
+            parts.append(box(f"{name} {i}", [x, WALL_H / 2, (z + g0) / 2], [WALL_T, WALL_H, g0 - z], PLASTER,
+                             material=paper))
             i += 1
         parts.append(box(f"{name} {i} lintel", [x, (gh + WALL_H) / 2, (g0 + g1) / 2], [WALL_T, WALL_H - gh, g1 - g0],
-                         PLASTER))
+                         PLASTER, material=paper))
         i += 1
         z = g1
     if z < z1:
-        parts.append(box(f"{name} {i}", [x, WALL_H / 2, (z + z1) / 2], [WALL_T, WALL_H, z1 - z], PLASTER))
+        parts.append(box(f"{name} {i}", [x, WALL_H / 2, (z + z1) / 2], [WALL_T, WALL_H, z1 - z], PLASTER,
+                         material=paper))
     return parts
 
 
-def wall_z(name, z, x0, x1, gaps=()):
+def wall_z(name, z, x0, x1, gaps=(), paper="hall_wall"):
     parts, x, i = [], x0, 0
     for g0, g1, gh in sorted(gaps):
         if g0 > x:
-            parts.append(box(f"{name} {i}", [(x + g0) / 2, WALL_H / 2, z], [g0 - x, WALL_H, WALL_T], PLASTER))
+            parts.append(box(f"{name} {i}", [(x + g0) / 2, WALL_H / 2, z], [g0 - x, WALL_H, WALL_T], PLASTER,
+                             material=paper))
             i += 1
         parts.append(box(f"{name} {i} lintel", [(g0 + g1) / 2, (gh + WALL_H) / 2, z], [g1 - g0, WALL_H - gh, WALL_T],
-                         PLASTER))
+                         PLASTER, material=paper))
         i += 1
         x = g1
     if x < x1:
-        parts.append(box(f"{name} {i}", [(x + x1) / 2, WALL_H / 2, z], [x1 - x, WALL_H, WALL_T], PLASTER))
+        parts.append(box(f"{name} {i}", [(x + x1) / 2, WALL_H / 2, z], [x1 - x, WALL_H, WALL_T], PLASTER,
+                         material=paper))
     return parts
 
 
 def lamp(name, pos, color, intensity, rng):
+    """A hanging lamp: the light inside the table lamp's linen shade and bulb."""
     return {"name": name, "position": pos, "components": [
-        {"type": "MeshRenderer", "mesh": "Sphere", "color": [0.2, 0.16, 0.1], "emission": color},
-        {"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng}],
-        "scale": [0.35, 0.35, 0.35]}
+        {"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng}], "children": [
+        model("Shade", "models/lamp.glb#Shade", shadows=False),
+        model("Bulb", "models/lamp.glb#Bulb", pos=[0, pivot("lamp", "Bulb")[1] - pivot("lamp", "Shade")[1], 0],
+              shadows=False)]}
 
 
 def calls(target, op, type_=None):
@@ -121,10 +182,16 @@ def door(name, pos, rot, locked, text, extra=()):
     panel_extra = [{"type": "Outline"}]
     if text is not None:
         panel_extra.append({"type": "InspectGameObj", "inspectObjFunc": calls(name, "OpenClose", "InspectItems")})
+    # The model's door is 2.4 x 4.6; this opening is 4 x 5, so the leaf and the frame are
+    # stretched to it. The leaf is drawn by a child of the panel standing on the hinge.
+    fit = [2, 5 / 4.6, 3.98 / 2.4]  # the linings just inside the wall ends, not in them
+    leaf = model("Model", "models/door.glb#Leaf", pos=[0, -0.5, -0.5], scale=[fit[i] / v for i, v in
+                                                                           enumerate([0.2, 5, 4])])
     hinge_children = [box("Panel", [0, 2.5, 2], [0.2, 5, 4], DARK_WOOD, tag="Interactable" if text is not None else None,
-                          extra=panel_extra)]
+                          extra=panel_extra, visible=False, children=[leaf])]
     hinge_children.extend(extra)
     return {"name": name, "position": pos, "rotation": rot, "components": comps, "children": [
+        model("Frame", "models/door.glb#Frame", scale=[1, fit[1], fit[2]]),
         {"name": "Hinge", "position": [0, 0, -2], "children": hinge_children},
         {"name": "Speaker", "components": [{"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1,
                                             "minDistance": 2, "maxDistance": 30}]},
@@ -454,21 +521,21 @@ def build():
          "fogDensity": 0.045, "ambientLight": [0.05, 0.055, 0.075]}]})
 
     # ---- the building: floor, ceiling, walls ----
-    shell = [box("Floor", [5, -0.25, 8], [34, 0.5, 32], [0.26, 0.2, 0.15]),
-             box("Ceiling", [5, WALL_H + 0.25, 8], [34, 0.5, 32], [0.33, 0.32, 0.3], solid=False)]
+    shell = [box("Floor", [5, -0.25, 8], [34, 0.5, 32], [0.26, 0.2, 0.15], material="floor"),
+             box("Ceiling", [5, WALL_H + 0.25, 8], [34, 0.5, 32], [0.33, 0.32, 0.3], solid=False, material="ceiling")]
     shell += wall_z("Hall South", -8, -8, 8)
     shell += wall_x("Hall West", -8, -8, 8)
     shell += wall_z("Hall North", 8, -8, 8, gaps=[(-2.5, 2.5, 5.5)])          # archway to the study
     shell += wall_x("Hall East", 8, -8, 8, gaps=[(-2, 2, 5)])                  # the bedroom door
-    shell += wall_x("Study West", -8, 8, 24, gaps=[(14, 18, 5)])               # the closet door
-    shell += wall_x("Study East", 8, 8, 24)
-    shell += wall_z("Study North", 24, -8, 8)
-    shell += wall_z("Bedroom South", -7, 8, 22)
-    shell += wall_z("Bedroom North", 7, 8, 22)
-    shell += wall_x("Bedroom East", 22, -7, 7)
-    shell += wall_z("Closet South", 14, -12, -8)
-    shell += wall_z("Closet North", 18, -12, -8)
-    shell += wall_x("Closet West", -12, 14, 18)
+    shell += wall_x("Study West", -8, 8, 24, gaps=[(14, 18, 5)], paper="study_wall")  # the closet door
+    shell += wall_x("Study East", 8, 8, 24, paper="study_wall")
+    shell += wall_z("Study North", 24, -8, 8, paper="study_wall")
+    shell += wall_z("Bedroom South", -7, 8, 22, paper="bedroom_wall")
+    shell += wall_z("Bedroom North", 7, 8, 22, paper="bedroom_wall")
+    shell += wall_x("Bedroom East", 22, -7, 7, paper="bedroom_wall")
+    shell += wall_z("Closet South", 14, -12, -8, paper="closet_wall")
+    shell += wall_z("Closet North", 18, -12, -8, paper="closet_wall")
+    shell += wall_x("Closet West", -12, 14, 18, paper="closet_wall")
     objects.append({"name": "House", "children": shell})
 
     objects.append({"name": "Lights", "children": [
@@ -526,38 +593,53 @@ def build():
         {"type": "BoxCollider", "isTrigger": True, "size": [2.5, 3.8, 2.5]}, {"type": "GameOverVolume"}]})
 
     # ---- the study: the key, the knife, the toy, a chest of drawers ----
+    # Colliders stay the boxes they were; the models are drawn by looks-only children.
     objects.append({"name": "Study Table", "position": [3, 0, 16], "children": [
-        box("Top", [0, 1.95, 0], [4, 0.2, 2], WOOD),
-        box("Leg 1", [-1.8, 0.93, -0.8], [0.2, 1.85, 0.2], DARK_WOOD),
-        box("Leg 2", [1.8, 0.93, -0.8], [0.2, 1.85, 0.2], DARK_WOOD),
-        box("Leg 3", [-1.8, 0.93, 0.8], [0.2, 1.85, 0.2], DARK_WOOD),
-        box("Leg 4", [1.8, 0.93, 0.8], [0.2, 1.85, 0.2], DARK_WOOD)]})
+        box("Top", [0, 1.95, 0], [4, 0.2, 2], WOOD, visible=False),
+        box("Leg 1", [-1.8, 0.93, -0.8], [0.2, 1.85, 0.2], DARK_WOOD, visible=False),
+        box("Leg 2", [1.8, 0.93, -0.8], [0.2, 1.85, 0.2], DARK_WOOD, visible=False),
+        box("Leg 3", [-1.8, 0.93, 0.8], [0.2, 1.85, 0.2], DARK_WOOD, visible=False),
+        box("Leg 4", [1.8, 0.93, 0.8], [0.2, 1.85, 0.2], DARK_WOOD, visible=False),
+        model("Model", "models/table.glb", scale=[1, 1.025, 1])]})  # its top at the collider's, 2.05
+    objects.append({"name": "Study Chair", "position": [3, 0, 13.6], "rotation": [0, 10, 0], "components": [
+        {"type": "BoxCollider", "center": [0, 1.25, -0.05], "size": [0.95, 2.5, 0.95]}], "children": [
+        model("Model", "models/chair.glb")]})
     key = inspectable("Key", [2.4, 2.1, 15.6], [0.5, 0.06, 0.07], BRASS, "BedroomDoor/Hinge/Lock",
                       "sounds/item_pickup.ogg", "sounds/key_unlock.ogg", rot=[0, 30, 0])
     key["components"][1] = {"type": "BoxCollider", "center": [0.08, 0, 0.6], "size": [1.6, 1.2, 3.2]}
-    key["children"] = [
-        {"name": "Bow", "position": [-0.62, 0, 0], "scale": [0.5, 1, 3.2], "rotation": [90, 0, 0],
-         "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": BRASS}]},
-        {"name": "Tooth 1", "position": [0.3, 0, 0.9], "scale": [0.12, 1, 1.4],
-         "components": [{"type": "MeshRenderer", "mesh": "Box", "color": BRASS}]},
-        {"name": "Tooth 2", "position": [0.45, 0, 0.7], "scale": [0.1, 1, 1.0],
-         "components": [{"type": "MeshRenderer", "mesh": "Box", "color": BRASS}]}]
+    key["components"][0] = {"type": "MeshRenderer", "mesh": "Box", "color": BRASS, "enabled": False}
+    # Drawn by the model, twice the size of life so that it reads on the table.
+    key["children"] = [model("Model", "models/key.glb", pos=[0, -0.5, 0], rot=[0, 0, 0],
+                             scale=[2 * v for v in unscaled([0.5, 0.06, 0.07])])]
     objects.append(key)
-    objects.append(inspectable("Knife", [3.9, 2.1, 16.3], [0.9, 0.06, 0.16], [0.7, 0.72, 0.75], "Cupboard/Plank",
-                               "sounds/item_pickup.ogg", None, rot=[0, -20, 0]))
-    objects.append(box("Shelf", [-5.5, 1.0, 22.8], [3, 2, 1.6], DARK_WOOD))
-    objects.append(inspectable("Toy", [-5.5, 2.45, 22.6], [0.8, 0.8, 0.8], [0.55, 0.42, 0.3], "Cradle/Basket",
-                               "sounds/item_pickup.ogg", "sounds/baby_laugh.ogg", mesh="Sphere"))
+    knife = inspectable("Knife", [3.9, 2.1, 16.3], [0.9, 0.06, 0.16], [0.7, 0.72, 0.75], "Cupboard/Plank",
+                        "sounds/item_pickup.ogg", None, rot=[0, -20, 0])
+    knife["components"][0]["enabled"] = False
+    knife["children"] = [model("Model", "models/cleaver.glb", pos=[0, -0.5, 0], scale=unscaled([0.9, 0.06, 0.16]))]
+    objects.append(knife)
+    objects.append(box("Shelf", [-5.5, 1.0, 22.8], [3, 2, 1.6], DARK_WOOD, visible=False, children=[
+        model("Model", "models/chest.glb#Body", pos=[0, -0.5, 0], rot=[0, 180, 0],
+              scale=[1.36 / 3, 0.833 / 2, 1.33 / 1.6])]))
+    toy = inspectable("Toy", [-5.5, 2.45, 22.6], [0.8, 0.8, 0.8], [0.55, 0.42, 0.3], "Cradle/Basket",
+                      "sounds/item_pickup.ogg", "sounds/baby_laugh.ogg", mesh="Sphere")
+    toy["components"][0]["enabled"] = False
+    toy["components"][1] = {"type": "BoxCollider", "center": [0, 0, 0], "size": [1, 1, 1]}
+    toy["children"] = [model("Model", "models/toy_horse.glb", pos=[0, -0.5625, 0], rot=[0, 200, 0],
+                             scale=unscaled([0.8, 0.8, 0.8]))]
+    objects.append(toy)
     objects.append({"name": "Chest", "position": [-7.0, 0, 11.5], "rotation": [0, 90, 0], "components": [
         {"type": "Animator", "controller": "animation/drawer.controller.json"},
         {"type": "InspectItems", "AssetAnimator": "Chest", "animBool": "isDoorOpen", "asset": "Chest/Drawer/Front",
          "audioClip": "sounds/door_open.ogg", "audioClip2": "sounds/door_close.ogg",
          "audioGameObj": "SingleAudioSource", "pitch": 1.6, "volume": 0.6}], "children": [
-        box("Body", [0, 1.1, 0], [2.2, 2.2, 1.2], DARK_WOOD),
-        {"name": "Drawer", "position": [0, 1.5, 0], "children": [
-            box("Front", [0, 0, 0.63], [1.9, 0.6, 0.08], WOOD, tag="Interactable", extra=[
+        box("Body", [0, 1.2, 0], [2.2, 2.4, 1.2], DARK_WOOD, visible=False),
+        model("Model", "models/chest.glb#Body"),
+        {"name": "Drawer", "position": pivot("chest", "Drawer"), "children": [
+            box("Front", [0, 0, 0.635], [1.96, 1.04, 0.1], WOOD, tag="Interactable", visible=False, extra=[
                 {"type": "Outline"},
-                {"type": "InspectGameObj", "inspectObjFunc": calls("Chest", "OpenClose", "InspectItems")}])]}]})
+                {"type": "InspectGameObj", "inspectObjFunc": calls("Chest", "OpenClose", "InspectItems")}],
+                children=[model("Model", "models/chest.glb#Drawer", pos=[0, 0, -6.35],
+                                scale=unscaled([1.96, 1.04, 0.1]))])]}]})
     objects.append({"name": "Reactions", "components": [
         {"type": "MainDoorKey", "doorAnimator": "BedroomDoor", "rotate3DObj": "Key"},
         {"type": "RoomObjectsManager", "toyRotate3D": "Toy", "KnifeRotate3D": "Knife", "doorInspectItem": "ClosetDoor"},
@@ -596,13 +678,18 @@ def build():
     objects.append({"name": "Cupboard", "position": [-7.2, 0, -5], "components": [
         {"type": "WoodBreak", "rotate3DObj": "Knife", "singleAudioSource": "SingleAudioSource",
          "clip": "sounds/wood_break.ogg"}], "children": [
-        box("Back", [-0.4, 2, 0], [0.4, 4, 2.6], DARK_WOOD),
-        box("Plank", [0.5, 2.2, 0], [0.12, 0.5, 2.8], WOOD),
+        box("Back", [-0.4, 2, 0], [0.4, 4, 2.6], DARK_WOOD, material="wood_dark"),
+        box("Plank", [0.5, 2.2, 0], [0.12, 0.5, 2.8], WOOD, visible=False, children=[
+            model("Model", "models/boards.glb#Board2", pos=[-0.4, 0, 0], rot=[0, 90, 0],
+                  scale=unscaled([0.12, 0.5, 2.8], yaw90=True))]),
         box("Doll", [0, 1.0, 0], [0.5, 1.0, 0.5], [0.7, 0.6, 0.55], solid=False, active=False)]})
-    objects.append(box("Portrait", [-7.75, 4, 2], [0.1, 1.6, 1.2], [0.22, 0.18, 0.2], tag="Interactable", extra=[
+    portrait = box("Portrait", [-7.75, 4, 2], [0.1, 1.6, 1.2], [0.22, 0.18, 0.2], tag="Interactable", extra=[
         {"type": "Outline"},
         {"type": "ItemsName", "nameText": "HUD/ItemName", "audioSource": "SingleAudioSource",
-         "clip": "sounds/bell.ogg", "audioPlace": "Portrait", "showGameObj": ["Portrait Eyes"]}]))
+         "clip": "sounds/bell.ogg", "audioPlace": "Portrait", "showGameObj": ["Portrait Eyes"]}], visible=False,
+        children=[model("Model", "models/portrait.glb", pos=[-0.5, 0, 0], rot=[0, 90, 0],
+                        scale=unscaled([0.1, 1.6, 1.2], yaw90=True))])
+    objects.append(portrait)
     objects.append({"name": "Portrait Eyes", "active": False, "position": [-7.65, 4.25, 2], "children": [
         box("Left", [0, 0, -0.18], [0.06, 0.07, 0.07], [0.3, 0, 0], solid=False, emission=[1, 0.1, 0.05]),
         box("Right", [0, 0, 0.18], [0.06, 0.07, 0.07], [0.3, 0, 0], solid=False, emission=[1, 0.1, 0.05])]})
@@ -610,10 +697,22 @@ def build():
 
     # ---- the bedroom: the cradle ----
     objects.append({"name": "Cradle", "position": [18, 0, 3], "children": [
-        box("Basket", [0, 1.3, 0], [2.4, 1.0, 1.4], WOOD),
-        box("Stand", [0, 0.4, 0], [2.0, 0.8, 1.0], DARK_WOOD),
+        box("Basket", [0, 1.3, 0], [2.4, 1.0, 1.4], WOOD, material="wood_painted"),
+        box("Stand", [0, 0.4, 0], [2.0, 0.8, 1.0], DARK_WOOD, material="wood_dark"),
         {"name": "Glow", "active": False, "position": [0, 2.6, 0], "components": [
             {"type": "Light", "lightType": "Point", "color": [0.5, 0.9, 0.7], "intensity": 2, "range": 6}]}]})
+    objects.append({"name": "Bed", "position": [19.6, 0, -4.2], "rotation": [0, -90, 0], "components": [
+        {"type": "BoxCollider", "center": [0, 0.75, 0], "size": [2.4, 1.5, 4.4]}], "children": [
+        model("Model", "models/bed.glb")]})
+    objects.append({"name": "Wardrobe", "position": [21.1, 0, 4.6], "rotation": [0, -90, 0], "components": [
+        {"type": "BoxCollider", "center": [0, 2.5, 0], "size": [2.6, 5.0, 1.3]}], "children": [
+        model("Model", "models/wardrobe.glb#Body"),
+        model("DoorLeft", "models/wardrobe.glb#DoorLeft", pos=pivot("wardrobe", "DoorLeft"), rot=[0, 8, 0]),
+        model("DoorRight", "models/wardrobe.glb#DoorRight", pos=pivot("wardrobe", "DoorRight"))]})
+    objects.append({"name": "Hall Table", "position": [5.8, 0, -6.6], "components": [
+        {"type": "BoxCollider", "center": [0, 1.0, 0], "size": [2.2, 2.4, 1.2]}], "children": [
+        model("Model", "models/chest.glb"),
+        model("Candle", "models/candle.glb", pos=[0.6, 2.4, 0.1], shadows=False)]})
 
     objects.extend(scare_gallery())
 
@@ -664,6 +763,7 @@ def build():
 
 
 if __name__ == "__main__":
+    write_house_materials(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
     out = os.path.join(os.path.dirname(__file__), "..", "..", "content", "scenes", "test_house.json")
     with open(out, "w") as f:
         json.dump(build(), f, indent=1)

@@ -3,6 +3,7 @@
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
+#define TINYGLTF_NO_EXTERNAL_IMAGE  // pictures next to the file load as shared sprites
 #define TINYGLTF_USE_CPP14
 #include <tiny_gltf.h>
 
@@ -12,6 +13,7 @@
 #include <map>
 #include <set>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "engine/render/Model.h"
 #include "engine/render/Sprite.h"
@@ -164,9 +166,11 @@ void computeTangents(Built& b, size_t first, const std::vector<uint32_t>& tri) {
 
 class Loader {
  public:
-  Loader(const std::string& file, const tinygltf::Model& g) : r_{file, g, {}}, g_(g) {}
+  Loader(const std::string& file, const tinygltf::Model& g, std::string dir)
+      : r_{file, g, {}}, g_(g), dir_(std::move(dir)) {}
 
-  std::shared_ptr<Model> load() {
+  // The whole model, or with `only` the named node and its children in the node's own space.
+  std::shared_ptr<Model> load(const std::string& only) {
     for (const std::string& e : g_.extensionsRequired)
       if (!kSupportedExtensions.count(e)) r_.fail("it requires the extension " + e + ", which the game cannot draw");
     for (const std::string& e : g_.extensionsUsed)
@@ -174,13 +178,27 @@ class Loader {
     auto model = std::make_shared<Model>();
     materials_.resize(g_.materials.size());
     for (size_t i = 0; i < g_.materials.size(); ++i) materials_[i] = material(g_.materials[i]);
+    std::vector<int> roots;
     int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
     if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) {
-      for (int root : g_.scenes[static_cast<size_t>(sceneIndex)].nodes) node(root, Matrix4x4::identity(), 0);
+      roots = g_.scenes[static_cast<size_t>(sceneIndex)].nodes;
     } else {
-      for (size_t i = 0; i < g_.nodes.size(); ++i) node(static_cast<int>(i), Matrix4x4::identity(), 0);
+      for (size_t i = 0; i < g_.nodes.size(); ++i) roots.push_back(static_cast<int>(i));
     }
-    if (built_.v.empty()) r_.fail("it holds no triangles");
+    for (int root : roots) place(*model, root, Matrix4x4::identity(), -1, 0);
+    if (only.empty()) {
+      for (int root : roots) node(root, Matrix4x4::identity(), 0);
+      if (built_.v.empty()) r_.fail("it holds no triangles");
+    } else {
+      const Model::Node* picked = model->node(only);
+      if (!picked) r_.fail("it has no node \"" + only + "\"");
+      int count = 0;
+      for (const Model::Node& n : model->nodes) count += n.name == only;
+      if (count > 1) r_.fail(std::to_string(count) + " nodes are named \"" + only + "\"");
+      // Drawn in the node's own space: its pivot is the drawing object's origin.
+      node(picked->index, nodeMatrix(g_.nodes[static_cast<size_t>(picked->index)]).inverse(), 0);
+      if (built_.v.empty()) r_.fail("node \"" + only + "\" holds no triangles");
+    }
     // Parts in material order; a primitive without a material gets the default one.
     auto mesh = std::make_shared<Mesh>();
     std::vector<uint32_t> all;
@@ -214,6 +232,21 @@ class Loader {
     if (auto it = sprites_.find(t.source); it != sprites_.end()) return it->second;
     const tinygltf::Image& img = g_.images[static_cast<size_t>(t.source)];
     std::string name = img.uri.empty() ? "image " + std::to_string(t.source) : "\"" + img.uri + "\"";
+    bool repeat = true;
+    if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < g_.samplers.size())
+      repeat = g_.samplers[static_cast<size_t>(t.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    if (img.image.empty() && !img.uri.empty() && img.uri.rfind("data:", 0) != 0) {
+      // A picture beside the file is one sprite for every model and material that names it.
+      std::shared_ptr<Sprite> shared;
+      try {
+        shared = assets::load<Sprite>(pictureAsset(img.uri));
+      } catch (const AssetError& e) {
+        r_.fail("the texture " + name + " cannot be read (" + e.what() + ")");
+      }
+      if (repeat) shared->repeat = true;
+      sprites_[t.source] = shared;
+      return shared;
+    }
     if (img.image.empty()) r_.fail("the texture " + name + " cannot be read");
     auto s = std::make_shared<Sprite>();
     size_t bytes = static_cast<size_t>(img.width) * img.height * 4;
@@ -223,11 +256,31 @@ class Loader {
     s->width = s->imageWidth = img.width;
     s->height = s->imageHeight = img.height;
     s->path = img.uri;
-    s->repeat = true;
-    if (t.sampler >= 0 && static_cast<size_t>(t.sampler) < g_.samplers.size())
-      s->repeat = g_.samplers[static_cast<size_t>(t.sampler)].wrapS != TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+    s->repeat = repeat;
     sprites_[t.source] = s;
     return s;
+  }
+
+  // A picture's asset path: under the content folder relative to it (so it is cached once),
+  // anywhere else absolute.
+  std::string pictureAsset(const std::string& uri) const {
+    std::string full = (std::filesystem::path(dir_) / uri).lexically_normal().string();
+    std::string root = std::filesystem::path(assets::contentRoot()).lexically_normal().string();
+    if (!root.empty() && root.back() != '/') root += '/';
+    if (full.rfind(root, 0) == 0) return full.substr(root.size());
+    return std::filesystem::absolute(full).string();
+  }
+
+  // Every node's name and place in the model, in the engine's space.
+  void place(Model& model, int index, const Matrix4x4& parent, int parentSlot, int depth) {
+    if (index < 0 || static_cast<size_t>(index) >= g_.nodes.size()) r_.fail("a node index is out of range");
+    if (depth > 64) r_.fail("its node hierarchy is deeper than 64 or loops");
+    const tinygltf::Node& n = g_.nodes[static_cast<size_t>(index)];
+    Matrix4x4 world = parent * nodeMatrix(n);
+    Vector3 at = world.multiplyPoint3x4({0, 0, 0});
+    int slot = static_cast<int>(model.nodes.size());
+    model.nodes.push_back({n.name, index, parentSlot, {-at.x, at.y, at.z}});
+    for (int child : n.children) place(model, child, world, slot, depth + 1);
   }
 
   void texCoordSet(int set, const std::string& material) {
@@ -394,6 +447,7 @@ class Loader {
 
   Reader r_;
   const tinygltf::Model& g_;
+  std::string dir_;
   std::vector<std::shared_ptr<Material>> materials_;
   std::map<int, std::shared_ptr<Sprite>> sprites_;
   Built built_;
@@ -418,19 +472,48 @@ bool decode(tinygltf::Image* image, const int index, std::string* err, std::stri
   return true;
 }
 
-std::shared_ptr<Model> loadModel(const std::string& fullPath) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(fullPath, ec)) throw AssetError("model \"" + fullPath + "\" does not exist");
+// Files a model names (external buffers) are read bounded like the model itself.
+bool readWhole(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
+  try {
+    std::string bytes = readBoundedFile(path, file_limits::model, "model file");
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+  } catch (const FileReadError& e) {
+    if (err) *err += std::string(e.what()) + "\n";
+    return false;
+  }
+}
+bool exists(const std::string& path, void*) { return fileExists(path); }
+std::string expand(const std::string& path, void*) { return path; }
+
+// "models/door.glb" is the whole model; "models/door.glb#Leaf" the node Leaf alone.
+std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
+  size_t hash = fullPathAndNode.rfind('#');
+  std::string fullPath = fullPathAndNode.substr(0, hash);
+  std::string only = hash == std::string::npos ? "" : fullPathAndNode.substr(hash + 1);
+  if (hash != std::string::npos && only.empty()) throw AssetError("model \"" + fullPathAndNode + "\" names no node");
+  if (!fileExists(fullPath)) throw AssetError("model \"" + fullPath + "\" does not exist");
+  std::string bytes;
+  try {
+    bytes = readBoundedFile(fullPath, file_limits::model, "model file");
+  } catch (const FileReadError& e) {
+    throw AssetError("model \"" + fullPath + "\" cannot be read: " + e.what());
+  }
+  if (bytes.size() > 0xffffffffu) throw AssetError("model \"" + fullPath + "\" is too large");
   tinygltf::TinyGLTF parser;
   parser.SetImageLoader(decode, nullptr);
+  parser.SetFsCallbacks({exists, expand, readWhole, nullptr, nullptr});
   tinygltf::Model g;
   std::string err, warn;
+  std::string dir = std::filesystem::path(fullPath).parent_path().string();
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
-  bool ok = binary ? parser.LoadBinaryFromFile(&g, &err, &warn, fullPath)
-                   : parser.LoadASCIIFromFile(&g, &err, &warn, fullPath);
+  auto length = static_cast<unsigned>(bytes.size());
+  bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                 length, dir)
+                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, dir);
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
-  return Loader(fullPath, g).load();
+  return Loader(fullPath, g, dir).load(only);
 }
 
 [[maybe_unused]] const bool registered = [] {

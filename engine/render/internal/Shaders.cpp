@@ -19,6 +19,9 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvRect;
+#ifdef WORLD_UV
+uniform float u_worldUv;
+#endif
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -32,7 +35,14 @@ void main() {
   vec4 world = u_model * vec4(a_pos, 1.0);
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
+#ifdef WORLD_UV
+  // Flat faces: the vertex's own normal tells the face's main axis.
+  vec3 an = abs(v_normal);
+  vec2 p = an.x >= an.y && an.x >= an.z ? world.zy : (an.y >= an.z ? world.xz : world.xy);
+  v_uv = p * u_worldUv;
+#else
   v_uv = mix(u_uvRect.xy, u_uvRect.zw, a_uv);
+#endif
 #ifdef NORMAL_MAP
   v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w);
 #endif
@@ -300,6 +310,7 @@ void locate(Program& p) {
   p.shadowMap = loc("u_shadowMap");
   p.shadowLight = loc("u_shadowLight");
   p.shadowDepth = loc("u_shadowDepth");
+  p.worldUv = loc("u_worldUv");
   p.fogColor = loc("u_fogColor");
   p.fogParams = loc("u_fogParams");
   p.fogMode = loc("u_fogMode");
@@ -360,7 +371,7 @@ const Program* ShaderLibrary::get(ProgramKind kind, unsigned variant) {
       vs = kSurfaceVertex, fs = kSurfaceFragment, name = kind == ProgramKind::Lit ? "lit" : "unlit";
       if (kind == ProgramKind::Lit) defines.push_back("LIT");
       static const char* names[] = {"TEXTURE",      "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP",
-                                    "EMISSION_MAP", "SPECULAR",     "SHADOW"};
+                                    "EMISSION_MAP", "SPECULAR",     "SHADOW",     "WORLD_UV"};
       for (unsigned bit = 0; bit < std::size(names); ++bit)
         if (variant & (1u << bit)) defines.push_back(names[bit]);
       break;

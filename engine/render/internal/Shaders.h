@@ -22,7 +22,7 @@ struct Program {
   GLint lightCount = -1, lightIndex = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint outlineWidth = -1, viewportSize = -1;
   GLint shininess = -1, normalMap = -1, normalScale = -1, occlusionMap = -1, occlusionStrength = -1;
-  GLint emissionMap = -1, shadowMap = -1, shadowLight = -1, shadowDepth = -1;
+  GLint emissionMap = -1, shadowMap = -1, shadowLight = -1, shadowDepth = -1, worldUv = -1;
   // The camera whose view uniforms were last set in this program (RenderSystem's count).
   mutable uint64_t viewStamp = 0;
   // Material properties this program reads: uniforms named like "_Amount".
@@ -49,8 +49,9 @@ enum SurfaceFeature : unsigned {
   kEmissionMap = 1u << 4,
   kSpecular = 1u << 5,  // lit only
   kShadow = 1u << 6,    // lit only: the frame's shadow-casting light is among the object's lights
+  kWorldUv = 1u << 7,   // texture coordinates from the world position (Material::worldUv)
 };
-inline constexpr unsigned kUnlitFeatures = kTexture | kVertexColor | kEmissionMap;
+inline constexpr unsigned kUnlitFeatures = kTexture | kVertexColor | kEmissionMap | kWorldUv;
 
 class ShaderLibrary {
  public:

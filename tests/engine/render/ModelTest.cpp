@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 #include "core/Log.h"
 #include "core/SceneLoader.h"
 #include "core/World.h"
@@ -137,6 +139,80 @@ TEST_F(ModelFixture, BrokenModelsNameTheFileAndTheProblem) {
       ADD_FAILURE() << c.name << " loaded";
     } catch (const AssetError& e) {
       EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// What is not a regular file is refused at once, never read without end or waited on: a
+// FIFO with no writer, an endless device, a folder named like a model.
+TEST_F(ModelFixture, AModelThatIsNoFileIsRefusedAtOnce) {
+  ASSERT_EQ(::mkfifo((dir / "pipe.glb").c_str(), 0600), 0);
+  fs::create_directories(dir / "folder.glb");
+  struct Case {
+    std::string path;
+    const char* expected;
+  } cases[] = {{"pipe.glb", "a FIFO"}, {"/dev/zero", "a device"}, {"folder.glb", "a folder"}};
+  for (const Case& c : cases) {
+    try {
+      assets::load<Model>(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const AssetError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+}
+
+// One node alone is drawn in its own space, so its object stands on the node's pivot; the
+// model tells every node's pivot in the engine's space. A name the file lacks, a name used
+// twice or a node without triangles refuses the file.
+TEST_F(ModelFixture, ANodeAloneStandsOnItsPivot) {
+  test::TinyGltf g;
+  nlohmann::json j = g.json();
+  j["scenes"][0]["nodes"] = {0};
+  j["nodes"] = {{{"name", "Door"}, {"children", {1, 2}}},
+                {{"name", "Frame"}, {"mesh", 0}},
+                {{"name", "Leaf"}, {"mesh", 0}, {"translation", {2, 1, 0}}, {"children", {3}}},
+                {{"name", "Knob"}, {"mesh", 0}, {"translation", {0, 0, 0.5}}},
+                {{"name", "Marker"}, {"translation", {0, 3, 0}}}};
+  j["nodes"][0]["children"].push_back(4);
+  std::ofstream(dir / "door.gltf") << j.dump();
+  auto whole = assets::load<Model>("door.gltf");
+  auto leaf = assets::load<Model>("door.gltf#Leaf");
+  EXPECT_EQ(whole->mesh->vertices().size(), 12u);
+  // The leaf and its knob, without the frame, about the leaf's own origin (x mirrored).
+  ASSERT_EQ(leaf->mesh->vertices().size(), 8u);
+  Vector3 centre, size;
+  leaf->mesh->bounds(centre, size);
+  EXPECT_TRUE(Vector3::approximatelyEqual(centre, {0, 0, 0.25f})) << centre.x << " " << centre.y << " " << centre.z;
+  EXPECT_TRUE(Vector3::approximatelyEqual(size, {1, 1, 0.5f}));
+  ASSERT_TRUE(leaf->node("Leaf") && leaf->node("Marker") && leaf->node("Knob"));
+  EXPECT_EQ(leaf->node("Leaf")->position, Vector3(-2, 1, 0));
+  EXPECT_EQ(leaf->node("Knob")->position, Vector3(-2, 1, 0.5f));
+  EXPECT_EQ(whole->node("Marker")->position, Vector3(0, 3, 0));
+  EXPECT_EQ(whole->nodes[static_cast<size_t>(whole->node("Knob")->parent)].name, "Leaf");
+  // Placed on the pivot, the part lands where the whole model has it.
+  std::vector<Vector3> all = whole->mesh->vertices();
+  for (Vector3 v : leaf->mesh->vertices())
+    EXPECT_NE(std::find(all.begin(), all.end(), v + leaf->node("Leaf")->position), all.end());
+
+  j["nodes"][3]["name"] = "Leaf";
+  std::ofstream(dir / "twice.gltf") << j.dump();
+  struct Case {
+    const char* path;
+    const char* expected;
+  } cases[] = {{"door.gltf#Lef", "has no node \"Lef\""},
+               {"door.gltf#Marker", "node \"Marker\" holds no triangles"},
+               {"door.gltf#", "names no node"},
+               {"twice.gltf#Leaf", "2 nodes are named \"Leaf\""}};
+  for (const Case& c : cases) {
+    try {
+      assets::load<Model>(c.path);
+      ADD_FAILURE() << c.path << " loaded";
+    } catch (const AssetError& e) {
+      std::string file = std::string(c.path).substr(0, std::string(c.path).find('#'));
+      EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }

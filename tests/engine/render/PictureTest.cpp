@@ -482,10 +482,87 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
   EXPECT_EQ(render.lastFrame().shadowLight, &other);
   EXPECT_GT(wallAt(px, shaded), 60);
   EXPECT_LT(wallAt(px, {-3.8f, 0, 9.5f}), wallAt(px, {-3.8f, 2.5f, 9.5f}) / 3);
+  // A still room keeps the map of the frame before; the box moved, the shadow moves with it.
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowReused, 1);
+  blocker.object().placement().setPosition({-1.5f, 1.5f, 7.5f});
+  px = frame();
+  EXPECT_EQ(render.lastFrame().shadowReused, 0);
+  EXPECT_LT(wallAt(px, {-3.8f, 2.5f, 9.5f}), wallAt(px, {-3.8f, 0, 9.5f}) / 3);
   // A lamp that never casts leaves the frame without a shadow.
   other.shadows = false;
   frame();
   EXPECT_EQ(render.lastFrame().shadowLight, nullptr);
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// The door's leaf drawn alone by its hinge object stands on the hinge and turns with it:
+// facing the camera it covers the spot by its free edge, turned edge-on it leaves it, and
+// the spot by the hinge is covered either way. A collider box with no mesh of its own is
+// outlined around the leaf it holds.
+TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
+  renderSettings(world).ambientLight = Color::white();
+  SceneObject& hinge = world.createObject("Hinge");
+  hinge.placement().setPosition({-1.2f, -2.3f, 8});
+  SceneObject& panel = world.createObject("Panel");
+  panel.placement().setParent(&hinge.placement(), false);
+  panel.placement().setLocalPosition({});
+  panel.addComponent<MeshRenderer>().model = assets::load<Model>("models/door.glb#Leaf");
+  auto seen = [](Rgb c) { return c.r + c.g + c.b > 6; };  // the background is black
+  auto covered = [&](const std::vector<unsigned char>& px, Vector3 p) {
+    Vector3 s = camera->worldToScreenPoint(p);
+    return seen(at(px, static_cast<int>(s.x), static_cast<int>(s.y)));
+  };
+  hinge.placement().setLocalEulerAngles({0, 90, 0});  // the leaf runs along +x, facing the camera
+  auto facing = frame();
+  EXPECT_TRUE(covered(facing, {0.9f, 0, 8})) << "by the free edge";
+  EXPECT_TRUE(covered(facing, {-1.0f, 0, 8})) << "by the hinge";
+  EXPECT_FALSE(covered(facing, {-1.6f, 0, 8})) << "beyond the hinge";
+  hinge.placement().setLocalEulerAngles({0, 0, 0});  // edge-on: the leaf runs away along +z
+  auto edgeOn = frame();
+  EXPECT_FALSE(covered(edgeOn, {0.9f, 0, 8}));
+  EXPECT_TRUE(covered(edgeOn, {-1.15f, 0, 8.6f}));
+  EXPECT_LT(count(edgeOn, seen), count(facing, seen) / 3);
+
+  // The outline of a holder without a mesh is the rim of its child's.
+  hinge.placement().setLocalEulerAngles({0, 90, 0});
+  auto& outline = hinge.addComponent<Outline>();
+  outline.mode = Outline::Mode::OutlineVisible;
+  outline.width = 4;
+  outline.color = {1, 0, 1, 1};
+  auto magenta = [](Rgb c) { return c.r > 200 && c.g < 60 && c.b > 200; };
+  auto rimmed = frame();
+  EXPECT_GT(count(rimmed, magenta), 100);
+  EXPECT_TRUE(magenta(at(rimmed, static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).x) - 2,
+                         static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// The screen is cleared only when a picture will not cover it: what the camera leaves
+// uncovered is black in the next frame, not the frame before's picture.
+TEST_F(PictureFixture, WhatNoCameraCoversIsBlackEvenAfterAFullScreenFrame) {
+  camera->backgroundColor = {1, 0, 0, 1};
+  auto red = [](Rgb c) { return c.r > 200 && c.g < 40; };
+  for (int quality : {0, 2}) {
+    setQualityLevel(world, quality);
+    camera->rect = {0, 0, 1, 1};
+    EXPECT_TRUE(red(at(frame(), W - 5, H / 2))) << quality;
+    camera->rect = {0, 0, 0.5f, 1};
+    auto px = frame();
+    EXPECT_TRUE(red(at(px, 5, H / 2))) << quality;
+    Rgb right = at(px, W - 5, H / 2);
+    EXPECT_LT(right.r + right.g + right.b, 10) << quality;
+  }
 }
 
 }  // namespace
