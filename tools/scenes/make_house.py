@@ -579,6 +579,89 @@ def wardrobe(name, pos, yaw, behaviour, inside):
     return place({"name": name, "position": r3(pos), "components": comps, "children": children}, yaw)
 
 
+# ---------------------------------------------------------------- notes and scares
+
+def notes(objects):
+    """The notes where they lie, note 3 in the hall desk's drawer with its ball and the laugh
+    volume it wakes, and the test house's reading overlay, notes panel and its shelf."""
+    by_name = {o["name"]: o for o in objects}
+    for name, which, where, yaw, shown in H.NOTES:
+        extra = []
+        if name == "Note3":
+            extra = [{"type": "NotesEvents", "rotateNotes": "HallDesk/Drawer/Note3", "simpleBall": "RedBall",
+                      "ballPosinHall": "BallStart", "ballspeed": 150, "babyLaughCollider": "LaughVolume"}]
+        if isinstance(where, str):
+            # In a drawer: it slides out with the drawer, so it lies in the drawer's own frame.
+            o = test_house.note(name, which, [0, -0.04, 0.2], yaw=yaw, extra=extra)
+            o["components"][3]["target"] = "%s/Drawer/%s" % (where, name)
+            o["components"][2]["inspectObjFunc"] = calls("%s/Drawer/%s" % (where, name), "Inspect", "rotateNotes")
+            o["components"][3]["closeNoteButton"] = [
+                c for op in ("CollectNotes", "CloseNotes") for c in calls("%s/Drawer/%s" % (where, name), op,
+                                                                           "rotateNotes")]
+            by_name[where]["children"][1]["children"].append(place(o, layer=INTERACT))
+        else:
+            objects.append(place(test_house.note(name, which, r3(where), yaw=yaw, extra=extra), active=shown,
+                                 layer=INTERACT))
+    objects.append({"name": "RedBall", "position": r3(H.BALL_REST), "scale": [0.5, 0.5, 0.5], "components": [
+        {"type": "MeshRenderer", "mesh": "Sphere", "color": [0.6, 0.03, 0.02]},
+        {"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 0.5}]})
+    objects.append({"name": "BallStart", "position": r3(H.BALL_START)})
+    (lx, ly, lz), (sx, sy, sz) = H.LAUGH_VOLUME
+    objects.append({"name": "LaughVolume", "layer": VOLUMES, "position": [lx, ly, lz], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [sx, sy, sz]}]})
+    shelf = test_house.notes_shelf()
+    shelf["layer"] = 18
+    objects += [shelf, test_house.notes_overlay(), test_house.notes_panel()]
+
+
+def tube_scare(objects):
+    """Four units past the cellar's inner door: the door slams, the tubes light one by one, the
+    witch under the first two."""
+    t = H.TUBE_SCARE
+    for o in objects:
+        if o["name"] in t["lights"]:
+            o["active"] = False
+    objects.append(test_house.figure("TubeWitch", r3(t["witch"]), "models/witch.glb", yaw=0, active=False))
+    for k, at in enumerate(t["stands"]):
+        objects.append({"name": "TubeWitchPoint%d" % (k + 1), "position": r3(at)})
+    objects.append({"name": "CellarDrone", "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 0, "volume": 0.8}]})
+    objects.append({"name": "TubeVolume", "layer": PLAYER_ONLY, "position": r3(t["volume"]), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": r3(t["size"])},
+        {"type": "TubelightJumpscare", "lights": t["lights"],
+         "transPoints": ["TubeWitchPoint%d" % (k + 1) for k in range(len(t["stands"]))], "witchObj": "TubeWitch",
+         "Bgsource": "CellarDrone", "bgClip": "sounds/cellar_drone.ogg", "singleSource": "SingleAudioSource",
+         "jumpscare": "sounds/scream_2.ogg", "showObj": [], "focalCam": "Player/Main Camera",
+         "door": t["door"]}]})
+
+
+def finale(objects):
+    """At the edge of the candle circle: the cloth figure behind the player, the lantern blown
+    out, the closing screen."""
+    f = H.FINALE
+    objects.append(test_house.figure("ClothFigure", r3(f["figure"]), "models/cloth_figure.glb", active=False,
+                                     tag="Interactable", layer=INTERACT, extra=[
+        {"type": "BoxCollider", "center": [0, 1.8, 0], "size": [1.6, 3.6, 1.6]},
+        {"type": "CapsuleCollider", "center": [0, 1.8, 0], "radius": 0.8, "height": 3.6},
+        {"type": "Outline"}, {"type": "InspectGameObj"},
+        {"type": "Animator", "controller": "animation/cloth_figure.controller.json"}]))
+    objects.append({"name": "ClothSpot", "position": r3(f["spot"])})
+    objects.append({"name": "AtticLullaby", "components": [
+        {"type": "AudioSource", "clip": "sounds/lullaby_warped.ogg", "loop": True, "playOnAwake": True,
+         "enabled": False, "spatialBlend": 0, "volume": 0.7}]})
+    objects.append({"name": "BlowSource", "position": r3(f["spot"]), "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 20}]})
+    lantern = next(o for o in objects if o["name"] == "MirasLantern")
+    lantern.setdefault("children", []).append({"name": "Flame", "components": [
+        {"type": "Light", "lightType": "Point", "color": H.WARM, "intensity": 2.2, "range": 8}]})
+    objects.append({"name": "AtticVolume", "layer": PLAYER_ONLY, "position": r3(f["volume"]), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": r3(f["size"])},
+        {"type": "GhostClothTrigger", "ghostAnim": "ClothFigure", "animParam": "isAppear", "Ghost": "ClothFigure",
+         "candle": "MirasLantern/Flame", "playerTrans": "Player", "ThankYouForPlaying": "HUD/ThankYou",
+         "witchTransf": "ClothSpot", "bgCreepyAudioSource": "AtticLullaby", "ghostAudioSource": "BlowSource",
+         "clip": "sounds/candle_blow.ogg"}]})
+
+
 def build():
     write_parts()
     write_animation()
@@ -607,14 +690,9 @@ def build():
     objects.append(player)
     for name in ("SingleAudioSource", "Admanager", "Ambience", "HorrorBed"):
         objects.append(base[name])
-    # The game manager silences the sounds the house holds; the finale's lullaby comes with the
-    # finale, and the horror bed's fade with the ghost event that starts it.
+    # The horror bed's fade comes with the ghost event that starts it.
     systems = json.loads(json.dumps(base["Systems"]))
     systems["components"] = [c for c in systems["components"] if c["type"] != "AudioManager"]
-    held = {o["name"] for o in objects}
-    for c in systems["components"]:
-        if c["type"] == "GameManager":
-            c["Audio"] = [a for a in c["Audio"] if a in held]
     objects.append(systems)
     objects.append({"name": "Navigation", "components": [{"type": "NavMeshSurface", "floorLayers": [H.NAV_LAYER]}]})
 
@@ -631,6 +709,9 @@ def build():
     objects += [door(*d) for d in H.DOORS]
     objects += [drawer(*d) for d in H.DRAWERS]
     objects += [wardrobe(*w) for w in H.WARDROBES]
+    notes(objects)
+    tube_scare(objects)
+    finale(objects)
 
     # ---- the first slice: things collected and used, their places of use, what they drive ----
     for c in H.COLLECTIBLES:
@@ -713,14 +794,17 @@ def build():
             c["rotationRate"] = 0.7
     objects.append(panel)
     hud = json.loads(json.dumps(base["HUD"]))
-    # The notes come with their panel, which the house does not hold yet.
-    hud["children"] = [c for c in hud["children"] if c["name"] != "NotebookButton"]
     # Crouch sits above the joystick, in the left third, clear of the look half.
     hud["children"].append(test_house.button("CrouchButton", [0, 0], [260, 490], [200, 100], "Crouch",
                                              calls("Player", "Crouch", "FPSController")))
     hud["children"][-1]["components"].append({"type": "JoyButton"})
     objects.append(hud)
     objects.append(base["PauseMenu"])
+    # The game manager silences the sounds the house holds.
+    held = {o["name"] for o in objects}
+    for c in systems["components"]:
+        if c["type"] == "GameManager":
+            c["Audio"] = [a for a in c["Audio"] if a in held]
     return {"name": "House", "objects": objects}
 
 

@@ -256,14 +256,11 @@ FURNITURE = [
     F("DollhouseFigures", (-5.0, 1.4, 9.0), box=(0.3, 0.25, 1.2), color=PALE, solid=False, active=False),
     F("PorcelainDoll", (-6.0, 4.4, 9.0), box=(0.3, 0.5, 0.3), color=[0.8, 0.76, 0.7], solid=False),
     F("Console", (-6.4, 0, 16.0), box=(1.0, 2.0, 2.6), surface="wood_dark"),
-    F("Note1", (-6.3, 2.0, 15.6), box=(0.5, 0.02, 0.7), color=[0.8, 0.76, 0.66], solid=False),
     F("ChristeningGown", (0, 1.0, 9.0), box=(1.2, 2.4, 0.2), color=[0.85, 0.84, 0.8], solid=False, active=False),
     F("MiraSilhouette", (5.4, 6.5, 4.4), box=(0.8, 3.0, 0.3), color=DARK, solid=False, active=False),
-    F("RedBall", (-6.5, 0, 12.0), box=(0.5, 0.5, 0.5), color=[0.6, 0.03, 0.02], solid=False, active=False),
     # ---- living room ----
     F("Piano", (-12.0, 0, 1.2), box=(4.4, 3.0, 1.6), surface="wood_dark"),
     F("PianoKeys", (-12.0, 2.0, 2.1), box=(3.6, 0.12, 0.5), color=[0.72, 0.7, 0.64]),
-    F("Note2", (-11.0, 3.0, 1.0), box=(0.6, 0.02, 0.5), color=[0.8, 0.76, 0.66], solid=False),
     F("TV", (-14.0, 1.4, 12.0), box=(2.2, 1.8, 1.6), color=[0.09, 0.08, 0.07], yaw=180),
     F("TVStand", (-14.0, 0, 12.0), box=(2.4, 1.4, 1.6), surface="wood_dark"),
     F("TVScreen", (-14.0, 1.6, 11.19), box=(1.7, 1.3, 0.02), color=[0.02, 0.025, 0.03], solid=False),
@@ -315,14 +312,12 @@ FURNITURE = [
     F("JamJars", (20.0, 2.75, 24.75), box=(6.4, 0.5, 0.6), color=[0.45, 0.12, 0.08], solid=False),
     F("MiraNookBack", (20.0, 0, 24.25), box=(7.0, 2.6, 0.1), color=[0.05, 0.04, 0.035], solid=False),
     F("HorseTwin", (20.0, 0.0, 24.8), model="models/toy_horse.glb", yaw=90, solid=False, active=False),
-    F("Drawing", (21.0, 0.02, 25.0), box=(0.9, 0.02, 0.7), color=[0.55, 0.42, 0.3], solid=False, active=False),
     F("JamShelfMiniature", (21.5, 3.95, 24.9), box=(0.35, 0.3, 0.15), surface="wood_dark", solid=False,
       active=False),
     F("CellarSplinters", (23.5, 0, 30.0), box=(0.6, 0.1, 2.0), color=[0.4, 0.3, 0.2], solid=False, active=False),
     # ---- study, nook ----
     F("StudyDesk", (15.5, 0, 9.0), model="models/table.glb", yaw=0),
     F("StudyChair", (15.5, 0, 7.6), model="models/chair.glb", yaw=0),
-    F("Note4", (16.4, 2.0, 9.3), box=(0.6, 0.02, 0.5), color=[0.8, 0.76, 0.66], solid=False),
     F("PhotoCube", (16.9, 2.0, 8.7), box=(0.35, 0.35, 0.35), color=[0.5, 0.45, 0.4], solid=False),
     F("DeskMiniature", (14.2, 2.0, 8.6), box=(0.35, 0.2, 0.2), surface="wood_dark", solid=False, active=False),
     F("BookcaseClosed", (16.0, 0, 17.55), box=(3.2, 5.4, 0.9), surface="wood_dark"),
@@ -335,7 +330,6 @@ FURNITURE = [
     # ---- cellar ----
     F("StairFootShelf", (42.5, CELLAR, 27.0), box=(1.0, 3.2, 2.6), surface="wood_dark"),
     F("DollsHead", (42.4, CELLAR + 3.2, 27.0), box=(0.35, 0.35, 0.35), color=[0.78, 0.74, 0.68], solid=False),
-    F("TubeWitch", (40.2, CELLAR, 16.0), box=(0.8, 3.9, 0.5), color=[0.32, 0.32, 0.34], solid=False, active=False),
     F("StorageBlock", (40.5, CELLAR, 1.0), box=(11.0, 4.4, 6.0), surface="wood_dark"),
     F("ShelvesNorthWest", (33.6, CELLAR, 8.2), box=(6.8, 4.0, 1.0), surface="wood_dark"),
     F("ShelvesNorthEast", (47.0, CELLAR, 8.2), box=(7.6, 4.0, 1.0), surface="wood_dark"),
@@ -355,7 +349,6 @@ FURNITURE = [
     # ---- Vesna's room ----
     F("VesnasBed", (-13.0, UPPER, 10.0), model="models/bed.glb", yaw=90),
     F("BedsideTable", (-13.0, UPPER, 6.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
-    F("Note5", (-13.1, UPPER + 1.6, 6.6), box=(0.5, 0.02, 0.6), color=[0.8, 0.76, 0.66], solid=False),
     F("BedsideRadio", (-12.8, UPPER + 1.6, 6.9), box=(0.6, 0.4, 0.3), surface="wood_dark", solid=False),
     F("Album", (-8.0, UPPER + 2.0, 14.2), box=(0.8, 0.15, 0.6), color=[0.3, 0.12, 0.1], solid=False),
     F("AlbumTable", (-8.0, UPPER, 14.2), box=(2.4, 2.0, 1.2), surface="wood_dark"),
@@ -381,7 +374,6 @@ FURNITURE = [
     F("Rattle", (12.0, UPPER + 2.2, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
     F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
-    F("Note6", (8.2, UPPER + 2.2, 35.0), box=(0.5, 0.02, 0.6), color=[0.8, 0.76, 0.66], solid=False),
     F("MemoryOverlay", (0, -200, 0), box=(0.1, 0.1, 0.1), color=DARK, solid=False, active=False),
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
@@ -397,7 +389,6 @@ FURNITURE = [
     F("AtticStairRailEast", (-12.1, ATTIC, 1.5), box=(0.2, 2.0, 2.8), surface="wood_dark"),
     F("DressForm", (-8.0, ATTIC, 9.0), box=(1.0, 3.6, 1.0), surface="linen"),
     F("SewingMachineTable", (-4.0, ATTIC, 10.6), model="models/table.glb", yaw=0, scale=0.8),
-    F("ClothFigure", (-19.0, ATTIC, 3.5), box=(1.2, 3.8, 1.2), color=[0.86, 0.85, 0.82], solid=False, active=False),
     F("SheetedChest", (-2.5, ATTIC, 4.0), box=(2.4, 2.0, 1.6), surface="linen"),
     # ---- garden ----
     F("Path", (0, 0, -11.0), box=(2.6, 0.02, 20.0), surface="gravel", solid=False),
@@ -434,9 +425,10 @@ LIGHTS = [
     ("StudyDeskLamp",    "lamp",       (14.3, 2.0, 9.5),     WARM, 2.0, 10, True),
     ("NookLamp",         "oil",        (17.2, 1.6, 22.6),    AMBER, 1.5, 7, False),
     ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 9, True),
-    ("TubeLight1",       "tube",       (40.2, CELLAR + 5.5, 20.0), TUBE, 2.0, 9, False),
-    ("TubeLight2",       "tube",       (40.2, CELLAR + 5.5, 15.0), TUBE, 2.0, 9, False),
-    ("TubeLight3",       "tube",       (40.2, CELLAR + 5.5, 10.0), TUBE, 2.0, 9, False),
+    # Lit but hidden: the tube scare shows them one by one (TUBE_SCARE).
+    ("TubeLight1",       "tube",       (40.2, CELLAR + 5.5, 20.0), TUBE, 2.0, 9, True),
+    ("TubeLight2",       "tube",       (40.2, CELLAR + 5.5, 15.0), TUBE, 2.0, 9, True),
+    ("TubeLight3",       "tube",       (40.2, CELLAR + 5.5, 10.0), TUBE, 2.0, 9, True),
     ("StorageBulbWest",  "bulb",       (32.5, CELLAR + 5.0, 1.0), WARM, 1.1, 9, True),
     ("StorageBulbEast",  "bulb",       (48.5, CELLAR + 5.0, 1.0), WARM, 1.1, 9, True),
     ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 0.7, 6, True),
@@ -496,7 +488,7 @@ BOARDS = ("CellarBoards", (23.72, 2.3, 30.0), -90)
 # Drawers (InspectItems on the drawer controller): name, model or box, position, yaw, what lies inside.
 DRAWERS = [
     # The hall writing desk: the study door's unlock trigger will slide it open; note 3 inside.
-    ("HallDesk", None, (-2.0, 0, 17.1), 180, "Note3"),
+    ("HallDesk", None, (-2.0, 0, 17.1), 180, None),
     ("StudyChest", "chest", (22.9, 0, 4.0), -90, None),
 ]
 
@@ -523,3 +515,33 @@ PORCH_BLOCKER = ((0, 2.3, -0.6), (3.2, 4.6, 0.4))
 
 # Where the player starts: 2 units inside the main door, facing north.
 SPAWN = (0, 0, 2.0, 0)
+
+
+# ---- the notes: name, which text (tools/scenes/note_texts.py), where it lies (a drawer's name
+# for one lying in a drawer), yaw, shown at start ----
+NOTES = [
+    ("Note1", "note1", (-6.3, 2.03, 15.6), -80, True),             # the hall console
+    ("Note2", "note2", (-11.0, 3.03, 1.0), 10, True),              # on the piano
+    ("Note3", "note3", "HallDesk", 160, True),                     # the hall writing desk's drawer
+    ("Note4", "note4", (16.4, 2.03, 9.3), 0, True),                # the study desk
+    ("Note5", "note5", (-13.1, UPPER + 1.63, 6.6), 0, True),       # Vesna's bedside
+    ("Note6", "note6", (8.2, UPPER + 2.23, 35.0), 0, True),        # the nursery
+    ("Drawing", "Drawing", (21.0, 0.03, 25.0), -100, False),       # the nook, once the horse is home
+]
+# Note 3's ball: where it rests, where reading the note sets it (by the hall's west wall, in the
+# lane between the dollhouse table and the console), and the laugh volume it rolls into beside
+# the stair foot.
+BALL_REST = (-6.5, 0.25, 6.0)
+BALL_START = (-6.5, 0.3, 13.0)
+LAUGH_VOLUME = ((2.6, 1.9, 13.0), (2.0, 3.8, 4.0))
+
+# ---- the tube-light scare, 4 units past the cellar inner door: the lights from far to near,
+# the witch's two stands under the first two, where she waits beyond them ----
+TUBE_SCARE = {"volume": (40.2, CELLAR + 1.9, 21.0), "size": (3.0, 3.8, 1.0), "door": "CellarInnerDoor",
+              "lights": ["TubeLight3", "TubeLight2", "TubeLight1"],
+              "stands": [(40.2, CELLAR, 10.0), (40.2, CELLAR, 15.0)], "witch": (40.2, CELLAR, 9.4)}
+
+# ---- the finale: a strip across the west side of the candle circle, the figure's spot 2.5
+# behind it near the stair top, the figure first in the circle ----
+FINALE = {"volume": (-16.5, ATTIC + 1.9, 7.0), "size": (1.0, 3.8, 8.6), "spot": (-19.0, ATTIC, 7.0),
+          "figure": (-12.0, ATTIC, 7.0)}

@@ -1,0 +1,91 @@
+// The Pellar House played headless through the real input path: Ilse's letter read on the
+// hall console and filed, and the attic's cloth figure ending the game.
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/demo/Driver.h"
+#include "game/flow/GameManager.h"
+#include "game/interaction/ObjectTrigger.h"
+#include "game/inventory/rotateNotes.h"
+#include "game/player/StartPoints.h"
+#include "game/scares/GhostClothTrigger.h"
+
+using namespace hw;
+
+namespace {
+
+class HouseScene : public ::testing::Test {
+ protected:
+  World world;
+  Driver driver{world};
+
+  void SetUp() override {
+    diagnostics().capture(true);
+    world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/house.json");
+    driver.frames(10);
+  }
+  void TearDown() override {
+    for (auto& l : diagnostics().lines()) std::fprintf(stderr, "diagnostic: %s\n", l.c_str());
+    diagnostics().capture(false);
+    diagnostics().clear();
+  }
+
+  SceneObject& object(const std::string& path) {
+    Ref<SceneObject> o = path.find('/') == std::string::npos ? world.find(path) : world.findPath(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  bool active(const std::string& path) {
+    Ref<SceneObject> o = path.find('/') == std::string::npos ? world.find(path) : world.findPath(path);
+    return o && o->activeInHierarchy();
+  }
+};
+
+TEST_F(HouseScene, IlsesLetterIsReadOnTheHallConsoleAndFiledInTheNotesPanel) {
+  rotateNotes& note = *object("Note1").getComponent<rotateNotes>();
+  ASSERT_TRUE(driver.walkTo({0, 0, 8}));
+  ASSERT_TRUE(driver.walkTo({-4.4f, 0, 15.4f}));
+  ASSERT_TRUE(driver.aimAt("Note1"));
+  driver.frames(2);
+  EXPECT_EQ(world.findFirst<ObjectTrigger>()->triggerObject.get(), &object("Note1"));
+
+  ASSERT_TRUE(driver.tap("InspectButton"));
+  EXPECT_TRUE(note.isInspecting);
+  EXPECT_TRUE(object("NotesOverlay").getComponent<Animator>()->getBool("isNotesUp"));
+  EXPECT_EQ(object("NotesOverlay/Page/Text").getComponent<Text>()->text.rfind("To whoever has come home", 0), 0u);
+
+  ASSERT_TRUE(driver.tap("CloseButton"));
+  driver.frames(30);
+  EXPECT_FALSE(note.isInspecting);
+  EXPECT_TRUE(note.isNoteFound);
+  EXPECT_FALSE(object("NotesOverlay").getComponent<Animator>()->getBool("isNotesUp"));
+  EXPECT_TRUE(object("NotesPanel/PanelUI/NoteButton1").getComponent<Button>()->interactable);
+  EXPECT_FALSE(object("NotesPanel/PanelUI/NoteButton2").getComponent<Button>()->interactable);
+  EXPECT_TRUE(driver.canTap("NotebookButton"));
+  EXPECT_TRUE(diagnostics().lines().empty());
+}
+
+TEST_F(HouseScene, TheClothFigureAtTheCandleCircleEndsTheGame) {
+  ASSERT_TRUE(putPlayerAt(world, "Attic"));
+  driver.frames(2);
+  GhostClothTrigger& finale = *world.findFirst<GhostClothTrigger>();
+  SceneObject& figure = *finale.Ghost;
+  EXPECT_FALSE(figure.activeInHierarchy());
+  // Walking into the circle's edge: the figure stands behind, the walk stops short of the goal.
+  driver.walkTo({-14.5f, 13, 7}, 0.6f, 600);
+  ASSERT_TRUE(figure.activeInHierarchy());
+  EXPECT_FALSE(world.findFirst<GameManager>()->isGameFinished) << "not before she is looked at";
+
+  const Vector3 ghost = figure.placement().position();
+  EXPECT_NEAR(ghost.x, -19.0f, 0.01f);
+  ASSERT_TRUE(driver.aimAt(ghost + Vector3(0, 1.8f, 0), 2.0f));
+  ASSERT_TRUE(driver.until([&] { return world.findFirst<GameManager>()->isGameFinished; }, 120));
+  EXPECT_FALSE(finale.candle->activeSelf()) << "the lantern is blown out";
+  driver.frames(2);
+  EXPECT_TRUE(active("HUD/ThankYou"));
+  EXPECT_TRUE(diagnostics().lines().empty());
+}
+
+}  // namespace
