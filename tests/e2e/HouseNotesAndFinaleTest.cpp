@@ -11,6 +11,7 @@
 #include "game/inventory/rotateNotes.h"
 #include "game/player/StartPoints.h"
 #include "game/scares/GhostClothTrigger.h"
+#include "game/scares/GhostTrigger.h"
 
 using namespace hw;
 
@@ -85,6 +86,28 @@ TEST_F(HouseScene, TheClothFigureAtTheCandleCircleEndsTheGame) {
   EXPECT_FALSE(finale.candle->activeSelf()) << "the lantern is blown out";
   driver.frames(2);
   EXPECT_TRUE(active("HUD/ThankYou"));
+  EXPECT_TRUE(diagnostics().lines().empty());
+}
+
+TEST_F(HouseScene, OnTheLandingTheViewIsTurnedDownTheCorridorToMiraAndSheIsGone) {
+  ASSERT_TRUE(putPlayerAt(world, "Landing"));
+  GhostTrigger& ghost = *world.findFirst<GhostTrigger>();
+  SceneObject& mira = *ghost.girl;
+  ASSERT_TRUE(driver.until([&] { return ghost.isGhostTrigger; }, 30)) << "the landing's volume meets the player";
+  // On into the corridor before she acts: then she is due north.
+  ASSERT_TRUE(driver.walkTo({1.5f, 6.5f, 1.5f}) && driver.walkTo({0, 6.5f, 5}));
+  ASSERT_TRUE(driver.until([&] { return ghost.isRotation; }, 60 * 6));
+  // Held and turned to her (slowly, the way the player came up facing away): by the end of
+  // the hold she stands on the view's centre line at the corridor's far end.
+  driver.frames(60 * 7 + 30);
+  ASSERT_TRUE(mira.activeInHierarchy());
+  Vector3 toMira = mira.placement().position() - object("Player/Main Camera").placement().position();
+  toMira.y = 0;
+  Vector3 view = object("Player/Main Camera").placement().forward();
+  view.y = 0;
+  EXPECT_LT(Vector3::angle(view, toMira), 4.0f);
+  ASSERT_TRUE(driver.until([&] { return !mira.activeInHierarchy(); }, 60 * 9));
+  EXPECT_FALSE(ghost.isRotation);
   EXPECT_TRUE(diagnostics().lines().empty());
 }
 

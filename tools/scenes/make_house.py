@@ -635,6 +635,17 @@ def tube_scare(objects):
          "door": t["door"]}]})
 
 
+def landing(objects):
+    """On the landing: 5 s later the player is held and turned to Mira staring down the corridor."""
+    t = H.LANDING
+    objects.append(test_house.figure("LandingMira", r3(t["mira"]), "models/girl.glb", yaw=180, extra=[
+        {"type": "Animation", "clip": "animation/mira_stare.clip.json", "playAutomatically": False}]))
+    objects.append({"name": "LandingVolume", "layer": PLAYER_ONLY, "position": r3(t["at"]), "components": [
+        *[{"type": "BoxCollider", "isTrigger": True, "center": r3(c), "size": r3(size)} for c, size in t["boxes"]],
+        {"type": "GhostTrigger", "ghostAnim": "LandingMira", "girl": "LandingMira", "cam": "Player/Main Camera",
+         "player": "Player", "Camera": "Player/Main Camera"}]})
+
+
 def finale(objects):
     """At the edge of the candle circle: the cloth figure behind the player, the lantern blown
     out, the closing screen."""
@@ -690,9 +701,7 @@ def build():
     objects.append(player)
     for name in ("SingleAudioSource", "Admanager", "Ambience", "HorrorBed"):
         objects.append(base[name])
-    # The horror bed's fade comes with the ghost event that starts it.
     systems = json.loads(json.dumps(base["Systems"]))
-    systems["components"] = [c for c in systems["components"] if c["type"] != "AudioManager"]
     objects.append(systems)
     objects.append({"name": "Navigation", "components": [{"type": "NavMeshSurface", "floorLayers": [H.NAV_LAYER]}]})
 
@@ -711,6 +720,7 @@ def build():
     objects += [wardrobe(*w) for w in H.WARDROBES]
     notes(objects)
     tube_scare(objects)
+    landing(objects)
     finale(objects)
 
     # ---- the first slice: things collected and used, their places of use, what they drive ----

@@ -545,3 +545,8 @@ TUBE_SCARE = {"volume": (40.2, CELLAR + 1.9, 21.0), "size": (3.0, 3.8, 1.0), "do
 # behind it near the stair top, the figure first in the circle ----
 FINALE = {"volume": (-16.5, ATTIC + 1.9, 7.0), "size": (1.0, 3.8, 8.6), "spot": (-19.0, ATTIC, 7.0),
           "figure": (-12.0, ATTIC, 7.0)}
+
+# ---- the landing: Mira at the corridor's far end, facing south down it; the volume over the
+# landing with the hall stair's top step, and the corridor's first 6 units ----
+LANDING = {"mira": (0, UPPER, 31.5), "at": (0, UPPER + 1.9, 0),
+           "boxes": [((0, 0, 2.1), (14.0, 3.8, 4.2)), ((0, 0, 6.0), (5.0, 3.8, 6.0))]}
