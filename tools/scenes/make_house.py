@@ -646,6 +646,65 @@ def landing(objects):
          "player": "Player", "Camera": "Player/Main Camera"}]})
 
 
+def mira_rush(objects):
+    """At her doorway: Mira sings at her window, rushes 5 s later, and her wardrobe unlocks."""
+    t = H.MIRA_RUSH
+    objects.append(test_house.figure("Mira", r3(t["mira"]), "models/girl.glb", yaw=t["yaw"], extra=[
+        {"type": "CutScenePlayer", "timeline": "animation/mira_window.timeline.json"},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 25}]))
+    wardrobe = next(o for o in objects if o["name"] == t["wardrobe"])
+    next(c for c in wardrobe["components"] if c["type"] == "InspectItems")["isLocked"] = True
+    objects.append({"name": "RushVolume", "layer": PLAYER_ONLY, "position": r3(t["volume"]), "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": r3(t["size"])},
+        {"type": "GhostJumpscare", "ghostGirl": "Mira", "doors": t["wardrobe"]}]})
+
+
+def stair_ghost(objects):
+    """Armed by the lantern: the cloth figure glides up the hall stairs with a soft cry."""
+    t = H.STAIR_GHOST
+    objects.append({"name": "StairGhost", "position": r3(t["foot"]), "rotation": [0, t["yaw"], 0], "children": [
+        {"name": "Figure", "components": [
+            {"type": "Animator", "controller": "animation/ghost_walk.controller.json"},
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 30}],
+         "children": [{"name": "Body", "components": [
+             {"type": "MeshRenderer", "model": "models/cloth_figure.glb", "castShadows": False}]}]}]})
+    objects.append({"name": "StairVolume", "active": False, "layer": PLAYER_ONLY, "position": r3(t["volume"]),
+                    "components": [
+                        {"type": "BoxCollider", "isTrigger": True, "size": r3(t["size"])},
+                        {"type": "GhostInteractiveTrigger", "ghostAnim": "StairGhost/Figure", "ghost": "StairGhost",
+                         "jumpscareAudio": "StairGhost/Figure", "jumpscareClip": "sounds/ghost_cry.ogg"}]})
+
+
+def jumpscares(objects):
+    """J1 the nursery's memory flash; J2-J4 faces lunging at the camera, waiting for their
+    figures (J3 and J4 ride on them)."""
+    by_name = {o["name"]: o for o in objects}
+    glitch = "Player/Main Camera/GlitchCam"
+    faces = "Player/Main Camera/Scare Faces/"
+    objects.append({"name": "J1Point", "position": r3(H.J1_POINT)})
+    for name, where, size, clip, face, fatal, shown in H.JUMPSCARES:
+        j = {"type": "JumpscareTrigger", "audioSource": "SingleAudioSource", "audioClip": clip, "pitch": 1,
+             "volume": 0.9 if face is None else 1, "isGameOverT": fatal, "isItemDestroy": not fatal}
+        if face is None:
+            j.update({"target": "J1Point", "showGameObj": ["MemoryOverlay", glitch],
+                      "HideGameObj": ["MemoryOverlay", glitch]})
+        else:
+            j.update({"target": "Player/Main Camera", "objAnim": faces + face, "animParameter": "isJumpscare",
+                      "paramBool": True, "showGameObj": [faces + face, glitch], "HideGameObj": [faces + face, glitch]})
+        if name == "J2":
+            j["aiAnkletGbj"] = "VesnaSpirit"
+        if isinstance(where, str):
+            # On the figure: its box's scale is undone so the volume has its own size.
+            carrier = by_name[where]
+            scale = carrier.get("scale", [1, 1, 1])
+            o = {"name": name, "layer": PLAYER_ONLY, "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": r3([a / b for a, b in zip(size, scale)])}, j]}
+            carrier.setdefault("children", []).append(place(o, active=shown))
+        else:
+            objects.append(place({"name": name, "layer": PLAYER_ONLY, "position": r3(where), "components": [
+                {"type": "BoxCollider", "isTrigger": True, "size": r3(size)}, j]}, active=shown))
+
+
 def finale(objects):
     """At the edge of the candle circle: the cloth figure behind the player, the lantern blown
     out, the closing screen."""
@@ -721,6 +780,9 @@ def build():
     notes(objects)
     tube_scare(objects)
     landing(objects)
+    mira_rush(objects)
+    stair_ghost(objects)
+    jumpscares(objects)
     finale(objects)
 
     # ---- the first slice: things collected and used, their places of use, what they drive ----
@@ -769,7 +831,14 @@ def build():
             o["tag"] = "Interactable"
             o["layer"] = INTERACT
             o["components"] += [{"type": "BoxCollider"}, {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
-                                {"type": "Outline"}, {"type": "InspectGameObj", "inspectObjFunc": []}]
+                                {"type": "Outline"}]
+            if o["name"] in H.LOOK_SOUNDS:
+                # Before the empty inspect list that takes the press, so the sound is not lost.
+                clip, pitch = H.LOOK_SOUNDS[o["name"]]
+                o["components"].append({"type": "ObjAudioManager", "audioClip": clip,
+                                        "audioGameObj": "SingleAudioSource", "pitch": pitch, "volume": 0.8,
+                                        "priority": 100, "targetObj": o["name"]})
+            o["components"].append({"type": "InspectGameObj", "inspectObjFunc": []})
 
     # ---- the red threads across the stair foot; their blockers wait for the dollhouse ----
     threads = []

@@ -344,7 +344,6 @@ FURNITURE = [
     # ---- landing and corridor ----
     F("WindowSeatLanding", (0, UPPER, 0.7), box=(2.6, 1.2, 1.0), surface="linen"),
     F("StairRail", (4.1, UPPER, 9.6), box=(0.2, 2.0, 12.8), surface="wood_dark"),
-    F("MiraAtCorridorEnd", (0, UPPER, 33.0), box=(0.8, 3.0, 0.3), color=[0.6, 0.6, 0.62], solid=False, active=False),
     F("VesnaSpirit", (-2.0, UPPER, 7.0), box=(0.8, 3.6, 0.4), color=[0.7, 0.72, 0.78], solid=False, active=False),
     # ---- Vesna's room ----
     F("VesnasBed", (-13.0, UPPER, 10.0), model="models/bed.glb", yaw=90),
@@ -367,8 +366,6 @@ FURNITURE = [
     F("MirasBed", (-13.5, UPPER, 30.0), model="models/bed.glb", yaw=90),
     F("WindowSeatMira", (-9.5, UPPER, 35.3), box=(3.0, 1.2, 1.0), surface="linen"),
     F("MoonDisc", (-8.0, UPPER + 2.4, 24.6), box=(0.5, 0.5, 0.05), color=[0.7, 0.72, 0.8], solid=False),
-    F("MiraAtWindow", (-9.5, UPPER + 1.2, 35.0), box=(0.8, 2.6, 0.5), color=[0.6, 0.6, 0.62], solid=False,
-      active=False),
     # ---- nursery ----
     F("Cot", (12.0, UPPER, 33.5), box=(2.4, 2.2, 3.6), surface="wood_painted"),
     F("Rattle", (12.0, UPPER + 2.2, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
@@ -498,13 +495,15 @@ WARDROBES = [
     ("KitchenCupboard", (10.95, 0, 21.0), -90, "InspectItem", None),
     ("MasterWardrobe", (20.5, UPPER, 12.0), 180, "InspectItem", None),
     ("NurseryWardrobe", (15.55, UPPER, 30.0), -90, "InspectItem", None),
-    # Unlocked until Mira's scare is built (it unlocks the wardrobe); the moon disc inside.
+    # Locked until Mira's rush (MIRA_RUSH) unlocks it; the moon disc inside.
     ("MirasWardrobe", (-8.0, UPPER, 24.95), 0, "InspectItems", "MoonDisc"),
 ]
 
 # Look targets: tagged, inspectable with nothing to do yet (an empty inspect list) so no tap
 # lingers (H1).
 LOOK_TARGETS = ["PianoKeys", "ClockFace"]
+# Look targets that sound when inspected (ObjAudioManager): the piano's note, the clock's chime.
+LOOK_SOUNDS = {"PianoKeys": ("sounds/piano_note.ogg", 1.0), "ClockFace": ("sounds/bell.ogg", 0.7)}
 
 # The red threads across the stair foot, one per room piece. Their blocking boxes stay off
 # until the dollhouse puzzle is built (it removes them one by one).
@@ -548,5 +547,25 @@ FINALE = {"volume": (-16.5, ATTIC + 1.9, 7.0), "size": (1.0, 3.8, 8.6), "spot": 
 
 # ---- the landing: Mira at the corridor's far end, facing south down it; the volume over the
 # landing with the hall stair's top step, and the corridor's first 6 units ----
-LANDING = {"mira": (0, UPPER, 31.5), "at": (0, UPPER + 1.9, 0),
+LANDING = {"mira": (0, UPPER, 32.4), "at": (0, UPPER + 1.9, 0),
            "boxes": [((0, 0, 2.1), (14.0, 3.8, 4.2)), ((0, 0, 6.0), (5.0, 3.8, 6.0))]}
+
+# ---- Mira's rush: she sings on her window seat; the volume at her doorway ----
+MIRA_RUSH = {"mira": (-9.5, UPPER + 1.2, 35.0), "yaw": 0, "volume": (-3.6, UPPER + 1.9, 28.0),
+             "size": (1.0, 3.8, 3.0), "wardrobe": "MirasWardrobe"}
+
+# ---- the cloth figure on the hall stairs: its parent at the stair foot, turned up the flight
+# (the walk rises 5.2 and runs 11 along the parent's +z); the volume across the hall, armed by
+# the lantern ----
+STAIR_GHOST = {"foot": (5.4, 0, 16.6), "yaw": 180, "volume": (0, 1.9, 11.0), "size": (6.0, 3.8, 2.0)}
+
+# ---- the jumpscares: name, centre, size (or the figure that carries it), sound, the face on
+# the camera (None: the nursery's memory flash), fatal, active at start ----
+J1_POINT = (12.0, UPPER + 3.0, 31.0)
+JUMPSCARES = [
+    ("J1", (4.0, UPPER + 1.9, 29.0), (2.0, 3.8, 3.0), "sounds/lullaby_chime.ogg", None, False, True),
+    # The corridor's north band, in front of the nursery's and Mira's doors; woken with Vesna.
+    ("J2", (0, UPPER + 1.9, 28.0), (5.0, 3.8, 3.0), "sounds/scream_1.ogg", "VesnaFace", False, False),
+    ("J3", "CellarKeeper", (1.6, 4.6, 1.6), "sounds/lunge_shriek.ogg", "KeeperFace", True, False),
+    ("J4", "TreeDemon", (1.6, 4.0, 1.6), "sounds/lunge_shriek.ogg", "DemonFace", True, False),
+]
