@@ -583,7 +583,8 @@ def wardrobe(name, pos, yaw, behaviour, inside):
 
 def notes(objects):
     """The notes where they lie, note 3 in the hall desk's drawer with its ball and the laugh
-    volume it wakes, and the test house's reading overlay, notes panel and its shelf."""
+    volume it wakes, the album, and the test house's reading overlay, notes panel and its shelf,
+    and album panel."""
     by_name = {o["name"]: o for o in objects}
     for name, which, where, yaw, shown in H.NOTES:
         extra = []
@@ -609,6 +610,12 @@ def notes(objects):
     (lx, ly, lz), (sx, sy, sz) = H.LAUGH_VOLUME
     objects.append({"name": "LaughVolume", "layer": VOLUMES, "position": [lx, ly, lz], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [sx, sy, sz]}]})
+    # The album on Vesna's table opens its panel: the photographs and the back of the first.
+    album = by_name["Album"]
+    album.update({"tag": "Interactable", "layer": INTERACT})
+    album["components"] += [{"type": "BoxCollider"}, {"type": "Outline"},
+                            {"type": "InspectGameObj", "inspectObjFunc": calls("AlbumPanel", "ReadNotes", "Notes")}]
+    objects.append(test_house.album())
     shelf = test_house.notes_shelf()
     shelf["layer"] = 18
     objects += [shelf, test_house.notes_overlay(), test_house.notes_panel()]
