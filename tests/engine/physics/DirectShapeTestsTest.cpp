@@ -1,6 +1,7 @@
-// Sphere overlaps against boxes, spheres, capsules and box sets, placed and turned, at the
-// boundaries where a direct test could part from Bullet's general convex test: faces just
-// touched, edges and corners (which Bullet rounds by the box's collision margin, 0.04).
+// Sphere overlaps against boxes, spheres, capsules and box sets, and the player capsule
+// against box volumes, placed and turned, at the boundaries where a direct test could part
+// from Bullet's general convex test: faces just touched, edges and corners (which Bullet
+// rounds by the box's collision margin, 0.04).
 #include <cmath>
 
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -75,9 +76,9 @@ const OverlapCase kCases[] = {
     {"box set, between", Kind::BoxSet, {0, 30, 0}, {}, {0, 0, 1.5f}, 0.2f, false},
 };
 
-class SphereOverlap : public PhysicsTest {};
+class DirectShapeTests : public PhysicsTest {};
 
-TEST_F(SphereOverlap, DirectTestAgreesWithTheGeneralConvexTest) {
+TEST_F(DirectShapeTests, DirectTestAgreesWithTheGeneralConvexTest) {
   std::vector<Vector3> origins;
   for (size_t i = 0; i < std::size(kCases); ++i) {
     const OverlapCase& c = kCases[i];
@@ -118,6 +119,53 @@ TEST_F(SphereOverlap, DirectTestAgreesWithTheGeneralConvexTest) {
       EXPECT_EQ(found[0]->object().name(), c.name);
     }
   }
+}
+
+// The player capsule standing still beside a box volume, turned or not: whether the volume
+// notices it, at the edges where the capsule's rounding and the box's margin decide.
+struct VolumeCase {
+  const char* name;
+  Vector3 euler;   // the volume's rotation in degrees
+  Vector3 size;    // the volume's size
+  Vector3 offset;  // the capsule's centre relative to the volume
+  bool touches;    // as Bullet's general convex test found it
+};
+
+const VolumeCase kVolumes[] = {
+    {"inside", {}, {1, 2, 1}, {0, 0, 0}, true},
+    {"side overlapped", {}, {1, 2, 1}, {0.89f, 0, 0}, true},
+    {"side missed", {}, {1, 2, 1}, {0.91f, 0, 0}, false},
+    {"above, cap overlapping", {}, {1, 2, 1}, {0, 1.88f, 0}, true},
+    {"above, cap clear", {}, {1, 2, 1}, {0, 1.91f, 0}, false},
+    {"vertical edge, inside the rounding", {}, {1, 2, 1}, {0.5f + 0.39f * kEdge, 0, 0.5f + 0.39f * kEdge}, false},
+    {"vertical edge, past the rounding", {}, {1, 2, 1}, {0.5f + 0.37f * kEdge, 0, 0.5f + 0.37f * kEdge}, true},
+    {"top edge, cap inside the rounding", {}, {1, 2, 1}, {0.5f + 0.39f * kEdge, 1.5f + 0.39f * kEdge, 0}, false},
+    {"top edge, cap past the rounding", {}, {1, 2, 1}, {0.5f + 0.37f * kEdge, 1.5f + 0.37f * kEdge, 0}, true},
+    {"yawed, its corner", {0, 45, 0}, {1, 2, 1}, {kEdge + 0.38f, 0.3f, 0}, true},
+    {"yawed, past its corner", {0, 45, 0}, {1, 2, 1}, {kEdge + 0.42f, 0.3f, 0}, false},
+    {"tilted, below its low edge", {0, 0, 40}, {3, 0.5f, 3}, {0.2f, -2.2f, 0.1f}, false},
+    {"tilted, its low side", {0, 0, 40}, {3, 0.5f, 3}, {0.3f, -0.6f, 0.1f}, true},
+    {"thin plate, crossing", {90, 0, 0}, {2, 0.05f, 2}, {0.3f, 0.1f, 0.42f}, true},
+    {"thin plate, beside", {90, 0, 0}, {2, 0.05f, 2}, {0.3f, 0.1f, 0.45f}, false},
+};
+
+TEST_F(DirectShapeTests, PlayerCapsuleAgainstVolumesAgreesWithTheGeneralConvexTest) {
+  std::vector<ContactLog*> logs;
+  for (size_t i = 0; i < std::size(kVolumes); ++i) {
+    const VolumeCase& c = kVolumes[i];
+    Vector3 origin{static_cast<float>(i) * 20.0f, 3, 40};
+    SceneObject& v = box(c.name, origin, c.size, true);
+    v.placement().setRotation(Quaternion::euler(c.euler));
+    logs.push_back(&v.addComponent<ContactLog>());
+    SceneObject& player = world.createObject("Player");
+    player.placement().setPosition(origin + c.offset);
+    auto& k = player.addComponent<CharacterCapsule>();
+    k.radius = 0.4f;
+    k.height = 1.8f;
+  }
+  frames(2);
+  for (size_t i = 0; i < std::size(kVolumes); ++i)
+    EXPECT_EQ(logs[i]->count("enter Player"), kVolumes[i].touches ? 1 : 0) << kVolumes[i].name;
 }
 
 }  // namespace
