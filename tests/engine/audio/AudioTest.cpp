@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "core/SceneLoader.h"
+#include "core/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "core/SceneLoader.h"
-#include "core/World.h"
 
 using namespace hw;
 
@@ -307,6 +308,25 @@ TEST(AudioClips, BadFilesFailNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what();
     }
   }
+}
+
+// The format and length read from the Ogg pages at load are those the decoder gives, for
+// every clip the game ships.
+TEST(AudioClips, HeadersReadAtLoadMatchTheDecodedClip) {
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HW_SOURCE_DIR) + "/content/sounds")) {
+    if (entry.path().extension() != ".ogg") continue;
+    ++clips;
+    auto clip = loadAudioClipFile(entry.path().string());
+    const int channels = clip->channels, rate = clip->sampleRate;
+    const int64_t frames = clip->frames();
+    const auto& samples = clip->decoded();
+    EXPECT_EQ(clip->channels, channels) << entry.path();
+    EXPECT_EQ(clip->sampleRate, rate) << entry.path();
+    EXPECT_GT(frames, 0) << entry.path();
+    EXPECT_EQ(static_cast<int64_t>(samples.size()), frames * channels) << entry.path();
+  }
+  EXPECT_GT(clips, 10);
 }
 
 TEST(AudioClips, AWrittenMixReadsBackAsAClip) {
