@@ -115,9 +115,12 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::string& fullPath) {
 
 const std::vector<float>& AudioClip::decoded() {
   if (!encoded_.empty()) {
+    if (!samples.empty()) return samples;
     decodeVorbis(encoded_, channels, samples);
-    encoded_.clear();
-    encoded_.shrink_to_fit();
+    if (!streamBytes()) {
+      encoded_.clear();
+      encoded_.shrink_to_fit();
+    }
   }
   return samples;
 }

@@ -293,6 +293,45 @@ TEST(AudioMix, TheMixIsInStepWithTheFramesAndTheSameOnEveryRun) {
   EXPECT_TRUE(a == b);
 }
 
+// A long clip plays from buffers decoded as it goes: the mix is the one of the whole clip
+// decoded at once, across the loop back to its start and with a slower pitch.
+TEST(AudioMix, ALongClipStreamsTheSameMixAsTheWholeClip) {
+  std::shared_ptr<AudioClip> longest;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HW_SOURCE_DIR) + "/content/sounds")) {
+    if (entry.path().extension() != ".ogg") continue;
+    auto clip = loadAudioClipFile(entry.path().string());
+    if (clip->streamBytes() && (!longest || clip->length() < longest->length())) longest = clip;
+  }
+  ASSERT_TRUE(longest) << "no clip long enough to stream";
+  auto whole = std::make_shared<AudioClip>();
+  whole->channels = longest->channels;
+  whole->sampleRate = longest->sampleRate;
+  whole->samples = longest->decoded();
+  ASSERT_TRUE(longest->streamBytes());
+  ASSERT_FALSE(whole->streamBytes());
+  const int frames = static_cast<int>(longest->length() * 60) + 40;
+  auto run = [&](std::shared_ptr<AudioClip> clip, float pitch) {
+    AudioWorld w(true);
+    if (!w.mixing()) return std::vector<float>();
+    w.speaker.placement().setPosition({1, 0, 2});
+    w.source.clip = clip;
+    w.source.loop = true;
+    w.source.pitch = pitch;
+    w.source.play();
+    w.frames(frames);
+    return w.audio.capturedMix();
+  };
+  for (float pitch : {1.0f, 0.8f}) {
+    auto streamed = run(longest, pitch), decoded = run(whole, pitch);
+    if (streamed.empty()) GTEST_SKIP() << "no loopback device";
+    ASSERT_EQ(streamed.size(), decoded.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < streamed.size(); ++i) differ += streamed[i] != decoded[i];
+    EXPECT_EQ(differ, 0u) << "pitch " << pitch;
+    EXPECT_GT(rms(streamed, streamed.size() - 735 * 2 * 20, streamed.size()), 1e-4) << "plays on after the loop";
+  }
+}
+
 // ---- clips ----
 
 TEST(AudioClips, BadFilesFailNamingTheFile) {
