@@ -3,6 +3,8 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
 
+#include <cstring>
+
 #include "core/FileRead.h"
 #include "engine/audio/WavFile.h"
 
@@ -25,15 +27,46 @@ stb_vorbis* openVorbis(const std::vector<unsigned char>& bytes, const std::strin
   return v;
 }
 
+uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// The format from the first Ogg page's identification header and the length from the last
+// page's granule position, read from the bytes without setting up a decoder (which parses
+// every codebook); false when the stream is not laid out plainly, for the decoder to judge.
+bool readOggDirectly(const std::vector<unsigned char>& b, AudioClip& out, int64_t& frames) {
+  auto pageAt = [&](size_t at) {
+    return at + 27 <= b.size() && std::memcmp(&b[at], "OggS", 4) == 0 && b[at + 4] == 0 &&
+           at + 27 + b[at + 26] <= b.size();
+  };
+  if (!pageAt(0) || !(b[5] & 0x02)) return false;  // the first page begins the stream
+  const size_t body = 27 + b[26];
+  if (body + 16 > b.size() || b[body] != 1 || std::memcmp(&b[body + 1], "vorbis", 6) != 0 || le32(&b[body + 7]) != 0)
+    return false;
+  const uint32_t serial = le32(&b[14]);
+  for (size_t at = b.size() >= 27 ? b.size() - 27 : 0;; --at) {
+    if (pageAt(at) && le32(&b[at + 14]) == serial) {
+      int64_t granule = 0;
+      for (int i = 7; i >= 0; --i) granule = granule << 8 | b[at + 6 + static_cast<size_t>(i)];
+      if (granule <= 0 || granule > 0xffffffffLL) return false;
+      out.channels = b[body + 11];
+      out.sampleRate = static_cast<int>(le32(&b[body + 12]));
+      frames = granule;
+      return true;
+    }
+    if (at == 0) return false;
+  }
+}
+
 // The headers only: format and length, without decoding a sample.
 void readVorbisHeaders(const std::vector<unsigned char>& bytes, const std::string& file, AudioClip& out,
                        int64_t& frames) {
-  stb_vorbis* v = openVorbis(bytes, file);
-  stb_vorbis_info info = stb_vorbis_get_info(v);
-  out.channels = info.channels;
-  out.sampleRate = static_cast<int>(info.sample_rate);
-  frames = stb_vorbis_stream_length_in_samples(v);
-  stb_vorbis_close(v);
+  if (!readOggDirectly(bytes, out, frames)) {
+    stb_vorbis* v = openVorbis(bytes, file);
+    stb_vorbis_info info = stb_vorbis_get_info(v);
+    out.channels = info.channels;
+    out.sampleRate = static_cast<int>(info.sample_rate);
+    frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+  }
   if (out.channels < 1 || out.sampleRate < 1000) throw AssetError("\"" + file + "\": unsupported OGG stream format");
 }
 
@@ -82,9 +115,12 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::string& fullPath) {
 
 const std::vector<float>& AudioClip::decoded() {
   if (!encoded_.empty()) {
+    if (!samples.empty()) return samples;
     decodeVorbis(encoded_, channels, samples);
-    encoded_.clear();
-    encoded_.shrink_to_fit();
+    if (!streamBytes()) {
+      encoded_.clear();
+      encoded_.shrink_to_fit();
+    }
   }
   return samples;
 }

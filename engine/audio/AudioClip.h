@@ -25,6 +25,12 @@ class AudioClip : public Asset {
   float length() const { return sampleRate > 0 ? static_cast<float>(frames()) / static_cast<float>(sampleRate) : 0.0f; }
   // The samples, decoding a clip loaded from a file now if it is still encoded.
   const std::vector<float>& decoded();
+  // Clips loaded from a file and longer than this are decoded piece by piece as they play;
+  // they keep their encoded bytes for it even once decoded.
+  static constexpr float kStreamSeconds = 4.0f;
+  const std::vector<unsigned char>* streamBytes() const {
+    return !encoded_.empty() && length() > kStreamSeconds ? &encoded_ : nullptr;
+  }
 
  private:
   friend std::shared_ptr<AudioClip> loadAudioClipFile(const std::string& fullPath);

@@ -12,7 +12,8 @@ namespace hw {
 using namespace physics_internal;
 
 namespace {
-// Rays given no limit stop here: far beyond any level, near enough for float precision.
+// Rays given no limit stop here: far beyond any level, near enough for float
+// precision.
 constexpr float kFarthestRay = 1.0e5f;
 
 Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
@@ -45,7 +46,8 @@ struct NearestRay : btCollisionWorld::RayResultCallback {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     Collider* c = e->colliderAt(child);
     if (!visible(c, mask, triggers)) return m_closestHitFraction;
-    // A ray that starts inside a collider does not report it (the camera inside the player).
+    // A ray that starts inside a collider does not report it (the camera inside
+    // the player).
     if (const Child* piece = e->childAt(child);
         piece && insidePiece(*piece, r.m_collisionObject->getWorldTransform() * e->offset.inverse(), from))
       return m_closestHitFraction;
@@ -82,8 +84,8 @@ struct SphereContacts : btCollisionWorld::ContactResultCallback {
   }
 };
 
-// Ray against one convex piece in its own space: the entry parameter t in [0, tmax] and the
-// normal, or false. Rays from inside were already left out.
+// Ray against one convex piece in its own space: the entry parameter t in [0,
+// tmax] and the normal, or false. Rays from inside were already left out.
 bool rayPiece(const Child& piece, const btVector3& o, const btVector3& d, float tmax, float& t, btVector3& n) {
   const btVector3& e = piece.extents;
   switch (piece.kind) {
@@ -113,7 +115,8 @@ bool rayPiece(const Child& piece, const btVector3& o, const btVector3& d, float 
     }
     case ColliderShape::Sphere:
     case ColliderShape::Capsule: {
-      // A capsule is a swept sphere: test the cylinder, then the nearer cap sphere.
+      // A capsule is a swept sphere: test the cylinder, then the nearer cap
+      // sphere.
       float r = e.x(), h = piece.kind == ColliderShape::Capsule ? e.y() : 0;
       float best = INFINITY;
       btVector3 bestN;
@@ -156,8 +159,9 @@ bool rayPiece(const Child& piece, const btVector3& o, const btVector3& d, float 
   return false;
 }
 
-// Walks the broadphase along the ray and tests boxes, spheres and capsules exactly (much
-// cheaper than Bullet's general convex cast); meshes go through Bullet's own ray test.
+// Walks the broadphase along the ray and tests boxes, spheres and capsules
+// exactly (much cheaper than Bullet's general convex cast); meshes go through
+// Bullet's own ray test.
 struct FastRay : btBroadphaseRayCallback {
   NearestRay* nearest;
   btCollisionWorld* world;
@@ -197,8 +201,8 @@ struct FastRay : btBroadphaseRayCallback {
     return true;
   }
 };
-// The segment parameter at which it enters `v` (0 when it starts inside), if that is no
-// later than `tmax`.
+// The segment parameter at which it enters `v` (0 when it starts inside), if
+// that is no later than `tmax`.
 inline __attribute__((always_inline)) bool enters(const btDbvtVolume& v, const btVector3& from,
                                                   const btVector3& inverse, float tmax, float& at) {
   float t0 = 0, t1 = tmax;
@@ -212,9 +216,9 @@ inline __attribute__((always_inline)) bool enters(const btDbvtVolume& v, const b
   return t0 <= t1;
 }
 
-// Walks a broadphase tree along the segment, nearer boxes first, and leaves out every box
-// that the segment enters beyond the nearest hit so far: a long ray costs what the boxes
-// up to its first hit cost, not the whole tree along it.
+// Walks a broadphase tree along the segment, nearer boxes first, and leaves out
+// every box that the segment enters beyond the nearest hit so far: a long ray
+// costs what the boxes up to its first hit cost, not the whole tree along it.
 void walkTree(const btDbvtNode* root, FastRay& walk, const btVector3& inverse, RayStack& stack) {
   const btVector3& from = walk.nearest->from;
   float at;
@@ -266,7 +270,8 @@ std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistan
   const btVector3 seg = cb.to - cb.from;
   btVector3 inverse;
   for (int a = 0; a < 3; ++a) inverse[a] = seg[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / seg[a];
-  // The fixed tree first: most hits are there, and they shorten the walk of the moving one.
+  // The fixed tree first: most hits are there, and they shorten the walk of the
+  // moving one.
   walkTree(impl_->broadphase->m_sets[1].m_root, walk, inverse, impl_->rayStack);
   walkTree(impl_->broadphase->m_sets[0].m_root, walk, inverse, impl_->rayStack);
   if (physicsDebugDraw && impl_->recentRays.size() < 1024)
@@ -283,11 +288,69 @@ std::optional<RaycastHit> PhysicsSystem::raycast(const Ray& ray, float maxDistan
   return hit;
 }
 
+namespace {
+// Whether a sphere (centre in the piece's space) touches a convex piece as
+// Bullet's general convex test sees it: the piece's core grown by its collision
+// margin, so a box's edges and corners are rounded by its margin. Meshes are
+// left to Bullet.
+bool spherePiece(const Child& piece, const btVector3& c, float r) {
+  switch (piece.kind) {
+    case ColliderShape::Box: {
+      auto* box = static_cast<const btBoxShape*>(piece.shape);
+      const btVector3 core = box->getHalfExtentsWithoutMargin();
+      btVector3 q;
+      for (int a = 0; a < 3; ++a) q[a] = std::clamp(c[a], -core[a], core[a]);
+      const float reach = r + box->getMargin();
+      return (c - q).length2() <= reach * reach;
+    }
+    case ColliderShape::Sphere: {
+      const float reach = r + piece.extents.x();
+      return c.length2() <= reach * reach;
+    }
+    case ColliderShape::Capsule: {
+      const float y = std::clamp(c.y(), -piece.extents.y(), piece.extents.y());
+      const float reach = r + piece.extents.x();
+      return (c - btVector3(0, y, 0)).length2() <= reach * reach;
+    }
+    case ColliderShape::Mesh:
+      return false;
+  }
+  return false;
+}
+
+// The colliders whose bounds the sphere's bounds touch, each tested directly;
+// an object with a mesh piece goes through Bullet's own pair test instead.
+struct SphereWalk : btBroadphaseAabbCallback {
+  SphereContacts* contacts;
+  btCollisionWorld* world;
+  btVector3 center;
+  float radius;
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (obj == contacts->probe || !contacts->needsCollision(obj->getBroadphaseHandle())) return true;
+    Entry* e = entryOf(obj);
+    for (const Child& piece : e->children)
+      if (piece.kind == ColliderShape::Mesh) {
+        world->contactPairTest(const_cast<btCollisionObject*>(contacts->probe), obj, *contacts);
+        return true;
+      }
+    const btTransform frame = obj->getWorldTransform() * e->offset.inverse();
+    for (const Child& piece : e->children) {
+      if (!visible(piece.collider, contacts->mask, contacts->triggers)) continue;
+      if (spherePiece(piece, (frame * piece.local).invXform(center), radius)) contacts->out->push_back(piece.collider);
+    }
+    return true;
+  }
+};
+}  // namespace
+
 int PhysicsSystem::Impl::overlap(Vector3 center, float radius, LayerMask mask, bool triggers) {
   overlapScratch.clear();
   if (!center.isFinite() || !(radius >= 0)) return 0;
   sync(false);
-  btSphereShape sphere(std::max(radius, 1e-4f));
+  const float r = std::max(radius, 1e-4f);
+  btSphereShape sphere(r);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
@@ -298,7 +361,14 @@ int PhysicsSystem::Impl::overlap(Vector3 center, float radius, LayerMask mask, b
   cb.out = &overlapScratch;
   cb.m_collisionFilterGroup = GAll;
   cb.m_collisionFilterMask = GAll;
-  dynamics->contactTest(&probe, cb);
+  SphereWalk walk;
+  walk.contacts = &cb;
+  walk.world = dynamics.get();
+  walk.center = bt(center);
+  walk.radius = r;
+  btVector3 lo, hi;
+  sphere.getAabb(probe.getWorldTransform(), lo, hi);
+  broadphase->aabbTest(lo, hi, walk);
   std::sort(overlapScratch.begin(), overlapScratch.end(),
             [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
   overlapScratch.erase(std::unique(overlapScratch.begin(), overlapScratch.end()), overlapScratch.end());

@@ -23,6 +23,7 @@ void setAwake(btCollisionObject& o, bool awake) {
 PhysicsSystem::Impl::Impl(World& w) : world(w) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+  createFuncs = physics_internal::useCapsuleVolumeTest(*dispatcher, *config);
   broadphase = std::make_unique<btDbvtBroadphase>();
   // Pairs are found once per step, tree against tree, instead of for every proxy as it is
   // added or moved: adding thousands of colliders costs no search each.

@@ -134,6 +134,10 @@ bool insidePiece(const Child& piece, const btTransform& objectWorld, const btVec
 // Triangles of a collider in world space, clockwise seen from outside.
 void worldTriangles(Collider& c, std::vector<Vector3>& vertices, std::vector<int>& indices);
 btTransform worldFrame(const Placement& p);
+// Puts the direct test of the player capsule against box volumes in `dispatcher`; the
+// returned functions must outlive its pairs.
+std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> useCapsuleVolumeTest(btCollisionDispatcher& dispatcher,
+                                                                                  btCollisionConfiguration& config);
 
 inline btRigidBody* rigidOf(const Entry& e) { return e.object ? btRigidBody::upcast(e.object.get()) : nullptr; }
 
@@ -201,6 +205,7 @@ struct PhysicsSystem::Impl {
   World& world;
   std::unique_ptr<btDefaultCollisionConfiguration> config;
   std::unique_ptr<btCollisionDispatcher> dispatcher;
+  std::vector<std::unique_ptr<btCollisionAlgorithmCreateFunc>> createFuncs;
   std::unique_ptr<btDbvtBroadphase> broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics;

@@ -2,15 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "core/SceneLoader.h"
+#include "core/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "core/SceneLoader.h"
-#include "core/World.h"
 
 using namespace hw;
 
@@ -292,6 +293,45 @@ TEST(AudioMix, TheMixIsInStepWithTheFramesAndTheSameOnEveryRun) {
   EXPECT_TRUE(a == b);
 }
 
+// A long clip plays from buffers decoded as it goes: the mix is the one of the whole clip
+// decoded at once, across the loop back to its start and with a slower pitch.
+TEST(AudioMix, ALongClipStreamsTheSameMixAsTheWholeClip) {
+  std::shared_ptr<AudioClip> longest;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HW_SOURCE_DIR) + "/content/sounds")) {
+    if (entry.path().extension() != ".ogg") continue;
+    auto clip = loadAudioClipFile(entry.path().string());
+    if (clip->streamBytes() && (!longest || clip->length() < longest->length())) longest = clip;
+  }
+  ASSERT_TRUE(longest) << "no clip long enough to stream";
+  auto whole = std::make_shared<AudioClip>();
+  whole->channels = longest->channels;
+  whole->sampleRate = longest->sampleRate;
+  whole->samples = longest->decoded();
+  ASSERT_TRUE(longest->streamBytes());
+  ASSERT_FALSE(whole->streamBytes());
+  const int frames = static_cast<int>(longest->length() * 60) + 40;
+  auto run = [&](std::shared_ptr<AudioClip> clip, float pitch) {
+    AudioWorld w(true);
+    if (!w.mixing()) return std::vector<float>();
+    w.speaker.placement().setPosition({1, 0, 2});
+    w.source.clip = clip;
+    w.source.loop = true;
+    w.source.pitch = pitch;
+    w.source.play();
+    w.frames(frames);
+    return w.audio.capturedMix();
+  };
+  for (float pitch : {1.0f, 0.8f}) {
+    auto streamed = run(longest, pitch), decoded = run(whole, pitch);
+    if (streamed.empty()) GTEST_SKIP() << "no loopback device";
+    ASSERT_EQ(streamed.size(), decoded.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < streamed.size(); ++i) differ += streamed[i] != decoded[i];
+    EXPECT_EQ(differ, 0u) << "pitch " << pitch;
+    EXPECT_GT(rms(streamed, streamed.size() - 735 * 2 * 20, streamed.size()), 1e-4) << "plays on after the loop";
+  }
+}
+
 // ---- clips ----
 
 TEST(AudioClips, BadFilesFailNamingTheFile) {
@@ -307,6 +347,25 @@ TEST(AudioClips, BadFilesFailNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what();
     }
   }
+}
+
+// The format and length read from the Ogg pages at load are those the decoder gives, for
+// every clip the game ships.
+TEST(AudioClips, HeadersReadAtLoadMatchTheDecodedClip) {
+  int clips = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(HW_SOURCE_DIR) + "/content/sounds")) {
+    if (entry.path().extension() != ".ogg") continue;
+    ++clips;
+    auto clip = loadAudioClipFile(entry.path().string());
+    const int channels = clip->channels, rate = clip->sampleRate;
+    const int64_t frames = clip->frames();
+    const auto& samples = clip->decoded();
+    EXPECT_EQ(clip->channels, channels) << entry.path();
+    EXPECT_EQ(clip->sampleRate, rate) << entry.path();
+    EXPECT_GT(frames, 0) << entry.path();
+    EXPECT_EQ(static_cast<int64_t>(samples.size()), frames * channels) << entry.path();
+  }
+  EXPECT_GT(clips, 10);
 }
 
 TEST(AudioClips, AWrittenMixReadsBackAsAClip) {
