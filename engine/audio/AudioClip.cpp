@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/FileRead.h"
+#include "core/Log.h"
 #include "engine/audio/WavFile.h"
 
 namespace hw {
@@ -70,11 +71,17 @@ void readVorbisHeaders(const std::vector<unsigned char>& bytes, const std::strin
   if (out.channels < 1 || out.sampleRate < 1000) throw AssetError("\"" + file + "\": unsupported OGG stream format");
 }
 
-void decodeVorbis(const std::vector<unsigned char>& bytes, int channels, std::vector<float>& out) {
+void decodeVorbis(const std::vector<unsigned char>& bytes, int channels, std::vector<float>& out,
+                  const std::string& name) {
   int error = 0;
   stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr);
   out.clear();
-  if (!v) return;  // read once already at load
+  if (!v) {
+    // Its pages were sound at load, but not the setup data the decoder needs.
+    diagnostic("\"" + name + "\": the OGG Vorbis data cannot be decoded (decoder error " + std::to_string(error) +
+               "); the clip plays silence");
+    return;
+  }
   float buffer[4096];
   for (;;) {
     int n = stb_vorbis_get_samples_float_interleaved(v, channels, buffer, 4096);
@@ -101,6 +108,7 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::string& fullPath) {
   }
   std::vector<unsigned char> bytes(text.begin(), text.end());
   auto clip = std::make_shared<AudioClip>();
+  clip->path = fullPath;  // the content loader writes the scene's own path over it
   if (endsWith(fullPath, ".ogg")) {
     readVorbisHeaders(bytes, fullPath, *clip, clip->encodedFrames_);
     clip->encoded_ = std::move(bytes);
@@ -116,7 +124,7 @@ std::shared_ptr<AudioClip> loadAudioClipFile(const std::string& fullPath) {
 const std::vector<float>& AudioClip::decoded() {
   if (!encoded_.empty()) {
     if (!samples.empty()) return samples;
-    decodeVorbis(encoded_, channels, samples);
+    decodeVorbis(encoded_, channels, samples, path);
     if (!streamBytes()) {
       encoded_.clear();
       encoded_.shrink_to_fit();

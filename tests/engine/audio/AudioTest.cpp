@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "core/Log.h"
 #include "core/SceneLoader.h"
 #include "core/World.h"
 #include "engine/audio/AudioClip.h"
@@ -347,6 +349,30 @@ TEST(AudioClips, BadFilesFailNamingTheFile) {
       EXPECT_NE(std::string(e.what()).find(f), std::string::npos) << e.what();
     }
   }
+}
+
+// A clip whose pages are sound but whose setup data is not loads (only the pages are read at
+// load) and, when first played, says which file it is and plays silence.
+TEST(AudioClips, AClipThatCannotBeDecodedSaysSoWhenPlayed) {
+  std::ifstream in(std::string(HW_SOURCE_DIR) + "/content/sounds/item_pickup.ogg", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The second page holds the comment and setup headers: wipe its payload.
+  size_t second = bytes.find("OggS", 4);
+  ASSERT_NE(second, std::string::npos);
+  const size_t payload = second + 27 + static_cast<unsigned char>(bytes[second + 26]);
+  for (size_t i = payload; i < std::min(bytes.size(), payload + 400); ++i) bytes[i] = 0;
+  std::string file = ::testing::TempDir() + "/wiped_setup.ogg";
+  std::ofstream(file, std::ios::binary) << bytes;
+
+  diagnostics().capture(true);
+  diagnostics().clear();
+  auto clip = loadAudioClipFile(file);
+  EXPECT_TRUE(clip->decoded().empty());
+  bool named = false;
+  for (const std::string& l : diagnostics().lines()) named |= l.find(file) != std::string::npos;
+  EXPECT_TRUE(named) << "no diagnostic names " << file;
+  diagnostics().capture(false);
+  diagnostics().clear();
 }
 
 // The format and length read from the Ogg pages at load are those the decoder gives, for
