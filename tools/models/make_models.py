@@ -4,7 +4,7 @@
 
 Blender axes: z up, the model's front faces -y, its right (seen from the front) is +x.
 In the engine (left-handed, y up) that is: front +z, up +y, the viewer's right -x. All sizes
-are in house units (HOUSE.md: eye 3.4, doors 2.4 x 4.6, a table 2.0, a chair seat 1.2).
+are in house units (eye 3.4, doors 2.4 x 4.6, a table 2.0, a chair seat 1.2).
 What each file contains is listed in README.md.
 """
 import math

@@ -59,16 +59,16 @@ def material(name):
     m = bpy.data.materials.get(name)
     if m:
         return m
-    spec = MATERIALS[name]
+    look = MATERIALS[name]
     m = bpy.data.materials.new(name)
     m.use_nodes = True
     bsdf = m.node_tree.nodes["Principled BSDF"]
-    base = spec["base"]
+    base = look["base"]
     bsdf.inputs["Base Color"].default_value = (min(base[0], 1), min(base[1], 1), min(base[2], 1), 1)
-    bsdf.inputs["Metallic"].default_value = spec["metal"]
-    bsdf.inputs["Roughness"].default_value = spec["rough"]
-    if "emit" in spec:
-        bsdf.inputs["Emission"].default_value = (*spec["emit"], 1)
+    bsdf.inputs["Metallic"].default_value = look["metal"]
+    bsdf.inputs["Roughness"].default_value = look["rough"]
+    if "emit" in look:
+        bsdf.inputs["Emission"].default_value = (*look["emit"], 1)
         bsdf.inputs["Emission Strength"].default_value = 1.0
     return m
 
@@ -425,18 +425,18 @@ def postprocess(path):
         return len(images) - 1
 
     for m in gltf.get("materials", []):
-        spec = MATERIALS[m["name"]]
+        look = MATERIALS[m["name"]]
         pbr = m.setdefault("pbrMetallicRoughness", {})
-        base = [round(c, 4) for c in spec["base"]]
+        base = [round(c, 4) for c in look["base"]]
         pbr["baseColorFactor"] = base + [1.0]
-        pbr["metallicFactor"] = spec["metal"]
-        pbr["roughnessFactor"] = spec["rough"]
-        if spec.get("tex"):
-            pbr["baseColorTexture"] = {"index": tex_index(spec["tex"])}
-        if spec.get("normal"):
-            m["normalTexture"] = {"index": tex_index(spec["normal"])}
-        if "emit" in spec:
-            m["emissiveFactor"] = [round(c, 4) for c in spec["emit"]]
+        pbr["metallicFactor"] = look["metal"]
+        pbr["roughnessFactor"] = look["rough"]
+        if look.get("tex"):
+            pbr["baseColorTexture"] = {"index": tex_index(look["tex"])}
+        if look.get("normal"):
+            m["normalTexture"] = {"index": tex_index(look["normal"])}
+        if "emit" in look:
+            m["emissiveFactor"] = [round(c, 4) for c in look["emit"]]
         else:
             m.pop("emissiveFactor", None)
     rest = _round_vectors(gltf, rest, ("NORMAL", "TANGENT"))

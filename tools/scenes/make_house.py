@@ -445,7 +445,7 @@ def light(name, kind, pos, color, intensity, rng, on):
 
 
 def door(name, axis, x, y, z, swing, is_on, locked, text, open_at_start, creaks):
-    """The door of the level design: the root stands on the floor in the middle of the opening
+    """A door of the house: the root stands on the floor in the middle of the opening
     with the controller and InspectItems; the frame is fixed; the leaf swings on its hinge and
     carries its box collider (which InspectItems toggles) and a capsule of the same height."""
     if axis == "x":
@@ -748,8 +748,8 @@ def build():
          "fogDensity": 0.03, "ambientLight": [0.03, 0.034, 0.048], "skyColor": [0.01, 0.012, 0.02]}]}]
     objects.append(house_geometry())
 
-    # ---- the player: the test house's, at the spawn, on the Player layer, the probe's mask of
-    # the level design, the inspection point 1.3 ahead ----
+    # ---- the player: the test house's, at the spawn, on the Player layer, with the house's
+    # probe mask and the inspection point 1.3 ahead ----
     player = json.loads(json.dumps(base["Player"]))
     sx, sy, sz, syaw = H.SPAWN
     player["position"] = [sx, sy, sz]
