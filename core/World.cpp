@@ -309,6 +309,17 @@ void World::runPendingStarts() {
   }
 }
 
+// Moves the behaviours waiting in `adds` into `list`, which stays in creation order (serials
+// are unique, so the sort needs no buffer and no frame allocates).
+void World::joinInCreationOrder(std::vector<Behaviour*>& list, std::vector<Behaviour*>& adds) {
+  if (adds.empty()) return;
+  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
+  bool ordered = list.empty() || adds.front()->serial_ > list.back()->serial_;
+  list.insert(list.end(), adds.begin(), adds.end());
+  adds.clear();
+  if (!ordered || !std::is_sorted(list.begin(), list.end(), bySerial)) std::sort(list.begin(), list.end(), bySerial);
+}
+
 void World::runPendingStart(Behaviour& b) {
   if (b.started_ || !b.isActiveAndEnabled()) return;
   // A start that fails still counts as done.
@@ -318,14 +329,7 @@ void World::runPendingStart(Behaviour& b) {
 
 void World::updateBehaviours() {
   State& st = *s_;
-  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
-  if (!st.updateAdds_.empty()) {
-    bool ordered = st.updateList_.empty() || st.updateAdds_.front()->serial_ > st.updateList_.back()->serial_;
-    st.updateList_.insert(st.updateList_.end(), st.updateAdds_.begin(), st.updateAdds_.end());
-    st.updateAdds_.clear();
-    if (!ordered || !std::is_sorted(st.updateList_.begin(), st.updateList_.end(), bySerial))
-      std::sort(st.updateList_.begin(), st.updateList_.end(), bySerial);
-  }
+  joinInCreationOrder(st.updateList_, st.updateAdds_);
   st.inUpdate_ = true;
   const uint64_t stamp = ++st.updateStamp_;
   bool idleFound = false;
@@ -370,14 +374,7 @@ void World::takeMovedObjects(std::vector<SceneObject*>& out) {
 
 void World::runGuiMoments() {
   State& st = *s_;
-  auto bySerial = [](Behaviour* a, Behaviour* b) { return a->serial_ < b->serial_; };
-  if (!st.guiAdds_.empty()) {
-    bool ordered = st.guiList_.empty() || st.guiAdds_.front()->serial_ > st.guiList_.back()->serial_;
-    st.guiList_.insert(st.guiList_.end(), st.guiAdds_.begin(), st.guiAdds_.end());
-    st.guiAdds_.clear();
-    if (!ordered || !std::is_sorted(st.guiList_.begin(), st.guiList_.end(), bySerial))
-      std::sort(st.guiList_.begin(), st.guiList_.end(), bySerial);
-  }
+  joinInCreationOrder(st.guiList_, st.guiAdds_);
   bool idleFound = false;
   // Index loop: behaviours created by a moment wait in guiAdds_ for the next frame.
   for (size_t i = 0; i < st.guiList_.size(); ++i) {

@@ -272,6 +272,7 @@ class World {
   void componentEnabledChanged(Component& c, bool enabled);
   void queueStart(Behaviour& b);
   void runPendingStart(Behaviour& b);
+  static void joinInCreationOrder(std::vector<Behaviour*>& list, std::vector<Behaviour*>& adds);
   void finalDestroy(SceneObject& o);
   void finalDestroy(Component& c);
   std::shared_ptr<SceneData> prepareScene(int buildIndex);

@@ -5,44 +5,19 @@
 #include "engine/animation/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/demo/Driver.h"
 #include "game/flow/GameManager.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/inventory/rotateNotes.h"
 #include "game/player/StartPoints.h"
 #include "game/scares/GhostClothTrigger.h"
 #include "game/scares/GhostTrigger.h"
+#include "tests/e2e/PellarHouseTest.h"
 
 using namespace hw;
 
 namespace {
 
-class HouseScene : public ::testing::Test {
- protected:
-  World world;
-  Driver driver{world};
-
-  void SetUp() override {
-    diagnostics().capture(true);
-    world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/house.json");
-    driver.frames(10);
-  }
-  void TearDown() override {
-    for (auto& l : diagnostics().lines()) std::fprintf(stderr, "diagnostic: %s\n", l.c_str());
-    diagnostics().capture(false);
-    diagnostics().clear();
-  }
-
-  SceneObject& object(const std::string& path) {
-    Ref<SceneObject> o = path.find('/') == std::string::npos ? world.find(path) : world.findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  bool active(const std::string& path) {
-    Ref<SceneObject> o = path.find('/') == std::string::npos ? world.find(path) : world.findPath(path);
-    return o && o->activeInHierarchy();
-  }
-};
+using HouseScene = test::PellarHouseTest;
 
 TEST_F(HouseScene, IlsesLetterIsReadOnTheHallConsoleAndFiledInTheNotesPanel) {
   rotateNotes& note = *object("Note1").getComponent<rotateNotes>();

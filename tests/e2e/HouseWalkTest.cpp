@@ -6,43 +6,20 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
-#include "game/demo/Driver.h"
 #include "game/demo/Walkthrough.h"
 #include "game/interaction/ObjectTrigger.h"
 #include "game/interaction/Rotate3DObj.h"
 #include "game/inventory/ObjInventory.h"
 #include "game/player/FPSController.h"
 #include "game/puzzles/InspectItems.h"
+#include "tests/e2e/PellarHouseTest.h"
 
 using namespace hw;
 
 namespace {
 
-class HouseWalk : public ::testing::Test {
+class HouseWalk : public test::PellarHouseTest {
  protected:
-  World world;
-  Driver driver{world};
-
-  void SetUp() override {
-    diagnostics().capture(true);
-    world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/house.json");
-    driver.frames(10);
-  }
-  void TearDown() override {
-    for (auto& l : diagnostics().lines()) std::fprintf(stderr, "diagnostic: %s\n", l.c_str());
-    diagnostics().capture(false);
-    diagnostics().clear();
-  }
-
-  SceneObject& object(const std::string& path) {
-    Ref<SceneObject> o = path.find('/') == std::string::npos ? world.find(path) : world.findPath(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  bool active(const std::string& path) {
-    Ref<SceneObject> o = path.find('/') == std::string::npos ? world.find(path) : world.findPath(path);
-    return o && o->activeInHierarchy();
-  }
   // Kept from the start: a used item vanishes, its flags stay readable.
   std::map<std::string, Ref<Rotate3DObj>> items;
   const Rotate3DObj& item(const std::string& name) {
