@@ -167,7 +167,7 @@ void AudioSystem::startRequested(const Ears& e) {
       voices_.erase(worst);
     }
     started_.push_back(std::move(rec));
-    Voice v{&src, r.clip, r.oneShot, std::max(0.0f, finiteOr(r.volumeScale, 0)), 0.0, 0, ++voiceOrder_};
+    Voice v{&src, r.clip, r.oneShot, std::max(0.0f, finiteOr(r.volumeScale, 0)), 0.0, 0, ++voiceOrder_, 0.0f};
     if (out_) v.handle = out_->start(v.clip);
     voices_.push_back(std::move(v));
     applySettings(voices_.back(), e);
@@ -175,14 +175,32 @@ void AudioSystem::startRequested(const Ears& e) {
   requests_.clear();
 }
 
+float AudioSystem::gainAtEars(const Voice& v, const Ears& e) const {
+  const AudioSource& src = *v.source;
+  if (src.mute) return 0;
+  float blend = mathf::clamp01(finiteOr(src.spatialBlend, 0));
+  float distance = (src.placement().position() - e.position).magnitude();
+  float fallOff = (1 - blend) + blend * linearRollOff(distance, src.minDistance, src.maxDistance);
+  return src.volume() * v.volumeScale * fallOff;
+}
+
+std::vector<Sounding> AudioSystem::sounding() const {
+  std::vector<Sounding> out;
+  if (paused_) return out;
+  for (const Voice& v : voices_)
+    if (v.source) out.push_back({v.clip.get(), v.source, v.gain, v.order});
+  return out;
+}
+
 void AudioSystem::applySettings(Voice& v, const Ears& e) {
-  if (!out_ || !v.handle || !v.source) return;
+  if (!v.source) return;
+  v.gain = gainAtEars(v, e);
+  if (!out_ || !v.handle) return;
   const AudioSource& src = *v.source;
   Vector3 offset = src.placement().position() - e.position;
   float blend = mathf::clamp01(finiteOr(src.spatialBlend, 0));
-  float fallOff = (1 - blend) + blend * linearRollOff(offset.magnitude(), src.minDistance, src.maxDistance);
   float group = volumes_.master * (src.music ? volumes_.music : volumes_.effects);
-  float gain = src.mute ? 0.0f : src.volume() * v.volumeScale * fallOff * group;
+  float gain = v.gain * group;
   Vector3 direction = (Quaternion::inverse(e.rotation) * offset) * blend;
   if (!direction.isFinite()) direction = Vector3::zero();
   float pitch = std::max(0.0f, finiteOr(src.pitch, 1));

@@ -54,6 +54,14 @@ struct SoundRecord {
   uint64_t frame = 0;
 };
 
+// A voice sounding now, as the player would hear it apart from their own volume settings.
+struct Sounding {
+  const AudioClip* clip;
+  const AudioSource* source;
+  float gain;      // the source's volume and its distance fall-off at the ears; 0 when muted
+  uint64_t order;  // higher for sounds started later
+};
+
 class AudioSystem : public WorldSystem {
  public:
   enum class Output { Silent, Device, Loopback };
@@ -80,6 +88,10 @@ class AudioSystem : public WorldSystem {
   const std::vector<SoundRecord>& started() const { return started_; }
   void clearRecord() { started_.clear(); }
   int voiceCount() const { return static_cast<int>(voices_.size()); }
+  // The voices of the last audio step (none while the world is suspended), with their gain
+  // at the ears as the step left it; the player's volumes are left out, so what is shown
+  // for a sound does not depend on how loud the player set the game.
+  std::vector<Sounding> sounding() const;
 
   // Applied from this frame's audio step on; kept across scene loads. Values clamp to 0..1.
   void setMixVolumes(MixVolumes v);
@@ -104,6 +116,7 @@ class AudioSystem : public WorldSystem {
     double playhead;  // in clip frames
     int handle;       // the output's voice, 0 when nothing mixes it
     uint64_t order;
+    float gain = 0;  // at the ears, before the player's volumes (see sounding())
   };
   struct Request {
     AudioSource* source;
@@ -119,6 +132,7 @@ class AudioSystem : public WorldSystem {
   Ears ears() const;
   void startRequested(const Ears& e);
   void applySettings(Voice& v, const Ears& e);
+  float gainAtEars(const Voice& v, const Ears& e) const;
   void advance(float dt);
   void mix(float dt);
   void stopVoice(Voice& v);

@@ -16,7 +16,10 @@ window):
   half where a look drag begins, and of the centre of the view (the probe's crosshair);
 - the inventory panel's buttons sit under and beside its frame, which follows the panel
   camera's viewport, so they never cover the look point or the HUD's own buttons;
-- nothing overlaps anything else that can be shown at the same time.
+- nothing overlaps anything else that can be shown at the same time;
+- the captions of what the player hears sit at the foot of the screen between the joystick and
+  the action buttons, under the bag's buttons, and let touches through; the name of what the
+  probe rests on sits above the bag's buttons, as a captioned sound may come with it.
 """
 
 TEXT = [0.92, 0.9, 0.85, 1]
@@ -71,6 +74,31 @@ def label(name, anchor, pos, size, words, font, color):
                                                                    "color": color}]}
 
 
+# The caption lines from the bottom up (CaptionDisplay): centred at the foot of the screen,
+# under the bag's buttons (their lower edge at 145), clear of the joystick (its right edge at
+# 400) and of the action buttons (their left edge 320 from the right).
+CAPTION_LINES = 2
+CAPTION_SIZE = [620, 52]
+CAPTION_BOTTOM = 12
+CAPTION_FONT = 38
+
+
+def captions():
+    """The caption lines, hidden until a captioned sound is heard: light words on a dark
+    translucent band, never in the way of a touch."""
+    lines = []
+    for i in range(CAPTION_LINES):
+        y = CAPTION_BOTTOM + CAPTION_SIZE[1] / 2 + i * (CAPTION_SIZE[1] + 6)
+        lines.append({"name": f"Caption{i}", "active": False, "components": [
+            rect([0.5, 0], [0, y], CAPTION_SIZE),
+            {"type": "Image", "color": [0.02, 0.02, 0.02, 0.72], "raycastTarget": False}], "children": [
+            {"name": "Words", "components": [stretch(), {"type": "Text", "text": "", "fontSize": CAPTION_FONT,
+                                                         "color": TEXT}]}]})
+    return {"name": "Captions", "components": [
+        stretch(), {"type": "CaptionDisplay", "lines": [f"HUD/Captions/Caption{i}" for i in range(CAPTION_LINES)]}],
+        "children": lines}
+
+
 def inventory_ui(inventory="InventoryPanel"):
     """The inventory panel's canvas, a child of the panel: a frame around the panel camera's
     view, the arrows either side of "Use item" under it, and Close beside its top-right corner."""
@@ -115,9 +143,10 @@ def controls(inventory="InventoryPanel", game_manager="Systems"):
         button("CollectButton", [1, 0], [-190, 320], [260, 110], "Collect", shown=False),
         {"name": "CollectImg", "active": False, "components": [rect([1, 0], [-400, 320], [80, 80]),
                                                                {"type": "Image", "color": [0.8, 0.65, 0.3, 0.9]}]},
-        {"name": "ItemName", "components": [rect([0.5, 0], [0, 100], [800, 60]),
+        {"name": "ItemName", "components": [rect([0.5, 0], [0, 285], [540, 50]),
                                            {"type": "Text", "text": "", "fontSize": 36, "color": [0.9, 0.9, 0.85, 1],
                                             "enabled": False}]},
+        captions(),
         {"name": "DoorPanel", "components": [
             rect([0.5, 1], [0, -110], [800, 120]), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False},
             {"type": "Image", "color": [0.05, 0.04, 0.04, 0.8]},

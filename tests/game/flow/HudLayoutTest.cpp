@@ -3,8 +3,11 @@
 // control that shows is pressable at its centre, clear of the others, the joystick keeps to
 // the left third, and the right half, where a touch turns the view, holds only the action
 // buttons in the thumb's corner and the panels' own buttons, never over the look's point.
+// The caption lines, shown all along here, keep clear of every control and let touches through.
 #include <set>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -87,13 +90,27 @@ class HudLayout : public HouseTest, public ::testing::WithParamInterface<ScreenC
       Ref<Image> image = o->getComponent<Image>();
       bool control = (o->getComponent<Button>() && image && image->enabled()) || o->getComponent<Joystick>() ||
                      o->name() == "CollectImg";
-      if (!rect || !(control || o->name() == "DoorPanel")) continue;
+      if (!rect || !(control || o->name() == "DoorPanel" || isCaption(*o))) continue;
       if (control && fadedOut(*o)) continue;  // a panel hidden by fading (the notes panel)
       Vector2 centre = rect->centreInPixels();
       if (SceneObject* top = ui.widgetAt(centre); top && kModalPanels.count(top->path())) continue;
       pieces.push_back({o->name(), rect->pixelRect()});
     }
     return pieces;
+  }
+
+  // A caption line: its dark band (the lines' parent holds no picture).
+  static bool isCaption(const SceneObject& o) { return o.name().starts_with("Caption") && o.getComponent<Image>(); }
+
+  // Sounds with captions that go on all along, heard everywhere.
+  void hearAll(std::initializer_list<const char*> clips) {
+    for (const char* clip : clips) {
+      AudioSource& s = world.createObject(std::string("Sound ") + clip).addComponent<AudioSource>();
+      s.loop = true;
+      s.clip = assets::load<AudioClip>(clip);
+      s.play();
+    }
+    driver.frames(2);
   }
 
   void expectFits(const std::string& state, const std::set<std::string>& expected) {
@@ -124,6 +141,9 @@ class HudLayout : public HouseTest, public ::testing::WithParamInterface<ScreenC
       if (kActionButtons.count(p.name)) {
         EXPECT_GE(p.rect.x, kCornerLeft * width()) << "not in the thumb's corner";
         EXPECT_LE(p.rect.y + p.rect.height, kCornerTop * height()) << "not in the thumb's corner";
+      } else if (isCaption(object(p.name))) {
+        SceneObject* top = ui.widgetAt(centre);
+        EXPECT_TRUE(!top || !top->path().starts_with(object(p.name).path())) << "takes touches";
       } else if (rightHalf) {
         EXPECT_TRUE(kPanelButtons.count(p.name) || p.name == "DoorPanel") << "in the look's half";
       }
@@ -134,19 +154,21 @@ class HudLayout : public HouseTest, public ::testing::WithParamInterface<ScreenC
 };
 
 TEST_P(HudLayout, EveryShownControlFitsInEveryStateOfPlay) {
+  hearAll({"sounds/lullaby_warped.ogg", "sounds/cellar_drone.ogg"});
   approach("Key");
-  expectFits("looking at the key", {"Joystick", "InventoryButton", "PauseButton", "InspectButton", "DoorPanel"});
+  expectFits("looking at the key",
+             {"Joystick", "InventoryButton", "PauseButton", "InspectButton", "DoorPanel", "Caption0", "Caption1"});
 
   ASSERT_TRUE(driver.tap("InspectButton"));
   driver.frames(10);
-  expectFits("holding the key", {"PauseButton", "CloseButton", "CollectButton", "CollectImg"});
+  expectFits("holding the key", {"PauseButton", "CloseButton", "CollectButton", "CollectImg", "Caption0", "Caption1"});
 
   ASSERT_TRUE(driver.tap("CloseButton"));
   driver.frames(30);
   ASSERT_TRUE(driver.tap("InventoryButton"));
   driver.frames(30);
   expectFits("the bag open", {"Joystick", "InventoryButton", "PauseButton", "InspectButton", "LeftArrow", "RightArrow",
-                              "UseItemButton", "CloseInventory"});
+                              "UseItemButton", "CloseInventory", "Caption0", "Caption1"});
   ASSERT_TRUE(driver.tap("CloseInventory"));
   driver.frames(30);
 

@@ -26,6 +26,7 @@ const char* const kBuiltBehaviours[] = {
     "IntroScene",
     "GraphicSettingsMenu",
     "SettingsPanel",
+    "CaptionDisplay",
     "ControlTutorial",
     "TutorialManager",
     "TutTrigger",
