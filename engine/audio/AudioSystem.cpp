@@ -184,12 +184,11 @@ float AudioSystem::gainAtEars(const Voice& v, const Ears& e) const {
   return src.volume() * v.volumeScale * fallOff;
 }
 
-std::vector<Sounding> AudioSystem::sounding() const {
-  std::vector<Sounding> out;
-  if (paused_) return out;
+void AudioSystem::sounding(std::vector<Sounding>& out) const {
+  out.clear();
+  if (paused_) return;
   for (const Voice& v : voices_)
     if (v.source) out.push_back({v.clip.get(), v.source, v.gain, v.order});
-  return out;
 }
 
 void AudioSystem::applySettings(Voice& v, const Ears& e) {

@@ -88,10 +88,11 @@ class AudioSystem : public WorldSystem {
   const std::vector<SoundRecord>& started() const { return started_; }
   void clearRecord() { started_.clear(); }
   int voiceCount() const { return static_cast<int>(voices_.size()); }
-  // The voices of the last audio step (none while the world is suspended), with their gain
-  // at the ears as the step left it; the player's volumes are left out, so what is shown
-  // for a sound does not depend on how loud the player set the game.
-  std::vector<Sounding> sounding() const;
+  // The voices of the last audio step into `out` (none while the world is suspended), with
+  // their gain at the ears as the step left it; the player's volumes are left out, so what
+  // is shown for a sound does not depend on how loud the player set the game. `out` keeps
+  // its room, so asking every frame allocates nothing.
+  void sounding(std::vector<Sounding>& out) const;
 
   // Applied from this frame's audio step on; kept across scene loads. Values clamp to 0..1.
   void setMixVolumes(MixVolumes v);

@@ -14,7 +14,7 @@ class ClipCaptions : public Asset {
  public:
   static constexpr const char* kPath = "sounds/captions.json";
   // Longer captions would not fit their line at the bottom of a phone's screen.
-  static constexpr size_t kMaxLength = 40;
+  static constexpr size_t kMaxLength = 32;
 
   std::unordered_map<std::string, std::string> byClip;
 

@@ -32,7 +32,8 @@ void CaptionDisplay::update() {
     return;
   }
   for (Caption& c : captions_) c.heard = false;
-  for (const Sounding& s : world().system<AudioSystem>().sounding()) {
+  world().system<AudioSystem>().sounding(sounding_);
+  for (const Sounding& s : sounding_) {
     if (s.gain <= kAudibleGain) continue;
     const std::string* words = table_->find(s.clip->path);
     if (!words) continue;
@@ -48,21 +49,16 @@ void CaptionDisplay::update() {
   show();
 }
 
-std::vector<std::string> CaptionDisplay::shown() const {
-  std::vector<std::string> out;
-  size_t from = captions_.size() > lines.size() ? captions_.size() - lines.size() : 0;
-  for (size_t i = from; i < captions_.size(); ++i) out.push_back(captions_[i].words);
-  return out;
-}
-
 void CaptionDisplay::show() {
-  std::vector<std::string> words = shown();
   // The newest on the bottom line, the one before above it.
   for (size_t i = 0; i < lines.size(); ++i) {
     if (!lines[i]) continue;
-    bool has = i < words.size();
-    if (has)
-      if (Ref<Text> t = lines[i]->getComponentInChildren<Text>(true)) t->setText(words[words.size() - 1 - i]);
+    bool has = i < captions_.size();
+    if (has) {
+      const std::string& words = captions_[captions_.size() - 1 - i].words;
+      Ref<Text> t = lines[i]->getComponentInChildren<Text>(true);
+      if (t && t->text != words) t->setText(words);
+    }
     if (lines[i]->activeSelf() != has) lines[i]->setActive(has);
   }
 }

@@ -4,14 +4,15 @@
 // ears than a small floor (a positioned source beyond its maximum distance is silent); the
 // player's volume settings do not count, so a player who turned the game down still reads.
 // A caption stays at least kMinSeconds, so a short sting can be read; the same words from two
-// sources show once. A captions file that cannot be read is reported once and the game goes
-// on without captions.
+// sources show once. A captions file that cannot be read is reported when the scene starts
+// and the game goes on without captions. Once warm, a frame allocates nothing.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "core/World.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace hw {
 
@@ -30,9 +31,6 @@ class CaptionDisplay : public Behaviour {
   void awake() override;
   void update() override;
 
-  // The words shown now, the newest last (for tests and the demo's checks).
-  std::vector<std::string> shown() const;
-
  private:
   struct Caption {
     std::string words;
@@ -44,6 +42,7 @@ class CaptionDisplay : public Behaviour {
 
   std::shared_ptr<const ClipCaptions> table_;
   std::vector<Caption> captions_;  // oldest first
+  std::vector<Sounding> sounding_;
   uint64_t appeared_ = 0;
 };
 
