@@ -361,7 +361,7 @@ SceneObject& SceneBuilder::messagePanel() {
 SceneObject& SceneBuilder::nameLabel() {
   if (!nameLabel_) {
     nameLabel_ = &make("ItemName", &hud());
-    add<RectPlacement>(*nameLabel_, rect({0.5f, 0}, {0, 100}, {800, 60}));
+    add<RectPlacement>(*nameLabel_, rect({0.5f, 0}, {0, 285}, {540, 50}));
     add<Text>(*nameLabel_, {{"text", ""}, {"fontSize", 36}, {"color", {0.9, 0.9, 0.85, 1}}, {"enabled", false}});
   }
   return *nameLabel_;

@@ -19,10 +19,10 @@ namespace {
 const std::set<std::string> kLooksOnlyTypes = {"MeshRenderer", "Light"};
 const std::set<std::string> kLooksOnlyChildren = {"Breath Light", "Crosshair", "Panel Light", "Model", "Frame"};
 // What the house has for the game manager (the shake on the camera, its pause and game-over
-// widgets on the HUD): small scenes of the other subsystems leave it out, as they leave out
-// the game manager itself.
+// widgets on the HUD) and for the captions: small scenes of the other subsystems leave it
+// out, as they leave out the game manager itself.
 const std::set<std::string> kGameFlowTypes = {"CameraShake", "GameManageUI"};
-const std::set<std::string> kGameFlowChildren = {"PauseButton", "GameOver"};
+const std::set<std::string> kGameFlowChildren = {"PauseButton", "GameOver", "Captions"};
 // What the house has for its scares (the closing screen, the glitch view, the faces on the
 // camera): small scenes of the other subsystems leave them out too.
 const std::set<std::string> kScareChildren = {"ThankYou", "GlitchCam", "Scare Faces"};
