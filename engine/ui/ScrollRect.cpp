@@ -63,13 +63,13 @@ void ScrollRect::onDrag(PointerEventData& e) {
     setPosition(axis, before + along / r);
     velocity_[axis] = dt > 0 ? (position(axis) - before) / dt : 0;
   }
-  lastDragTime_ = world().time().time;
+  lastDragFrame_ = world().time().frameCount;
 }
 
 void ScrollRect::onEndDrag(PointerEventData&) {
   dragging_ = false;
-  // A finger that stood still before lifting throws nothing.
-  if (world().time().time != lastDragTime_) velocity_[0] = velocity_[1] = 0;
+  // A finger that stood still before lifting throws nothing (it lifts a frame after its last move).
+  if (world().time().frameCount > lastDragFrame_ + 1) velocity_[0] = velocity_[1] = 0;
   if (!inertia) velocity_[0] = velocity_[1] = 0;
 }
 

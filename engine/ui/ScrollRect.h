@@ -7,6 +7,8 @@
 // scrolls under the finger. Inertia, when on, lets a released drag run on and slow down.
 #pragma once
 
+#include <cstdint>
+
 #include "core/World.h"
 #include "engine/ui/RectPlacement.h"
 #include "engine/ui/Scrollbar.h"
@@ -44,7 +46,7 @@ class ScrollRect : public Behaviour {
   void placeContent();
   bool dragging_ = false;
   float velocity_[2] = {0, 0};  // values per second
-  double lastDragTime_ = 0;
+  uint64_t lastDragFrame_ = 0;
 };
 
 }  // namespace hw
