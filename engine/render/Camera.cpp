@@ -118,6 +118,7 @@ HW_REGISTER(Camera) {
   HW_FIELD(cullingMask);
   HW_FIELD(clearFlags);
   HW_FIELD(backgroundColor);
+  HW_FIELD(showOutlines);
 }
 
 }  // namespace hw

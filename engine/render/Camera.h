@@ -30,6 +30,8 @@ class Camera : public RenderMember<Camera> {
   LayerMask cullingMask = LayerMask::all();
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor{0.02f, 0.02f, 0.03f, 1};
+  // Off for views of objects away from the world (a panel's), where the probe's highlight means nothing.
+  bool showOutlines = true;
 
   // The viewport in screen pixels: x, y, width, height.
   Vector4 pixelRect() const;

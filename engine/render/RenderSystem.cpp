@@ -624,7 +624,7 @@ void RenderSystem::drawCamera(Camera& camera) {
   clearCamera(view);
   beginScene(view);
   drawOpaque(view);
-  drawOutlines(view);
+  if (camera.showOutlines) drawOutlines(view);
   beginBlending();
   drawSeeThrough(view);
   drawSprites(view);

@@ -173,6 +173,8 @@ void UiSystem::walk(SceneObject& o, const PixelRect& parentRect, float scale, Gr
                     bool root) {
   Widget w = widgetOf(o);
   PixelRect rect = layOut(o, w.rect, parentRect, scale, root);
+  // Its texts and children scale with it (by its x scale: widgets are scaled evenly).
+  if (w.rect && !root) scale *= o.placement().localScale().x;
   if (w.group && w.group->enabled()) {
     g.alpha *= w.group->alpha;
     g.blocks = g.blocks && w.group->blocksRaycasts;
@@ -261,6 +263,10 @@ PixelRect UiSystem::layOut(SceneObject& o, RectPlacement* rp, const PixelRect& p
     }
     Vector2 size(ax1 - ax0 + rp->sizeDelta.x * scale, ay1 - ay0 + rp->sizeDelta.y * scale);
     Vector2 pivotPx = anchorRef + rp->anchoredPosition * scale;
+    // A widget's own scale shrinks or grows it about its pivot (a page coming forward, a
+    // message popping in).
+    const Vector3 own = pl.localScale();
+    size = {size.x * own.x, size.y * own.y};
     rect = {pivotPx.x - size.x * rp->pivot.x, pivotPx.y - size.y * rp->pivot.y, size.x, size.y};
     Vector3 at = pl.position();
     if (at.x != pivotPx.x || at.y != pivotPx.y) pl.setPosition({pivotPx.x, pivotPx.y, at.z});

@@ -1,8 +1,10 @@
 // The Pellar House played headless through the real input path: Ilse's letter read on the
-// hall console and filed, and the attic's cloth figure ending the game.
+// hall console, filed and seen again in the notes panel, and the attic's cloth figure ending
+// the game.
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
@@ -39,7 +41,15 @@ TEST_F(HouseScene, IlsesLetterIsReadOnTheHallConsoleAndFiledInTheNotesPanel) {
   EXPECT_FALSE(object("NotesOverlay").getComponent<Animator>()->getBool("isNotesUp"));
   EXPECT_TRUE(object("NotesPanel/PanelUI/NoteButton1").getComponent<Button>()->interactable);
   EXPECT_FALSE(object("NotesPanel/PanelUI/NoteButton2").getComponent<Button>()->interactable);
-  EXPECT_TRUE(driver.canTap("NotebookButton"));
+  // In the notes panel the letter itself comes before the panel's camera.
+  ASSERT_TRUE(driver.tap("NotebookButton"));
+  ASSERT_TRUE(driver.tap("NoteButton1"));
+  driver.frames(60);
+  const Camera& view = *object("NotesPanel/PanelCamera").getComponent<Camera>();
+  ASSERT_TRUE(view.isActiveAndEnabled());
+  const Vector3 seen = view.worldToViewportPoint(object("Note1").placement().position());
+  EXPECT_GT(seen.z, view.nearClipPlane);
+  EXPECT_TRUE(seen.x > 0.5f && seen.x < 1 && seen.y > 0 && seen.y < 1) << seen.x << ", " << seen.y;
   EXPECT_TRUE(diagnostics().lines().empty());
 }
 

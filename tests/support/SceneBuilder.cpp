@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectPlacement.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InspectButton.h"
@@ -515,16 +516,18 @@ constexpr const char* kPaper = "textures/paper.png";
 }  // namespace
 
 SceneObject& SceneBuilder::paperPage(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position,
-                                     Vector2 size, const std::string& text) {
+                                     Vector2 size, const std::string& text, int fontSize, Vector2 margin) {
   SceneObject& page = make(name, &parent);
   add<RectPlacement>(page, rect(anchor, position, size));
   add<Image>(page, {{"sprite", kPaper}, {"color", {1, 1, 1, 1}}});
   const std::string bar = page.path() + "/Bar";
   SceneObject& t = make("Text", &page);
-  add<RectPlacement>(
-      t, {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"anchoredPosition", {-10, 0}}, {"sizeDelta", {-180, -170}}});
+  add<RectPlacement>(t, {{"anchorMin", {0, 0}},
+                         {"anchorMax", {1, 1}},
+                         {"anchoredPosition", {-10, 0}},
+                         {"sizeDelta", {-margin.x, -margin.y}}});
   add<Text>(t, {{"text", text},
-                {"fontSize", 46},
+                {"fontSize", fontSize},
                 {"color", kInk},
                 {"alignment", "Left"},
                 {"font", kHand},
@@ -537,6 +540,7 @@ SceneObject& SceneBuilder::paperPage(const std::string& name, SceneObject& paren
   SceneObject& handle = make("Handle", &b);
   add<RectPlacement>(handle, {{"sizeDelta", {0, 0}}});
   add<Image>(handle, {{"color", {0.12, 0.1, 0.16, 0.6}}});
+  add<ScrollRect>(page, {{"horizontal", false}, {"verticalScrollbar", bar}});
   return page;
 }
 
@@ -571,14 +575,30 @@ NotesPanelParts SceneBuilder::notesPanel() {
 
     SceneObject& p = make("NotesPanel", nullptr, Rank::Notes);
     notesPanel_ = &p;
+    SceneObject& ui = make("PanelUI", &p);
     json canvas = kCanvas;
     canvas["sortingOrder"] = 4;
-    add<Canvas>(p, canvas);
-    SceneObject& ui = make("PanelUI", &p);
+    add<Canvas>(ui, canvas);
     add<CanvasGroup>(ui, {{"alpha", 0}, {"blocksRaycasts", false}});
+    // Clear but taking every touch, dark all round the opening where the shown note appears.
     SceneObject& backdrop = make("Backdrop", &ui);
     add<RectPlacement>(backdrop, kFill);
-    add<Image>(backdrop, {{"color", {0.02, 0.02, 0.03, 0.96}}});
+    add<Image>(backdrop, {{"color", {0, 0, 0, 0}}});
+    const struct {
+      const char* name;
+      json anchorMin, anchorMax, anchoredPosition, sizeDelta;
+    } pieces[] = {{"Left", {0, 0}, {0.5, 1}, {180, 0}, {360, 0}},
+                  {"Right", {0.5, 0}, {1, 1}, {350, 0}, {-700, 0}},
+                  {"Below", {0.5, 0}, {0.5, 0.5}, {530, -125}, {340, -250}},
+                  {"Above", {0.5, 0.5}, {0.5, 1}, {530, 165}, {340, -330}}};
+    for (const auto& piece : pieces) {
+      SceneObject& o = make(piece.name, &backdrop);
+      add<RectPlacement>(o, {{"anchorMin", piece.anchorMin},
+                             {"anchorMax", piece.anchorMax},
+                             {"anchoredPosition", piece.anchoredPosition},
+                             {"sizeDelta", piece.sizeDelta}});
+      add<Image>(o, {{"color", {0.02, 0.02, 0.03, 1}}});
+    }
     json buttons = json::array();
     for (int k = 0; k < 7; ++k) {
       SceneObject& b = button("NoteButton" + std::to_string(k), {0.5f, 0.5f}, {-465, 330.f - k * 105.f}, {380, 90},
@@ -591,9 +611,20 @@ NotesPanelParts SceneBuilder::notesPanel() {
       add<NotesSystem>(b, {{"defPos", "NotesShelf/Rest " + std::to_string(k)}, {"midPos", "NotesShelf/Show"}});
       buttons.push_back(b.path());
     }
-    paperPage("Page", ui, {0.5f, 0.5f}, {195, 0}, {900, 960}, "Found notes are kept here.");
+    paperPage("Page", ui, {0.5f, 0.5f}, {40, 0}, {590, 960}, "Found notes are kept here.", 40, {110, 150});
     configure(*component<Button>(button("CloseNotesPanel", {0.5f, 0.5f}, {-465, -420}, {380, 100}, "Close", true, ui)),
               {{"onClick", calls("NotesPanel", "NotesClosed")}});
+    // Straight down on the showing place; the note lands in the backdrop's opening.
+    SceneObject& cam = object("PanelCamera", {2.7333f, -193.2823f, -3.1333f}, &p);
+    cam.setActive(false);
+    cam.placement().setLocalRotation(Quaternion::euler(90, 0, 0));
+    add<Camera>(cam, {{"fieldOfView", 30},
+                      {"nearClipPlane", 0.1},
+                      {"farClipPlane", 12},
+                      {"depth", 2},
+                      {"clearFlags", "SolidColor"},
+                      {"backgroundColor", {0.02, 0.02, 0.03, 1}},
+                      {"showOutlines", false}});
     add<Animator>(p, {{"controller", "animation/notes_panel.controller.json"}});
     add<NoteInventory>(p, {{"isAnBtnPsd", true}, {"noteAnim", "NotesPanel"}, {"NotesButton", buttons}});
 

@@ -119,7 +119,8 @@ struct InventoryParts {
 };
 
 // "NotesPanel" (its panel hidden until opened) with the seven note buttons "NoteButton0".."NoteButton6",
-// each with its NotesSystem, and the page that shows the chosen note; "NotesShelf" 200 below
+// each with its NotesSystem, the page that shows the chosen note's text and "PanelCamera", which
+// looks down on the showing place while the panel is open; "NotesShelf" 200 below
 // the floor with the resting places "Rest 0".."Rest 6" and the showing place "Show"; the
 // "NotebookButton" on the HUD that opens the panel.
 struct NotesPanelParts {
@@ -222,7 +223,7 @@ class SceneBuilder {
   SceneObject& button(const std::string& name, Vector2 anchor, Vector2 position, Vector2 size, const std::string& label,
                       bool shown, SceneObject& parent);
   SceneObject& paperPage(const std::string& name, SceneObject& parent, Vector2 anchor, Vector2 position, Vector2 size,
-                         const std::string& text);
+                         const std::string& text, int fontSize = 46, Vector2 margin = {180, 170});
   void requireUnbuilt(const char* piece) const;
   void wire();
 

@@ -250,20 +250,23 @@ PAPER = "textures/paper.png"
 OVERLAY = "NotesOverlay"
 
 
-def paper_page(name, anchor, pos, size, text, bar_path, active=True, text_enabled=True, image_enabled=True):
+def paper_page(name, anchor, pos, size, text, bar_path, active=True, text_enabled=True, image_enabled=True,
+               font_size=46, margin=(180, 170)):
     """A sheet of paper with its text in the notes' hand, wrapped, and a bar that shows only
-    when the text is longer than the sheet."""
+    when the text is longer than the sheet; a longer text also scrolls under the finger."""
     image = {"type": "Image", "sprite": PAPER, "color": [1, 1, 1, 1]}
     if not image_enabled:
         image["enabled"] = False
-    text_c = {"type": "Text", "text": text, "fontSize": 46, "color": INK, "alignment": "Left", "font": HAND,
+    text_c = {"type": "Text", "text": text, "fontSize": font_size, "color": INK, "alignment": "Left", "font": HAND,
               "wrap": True, "scrollbar": bar_path}
     if not text_enabled:
         text_c["enabled"] = False
-    o = {"name": name, "components": [ui_rect(anchor, pos, size), image], "children": [
+    o = {"name": name, "components": [
+        ui_rect(anchor, pos, size), image,
+        {"type": "ScrollRect", "horizontal": False, "verticalScrollbar": bar_path}], "children": [
         {"name": "Text", "components": [
             {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [-10, 0],
-             "sizeDelta": [-180, -170]}, text_c]},
+             "sizeDelta": [-margin[0], -margin[1]]}, text_c]},
         {"name": "Bar", "components": [
             ui_rect([1, 0.5], [-55, 0], [16, size[1] - 200]),
             {"type": "Image", "color": [0.3, 0.24, 0.18, 0.25]},
@@ -419,9 +422,50 @@ def notes_overlay():
         {"type": "Animator", "controller": "animation/notes_overlay.controller.json"}], "children": [page]}
 
 
+# Where the found notes rest and where the chosen one is shown, far below the house.
+SHELF_Y = -200
+SHOW_AT = (4.5, 0, -3)
+# What the panel camera sees across the shown note (world units, along the screen's height):
+# the panel's layout is 1080 units high, so 3.6 units make a note 0.9 long 270 units tall.
+PANEL_SIGHT = 3.6
+PANEL_FOV = 30
+# Where the shown note sits in the panel's layout (units from the centre), and the opening left
+# for it in the backdrop (left, bottom, right, top): right of the page, clear of the
+# crosshair at the centre and of the action buttons in the bottom-right corner.
+NOTE_IN_PANEL = (530, 40)
+NOTE_WINDOW = (360, -250, 700, 330)
+PANEL_DARK = [0.02, 0.02, 0.03, 1]
+
+
+def edges(anchor_min, anchor_max, offset_min, offset_max):
+    """A rectangle given by its anchors and its edges' offsets from them (canvas units)."""
+    size = [offset_max[0] - offset_min[0], offset_max[1] - offset_min[1]]
+    return {"type": "RectPlacement", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "anchoredPosition": [(offset_min[0] + offset_max[0]) / 2, (offset_min[1] + offset_max[1]) / 2],
+            "sizeDelta": size}
+
+
+def backdrop_around(window, color):
+    """A clear backdrop that takes every touch, darkened all round an opening in which the
+    picture drawn below the interface shows."""
+    left, bottom, right, top = window
+    pieces = [("Left", (0, 0), (0.5, 1), (0, 0), (left, 0)),
+              ("Right", (0.5, 0), (1, 1), (right, 0), (0, 0)),
+              ("Below", (0.5, 0), (0.5, 0.5), (left, 0), (right, bottom)),
+              ("Above", (0.5, 0.5), (0.5, 1), (left, top), (right, 0))]
+    return {"name": "Backdrop", "components": [
+        {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [0, 0, 0, 0]}], "children": [
+        {"name": name, "components": [edges(amin, amax, omin, omax), {"type": "Image", "color": list(color)}]}
+        for name, amin, amax, omin, omax in pieces]}
+
+
 def notes_panel():
-    """The notes panel: seven buttons (the drawing and six notes, usable once found) beside a
-    page that shows the chosen note; the found notes themselves rest on a shelf far below."""
+    """The notes panel: seven buttons (the drawing and six notes, usable once found), a page
+    with the chosen note's text, and the note itself, seen by the panel's camera at the
+    shelf's showing place through an opening in the backdrop. The camera covers the screen;
+    its view and the panel's layout both scale with the screen's height, so the note stays in
+    the opening on every landscape screen."""
     buttons = []
     for k, (_, title, text) in enumerate(NOTES):
         # Paper-brown, so that the buttons of notes not yet found show plainly dimmed.
@@ -431,28 +475,38 @@ def notes_panel():
         b["children"][0]["components"][1]["fontSize"] = 34
         b["components"].append({"type": "NotesSystem", "defPos": f"NotesShelf/Rest {k}", "midPos": "NotesShelf/Show"})
         buttons.append(b)
-    ui = [{"name": "Backdrop", "components": [
-        {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-        {"type": "Image", "color": [0.02, 0.02, 0.03, 0.96]}]}]
+    ui = [backdrop_around(NOTE_WINDOW, PANEL_DARK)]
     ui += buttons
-    ui.append(paper_page("Page", [0.5, 0.5], [195, 0], [900, 960], PANEL_HINT, "NotesPanel/PanelUI/Page/Bar"))
+    ui.append(paper_page("Page", [0.5, 0.5], [40, 0], [590, 960], PANEL_HINT, "NotesPanel/PanelUI/Page/Bar",
+                         font_size=40, margin=(110, 150)))
     ui.append(button("CloseNotesPanel", [0.5, 0.5], [-465, -420], [380, 100], "Close",
                      calls("NotesPanel", "NotesClosed")))
+    # Straight down on the showing place, shifted so the note lands at NOTE_IN_PANEL.
+    height = PANEL_SIGHT / 2 / math.tan(math.radians(PANEL_FOV / 2))
+    units = PANEL_SIGHT / 1080
+    sx, sy, sz = SHOW_AT
+    cam = [sx - NOTE_IN_PANEL[0] * units, SHELF_Y + sy + height, sz - NOTE_IN_PANEL[1] * units]
     return {"name": "NotesPanel", "components": [
-        hud.canvas(4),
         {"type": "Animator", "controller": "animation/notes_panel.controller.json"},
         {"type": "NoteInventory", "isAnBtnPsd": True, "noteAnim": "NotesPanel",
          "NotesButton": [f"NotesPanel/PanelUI/NoteButton{k}" for k in range(7)]}], "children": [
         # Hidden by its canvas group, not deactivated: the note buttons' glides go on while
         # the panel is closed, so a found note files itself away at once.
-        {"name": "PanelUI", "components": [{"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
-         "children": ui}]}
+        {"name": "PanelUI", "components": [hud.canvas(4), {"type": "CanvasGroup", "alpha": 0, "blocksRaycasts": False}],
+         "children": ui},
+        {"name": "PanelCamera", "active": False, "position": [round(v, 4) for v in cam], "rotation": [90, 0, 0],
+         "components": [
+             {"type": "Camera", "fieldOfView": PANEL_FOV, "nearClipPlane": 0.1, "farClipPlane": 12, "depth": 2,
+              "clearFlags": "SolidColor", "backgroundColor": PANEL_DARK,
+              "showOutlines": False}]},
+        {"name": "Panel Light", "position": [sx, SHELF_Y + sy + 2.5, sz - 0.6], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1, 0.92, 0.8], "intensity": 3, "range": 8}]}]}
 
 
 def notes_shelf():
-    return {"name": "NotesShelf", "position": [0, -200, 0], "children": [
+    return {"name": "NotesShelf", "position": [0, SHELF_Y, 0], "children": [
         {"name": f"Rest {k}", "position": [k * 1.5, 0, 0]} for k in range(7)] + [
-        {"name": "Show", "position": [4.5, 0, -3]}]}
+        {"name": "Show", "position": list(SHOW_AT)}]}
 
 
 def note(name, which, pos, yaw=0, extra=()):
@@ -473,25 +527,39 @@ def note(name, which, pos, yaw=0, extra=()):
     comps.extend(extra)
     return {"name": name, "tag": "Interactable", "position": pos, "rotation": [90, yaw, 0], "components": comps,
             "children": [{"name": "Sheet", "scale": [0.7, 0.9, 0.012], "components": [
-                {"type": "MeshRenderer", "mesh": "Box", "color": [0.78, 0.72, 0.6]}]}]}
+                {"type": "MeshRenderer", "mesh": "Box", "color": [0.92, 0.88, 0.8], "texture": PAPER}]}]}
+
+
+# The album's pages lie this far apart on its strip: the next page shows at the screen's edge.
+ALBUM_PITCH = 720
 
 
 def album():
-    """The album (inspected, it opens its panel): two photographs on a page strip and the back
-    of the first one, read with "Turn over"."""
+    """The album (inspected, it opens its panel): two photographs on a page strip that slides
+    under the finger and snaps to a page, and the back of the first one, read with "Turn over".
+    The strip is one pitch wider than the screen, so its bar's value 0 centres page 0 and 1
+    centres page 1."""
     strip = [{"name": f"Photo {k}", "components": [
-        ui_rect([0.5, 0.5], [-270 + k * 540, 40], [480, 600]),
+        ui_rect([0.5, 0.5], [-ALBUM_PITCH / 2 + k * ALBUM_PITCH, 40], [480, 600]),
         {"type": "Image", "sprite": "textures/portrait.png" if k == 0 else "textures/linen.png",
-         "color": [1, 1, 1, 1]}]} for k in range(2)]
-    strip += [{"name": f"Spacer {k}", "components": [ui_rect([0.5, 0.5], [0, 0], [0, 0])]} for k in range(2, 6)]
+         "color": [1, 1, 1, 1], "raycastTarget": False}]} for k in range(2)]
+    strip += [{"name": f"Spacer {k}", "components": [
+        ui_rect([0.5, 0.5], [-ALBUM_PITCH / 2 + k * ALBUM_PITCH, 40], [0, 0])]} for k in range(2, 6)]
     panel = {"name": "Panel", "active": False, "children": [
         {"name": "Backdrop", "components": [
             {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
             {"type": "Image", "color": [0.02, 0.02, 0.03, 0.88]}]},
-        {"name": "Strip", "components": [{"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1],
-                                          "sizeDelta": [0, 0]},
-                                         {"type": "SwipeNotes", "scrollbar": "AlbumPanel/Panel/StripBar"}],
-         "children": strip},
+        # The pages take no touches: a drag anywhere on the view slides the strip.
+        {"name": "Pages", "components": [
+            {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+            {"type": "Image", "color": [0, 0, 0, 0]},
+            {"type": "ScrollRect", "content": "AlbumPanel/Panel/Pages/Strip", "vertical": False,
+             "horizontalScrollbar": "AlbumPanel/Panel/StripBar", "inertia": False}], "children": [
+            {"name": "Strip", "components": [
+                {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5],
+                 "sizeDelta": [ALBUM_PITCH, 0]},
+                {"type": "SwipeNotes", "scrollbar": "AlbumPanel/Panel/StripBar"}],
+             "children": strip}]},
         {"name": "StripBar", "components": [
             ui_rect([0.5, 0.5], [0, -330], [1000, 40]), {"type": "Image", "color": [0.3, 0.27, 0.24, 0.6]},
             {"type": "Scrollbar", "handleRect": "AlbumPanel/Panel/StripBar/Handle", "size": 0.2}], "children": [

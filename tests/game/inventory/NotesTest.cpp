@@ -4,9 +4,13 @@
 // reading panel.
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectPlacement.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/interaction/InspectButton.h"
@@ -235,6 +239,52 @@ TEST_F(Reading, ThePanelShowsTheChosenNoteAndClosingSendsTheFoundNotesToRest) {
   EXPECT_LT((object("Note2").placement().position() - rest2).magnitude(), 1e-2f);
 }
 
+// The panel's camera covers the screen behind the interface; the backdrop leaves an opening
+// for the note. Both scale with the screen's height, so the chosen note stays in the opening
+// on every landscape screen.
+TEST_F(Reading, ThePanelsCameraShowsTheChosenNoteInTheBackdropsOpening) {
+  scene.note("Note1", "note1", kNoteAt, -80, "Ilse's letter.");
+  start();
+  read("Note1");
+  putBack();
+  SceneObject& view = object("NotesPanel/PanelCamera");
+  EXPECT_FALSE(view.activeSelf());
+  ASSERT_TRUE(driver.tap("NotebookButton"));
+  ASSERT_TRUE(driver.tap("NoteButton1"));
+  driver.frames(60);
+  ASSERT_TRUE(view.activeInHierarchy());
+  const Camera& cam = *view.getComponent<Camera>();
+  EXPECT_FALSE(cam.showOutlines) << "the probe's highlight stays in the house";
+  EXPECT_GT(cam.depth, Camera::main(world)->depth);
+  Placement& sheet = object("Note1/Sheet").placement();
+  for (ScreenSize screen : {ScreenSize{1280, 720}, ScreenSize{2400, 1080}, ScreenSize{1024, 768}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    world.screen() = screen;
+    driver.frames(1);
+    auto edge = [&](const char* piece) {
+      return on<RectPlacement>(std::string("NotesPanel/PanelUI/Backdrop/") + piece).pixelRect();
+    };
+    const float left = edge("Left").x + edge("Left").width, right = edge("Right").x;
+    const float bottom = edge("Below").y + edge("Below").height, top = edge("Above").y;
+    ASSERT_LT(left, right);
+    ASSERT_LT(bottom, top);
+    const PixelRect page = on<RectPlacement>("NotesPanel/PanelUI/Page").pixelRect();
+    EXPECT_LE(page.x + page.width, left) << "the page stays clear of the opening";
+    EXPECT_TRUE(left > screen.width / 2.0f || right < screen.width / 2.0f) << "clear of the crosshair";
+    for (float x : {-0.5f, 0.5f})
+      for (float y : {-0.5f, 0.5f}) {
+        const Vector3 p = cam.worldToScreenPoint(sheet.transformPoint({x, y, 0}));
+        EXPECT_GT(p.z, cam.nearClipPlane);
+        EXPECT_GT(p.x, left);
+        EXPECT_LT(p.x, right);
+        EXPECT_GT(p.y, bottom);
+        EXPECT_LT(p.y, top);
+      }
+  }
+  ASSERT_TRUE(driver.tap("CloseNotesPanel"));
+  EXPECT_FALSE(view.activeSelf());
+}
+
 TEST_F(Reading, AButtonWhoseNoteIsNotFoundDoesNothing) {
   start();
   ASSERT_TRUE(driver.tap("NotebookButton"));
@@ -245,7 +295,13 @@ TEST_F(Reading, AButtonWhoseNoteIsNotFoundDoesNothing) {
 
 // ---- the album ----
 
-class Album : public SceneTest {};
+class Album : public SceneTest {
+ protected:
+  static std::string pageRect(int x, int w, int h) {
+    return "{\"anchoredPosition\": [" + std::to_string(x) + ", 40], \"sizeDelta\": [" + std::to_string(w) + ", " +
+           std::to_string(h) + "]}";
+  }
+};
 
 // Six pages: the spacing is 5 / 5 = 1, so a released bar snaps towards the nearest whole value.
 TEST_F(Album, TheReleasedStripSnapsTowardsThePageNearestWhereItWasLetGo) {
@@ -282,6 +338,60 @@ TEST_F(Album, TheReleasedStripSnapsTowardsThePageNearestWhereItWasLetGo) {
       EXPECT_NEAR(s.x, k == c.enlarged ? 1 : 0.8f, 0.01f) << k;
       EXPECT_EQ(s.z, 0) << k;
     }
+  }
+}
+
+// The house's album: the page strip is the content of a view one pitch narrower, slid by the
+// finger through the strip's bar, which SwipeNotes then snaps.
+TEST_F(Album, TheFingerSlidesThePagesAndTheStripSnapsToTheNearest) {
+  scene.floor();
+  SceneObject& panel = scene.object("Album");
+  scene.configure(panel.addComponent<Canvas>(),
+                  R"({"referenceResolution": [1440, 1080], "screenMatchMode": "Expand"})");
+  SceneObject& bar = scene.object("Bar", {}, &panel);
+  scene.configure(bar.addComponent<RectPlacement>(), R"({"anchoredPosition": [0, -330], "sizeDelta": [1000, 40]})");
+  bar.addComponent<Image>();
+  Scrollbar& scrollbar = bar.addComponent<Scrollbar>();
+  SceneObject& pages = scene.object("Pages", {}, &panel);
+  scene.configure(pages.addComponent<RectPlacement>(),
+                  R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})");
+  scene.configure(pages.addComponent<Image>(), R"({"color": [0, 0, 0, 0]})");
+  scene.configure(
+      pages.addComponent<ScrollRect>(),
+      R"({"content": "Album/Pages/Strip", "vertical": false, "horizontalScrollbar": "Album/Bar", "inertia": false})");
+  SceneObject& strip = scene.object("Strip", {}, &pages);
+  scene.configure(strip.addComponent<RectPlacement>(),
+                  R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0, 0.5], "sizeDelta": [720, 0]})");
+  for (int k = 0; k < 6; ++k) {
+    SceneObject& page = scene.object("Page " + std::to_string(k), {}, &strip);
+    scene.configure(page.addComponent<RectPlacement>(), pageRect(-360 + 720 * k, k < 2 ? 480 : 0, k < 2 ? 600 : 0));
+  }
+  scene.configure(strip.addComponent<SwipeNotes>(), R"({"scrollbar": "Album/Bar"})");
+  start();
+  auto rectOf = [&](int k) { return strip.placement().child(k).object().getComponent<RectPlacement>()->pixelRect(); };
+  // The screen is 1920 wide: the strip 2640, 720 to slide.
+  const struct {
+    float dx;
+    float towards;
+  } cases[] = {{-450, 1}, {250, 1}, {450, 0}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.dx);
+    const float before = scrollbar.value;
+    input().pressFinger(1, {1000, 540});
+    driver.frames(1);
+    for (int k = 1; k <= 15; ++k) {
+      input().moveFinger(1, {1000 + c.dx * k / 15, 540});
+      driver.frames(1);
+    }
+    EXPECT_NEAR(scrollbar.value, before - c.dx / 720, 1e-3f) << "the pages follow the finger";
+    input().releaseFinger(1, {1000 + c.dx, 540});
+    driver.frames(180);
+    EXPECT_NEAR(scrollbar.value, c.towards, 0.01f);
+    const int shown = static_cast<int>(c.towards);
+    const PixelRect r = rectOf(shown);
+    EXPECT_NEAR(r.x + r.width / 2, 960, 8) << "the page it snapped to is centred";
+    EXPECT_NEAR(r.width, 480, 5) << "and full size";
+    EXPECT_NEAR(rectOf(1 - shown).width, 0.8f * 480, 5) << "the other stands back";
   }
 }
 
