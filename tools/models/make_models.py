@@ -469,11 +469,77 @@ def cloth_figure():
     return m
 
 
+# ---------------------------------------------------------------- second set of furniture
+
+def piano():
+    """Upright piano, 4.4 wide, 3.0 high, 1.6 deep with its keyboard. Root on the floor under
+    the centre of that footprint, front (the keys) at -y (engine +z). `Lid` is the fallboard,
+    modelled shut over the keys; its node sits on the hinge at the back of the keys and it
+    opens by turning -90 degrees about x (the front edge lifts and it stands against the case)."""
+    m = mk.Model("Piano")
+    W, H, D = 4.4, 3.0, 1.6
+    yb = -0.2                      # the case front above and below the keys
+    kb_front = -D / 2 + 0.04       # the front of the keybed
+    b = m.node("Case")
+    for s in (-1, 1):
+        # sides, the cheeks that carry the keyboard, the front legs on toe blocks
+        b.box((0.12, D / 2 - yb, H - 0.06), (s * (W / 2 - 0.06), (D / 2 + yb) / 2, (H - 0.06) / 2), "WoodDark",
+              bevel=0.02, grain="z")
+        b.box((0.14, yb - kb_front + 0.04, 0.42), (s * (W / 2 - 0.07), (kb_front + yb) / 2, 1.98), "WoodDark",
+              bevel=0.03, segments=2, grain="y")
+        b.lathe([(0.07, 0.1), (0.09, 0.16), (0.06, 0.5), (0.085, 1.1), (0.07, 1.5), (0.09, 1.66), (0.09, 1.77)],
+                (s * (W / 2 - 0.1), -D / 2 + 0.14, 0), "WoodDark", n=8)
+        b.box((0.18, 0.5, 0.1), (s * (W / 2 - 0.1), -D / 2 + 0.3, 0.05), "WoodDark", bevel=0.02, grain="y")
+    iw = W - 0.24                  # between the sides
+    b.box((W + 0.06, D / 2 - yb + 0.08, 0.1), (0, (D / 2 + yb) / 2 - 0.02, H - 0.05), "WoodDark", bevel=0.03,
+          segments=2)                                                                             # top
+    b.box((iw, 0.06, H - 0.1), (0, D / 2 - 0.05, (H - 0.1) / 2), "WoodDark", bevel=0)              # back
+    # lower front board with a raised panel, the plinth, three pedals
+    b.box((iw, 0.06, 1.67), (0, yb, 0.1 + 0.835), "WoodDark", bevel=0.01, grain="x")
+    b.box((iw - 0.5, 0.03, 1.05), (0, yb - 0.04, 0.9), "WoodDark", bevel=0.015, grain="x")
+    b.box((iw, 0.1, 0.12), (0, yb - 0.02, 0.06), "WoodDark", bevel=0.02)
+    for x in (-0.28, 0, 0.28):
+        b.box((0.07, 0.34, 0.035), (x, yb - 0.2, 0.2), "Brass", bevel=0.012, grain="y", rot=(-6, 0, 0))
+    # keybed, key slip, the keys (52 naturals, 36 sharps) and the felt behind them
+    b.box((iw, yb - kb_front, 0.1), (0, (kb_front + yb) / 2, 1.82), "WoodDark", bevel=0)
+    b.box((iw, 0.05, 0.16), (0, kb_front - 0.01, 1.86), "WoodDark", bevel=0.02)
+    kw, n_white = (iw - 0.06) / 52, 52
+    x0 = -(iw - 0.06) / 2
+    key_len = (yb - 0.08) - (kb_front + 0.02)
+    kc = (kb_front + 0.02 + yb - 0.08) / 2
+    for i in range(n_white):
+        b.box((kw - 0.008, key_len, 0.06), (x0 + (i + 0.5) * kw, kc, 1.9), "Porcelain", bevel=0, grain="y")
+    # sharps follow the octave pattern from A: A# . C# D# . F# G# (a sharp after every natural
+    # whose note is A, C, D, F or G)
+    names = "ABCDEFG"
+    for i in range(n_white - 1):
+        if names[i % 7] in "ACDFG":
+            b.box((kw * 0.55, key_len * 0.6, 0.07), (x0 + (i + 1) * kw, kc + key_len * 0.2, 1.96), "Black",
+                  bevel=0, grain="y")
+    b.box((iw, 0.06, 0.05), (0, yb - 0.05, 1.94), "Black", bevel=0)                               # felt
+    # upper front: two raised panels
+    b.box((iw, 0.05, H - 0.1 - 2.02), (0, yb, 2.02 + (H - 2.12) / 2), "WoodDark", bevel=0.01)
+    for s in (-1, 1):
+        b.box((1.7, 0.03, 0.62), (s * 0.95, yb - 0.035, 2.52), "WoodDark", bevel=0.012)
+    # the fallboard, shut: it lies over the keys, hinged at its back edge (its top) along x
+    hy, hz = yb - 0.06, 2.2
+    lid = m.node("Lid", origin=(0, hy, hz), moving=True)
+    ll = hy - (kb_front - 0.02)
+    lid.box((iw - 0.04, ll, 0.05), (0, hy - ll / 2, hz - 0.025), "WoodDark", bevel=0.015, segments=2)
+    lid.box((iw - 0.04, 0.05, 0.14), (0, kb_front - 0.02 + 0.025, hz - 0.09), "WoodDark", bevel=0.015)
+    for s in (-1, 1):
+        lid.cyl(0.015, 0.3, (s * 1.2, hy, hz), "Brass", n=6, axis="x", bevel=0)
+    lid.box((0.14, 0.01, 0.06), (0, kb_front - 0.047, hz - 0.08), "Brass", bevel=0.004)           # lock plate
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
     "candle": candle, "lamp": lamp, "dollhouse": dollhouse,
     "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
+    "piano": piano,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 
