@@ -534,12 +534,77 @@ def piano():
     return m
 
 
+def grandfather_clock():
+    """Longcase clock, 1.1 wide, 5.2 high, 0.9 deep. Root on the floor under the centre, the
+    dial at -y (engine +z). `Pendulum` hangs from its node at the suspension (height 3.95)
+    and swings about the front-back axis; the trunk leaves room for about 6 degrees
+    either way. `HourHand` and `MinuteHand` have their nodes on the dial's centre and turn
+    about the same axis; they stand at ten past three, like every clock in the house."""
+    m = mk.Model("GrandfatherClock")
+    c = m.node("Case")
+    # base and plinth, with a raised panel
+    c.box((1.1, 0.9, 0.2), (0, 0, 0.1), "WoodDark", bevel=0.03, segments=2)
+    c.box((1.0, 0.8, 1.1), (0, 0, 0.75), "WoodDark", bevel=0.015, grain="z")
+    c.box((0.7, 0.03, 0.75), (0, -0.41, 0.75), "WoodDark", bevel=0.015, grain="z")
+    c.box((1.06, 0.86, 0.08), (0, 0, 1.34), "WoodDark", bevel=0.025, segments=2)
+    # the trunk: sides, back, and a door frame round a window that shows the pendulum
+    t0, t1 = 1.38, 3.62
+    for s in (-1, 1):
+        c.box((0.08, 0.7, t1 - t0), (s * 0.38, 0, (t0 + t1) / 2), "WoodDark", bevel=0.012, grain="z")
+        c.box((0.12, 0.05, t1 - t0), (s * 0.28, -0.33, (t0 + t1) / 2), "WoodDark", bevel=0.012, grain="z")
+        c.box((0.02, 0.02, 1.7), (s * 0.215, -0.35, 2.5), "Brass", bevel=0.006, grain="z")
+    c.box((0.7, 0.05, t1 - t0), (0, 0.32, (t0 + t1) / 2), "WoodDark", bevel=0, grain="z")
+    for zc, hh in ((t0 + 0.14, 0.28), (t1 - 0.14, 0.28)):
+        c.box((0.46, 0.05, hh), (0, -0.33, zc), "WoodDark", bevel=0.012)
+    c.lathe([(0.025, 0), (0.03, 0.03), (0.02, 0.05), (0, 0.06)], (0.27, -0.355, 2.5), "Brass", n=6, rot=(90, 0, 0))
+    c.box((1.0, 0.8, 0.1), (0, 0, t1 + 0.05), "WoodDark", bevel=0.025, segments=2)
+    # the hood: sides, back, columns, the dial and its frame, cornice and pediment
+    h0, h1 = 3.72, 4.95
+    for s in (-1, 1):
+        c.box((0.06, 0.78, h1 - h0), (s * 0.47, 0.02, (h0 + h1) / 2), "WoodDark", bevel=0.012, grain="z")
+        c.lathe([(0.05, 0), (0.06, 0.05), (0.035, 0.1), (0.035, 1.13), (0.06, 1.18), (0.05, 1.23)],
+                (s * 0.45, -0.39, h0), "WoodDark", n=8)
+    c.box((0.9, 0.05, h1 - h0), (0, 0.38, (h0 + h1) / 2), "WoodDark", bevel=0)
+    dz = 4.5                                   # the dial's centre
+    c.box((0.84, 0.04, 0.06), (0, -0.38, h0 + 0.03), "WoodDark", bevel=0.01)
+    c.box((0.84, 0.04, 0.06), (0, -0.38, h1 - 0.03), "WoodDark", bevel=0.01)
+    c.box((0.84, 0.03, h1 - h0 - 0.1), (0, -0.34, (h0 + h1) / 2), "WoodDark", bevel=0, grain="z")
+    c.box((0.8, 0.03, 0.8), (0, -0.36, dz), "Brass", bevel=0.01)
+    c.cyl(0.33, 0.02, (0, -0.37, dz), "Porcelain", n=24, axis="y", bevel=0.005)
+    for k in range(12):
+        a = math.radians(30 * k)
+        c.box((0.018, 0.006, 0.06), (0.28 * math.sin(a), -0.381, dz + 0.28 * math.cos(a)), "Black", bevel=0,
+              rot=(0, 30 * k, 0))
+    for s in (-1, 1):
+        c.cyl(0.018, 0.01, (s * 0.11, -0.381, dz - 0.13), "Black", n=6, axis="y", bevel=0)      # winding holes
+    c.cyl(0.02, 0.03, (0, -0.39, dz), "Brass", n=8, axis="y", bevel=0)
+    c.box((1.12, 0.92, 0.08), (0, 0.0, h1 + 0.04), "WoodDark", bevel=0.025, segments=2)
+    c.prism([(-0.52, 0), (0.52, 0), (0.3, 0.12), (0, 0.17), (-0.3, 0.12)], 0.06, (0, -0.42, h1 + 0.03),
+            "WoodDark", plane="xz", bevel=0.012)
+    c.box((1.0, 0.76, 0.14), (0, 0.05, h1 + 0.13), "WoodDark", bevel=0.02)
+    # the pendulum: rod and bob below the suspension, baked as a moving part (against itself
+    # only): baked with the case it would be as dark as the trunk and not read through the window
+    pz = 3.95
+    py = -0.16
+    pn = m.node("Pendulum", origin=(0, py, pz), moving=True)
+    pn.box((0.03, 0.012, 2.0), (0, py, pz - 1.0), "Brass", bevel=0, grain="z")
+    pn.cyl(0.13, 0.04, (0, py, pz - 2.02), "Brass", n=16, axis="y", bevel=0.012)
+    # the hands at ten past three (seen from the front: 3 is +x, 12 is +z)
+    for name, angle, shape in (("HourHand", 95, [(0, -0.05), (0.028, 0.1), (0, 0.19), (-0.028, 0.1)]),
+                               ("MinuteHand", 60, [(0, -0.07), (0.02, 0.17), (0, 0.3), (-0.02, 0.17)])):
+        y = -0.392 if name == "HourHand" else -0.4
+        hn = m.node(name, origin=(0, y, dz))
+        hn.prism(shape, 0.006, (0, y, dz), "Black", plane="xz", bevel=0, rot=(0, angle, 0))
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
     "candle": candle, "lamp": lamp, "dollhouse": dollhouse,
     "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
-    "piano": piano,
+    "piano": piano, "grandfather_clock": grandfather_clock,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 
