@@ -599,12 +599,64 @@ def grandfather_clock():
     return m
 
 
+ARMCHAIR_FEET = [(sx * 0.88, sy * 0.85) for sy in (-1, 1) for sx in (-1, 1)]
+
+
+def armchair():
+    """Upholstered wing armchair, 2.2 wide, 2.6 high, 2.2 deep, seat cushion top at 1.2.
+    Root on the floor under the centre; the sitter faces -y (engine +z), the back is at +y."""
+    m = mk.Model("Armchair")
+    c = m.node("Chair")
+    for x, y in ARMCHAIR_FEET:
+        c.lathe([(0.05, 0), (0.065, 0.04), (0.08, 0.16), (0.07, 0.3), (0.09, 0.34)], (x, y, 0), "WoodDark", n=8)
+    c.box((2.0, 1.9, 0.6), (0, 0, 0.62), "Upholstery", bevel=0.06, segments=2)                      # seat base
+    c.box((1.4, 1.55, 0.3), (0, -0.12, 1.05), "Upholstery", bevel=0.1, segments=2)                 # cushion
+    c.box((1.38, 0.05, 0.3), (0, -0.9, 1.05), "Upholstery", bevel=0.02)                            # its front welt
+    for s in (-1, 1):
+        c.box((0.32, 1.95, 0.85), (s * 0.86, 0.0, 1.2), "Upholstery", bevel=0.06, segments=2, grain="y")
+        c.cyl(0.21, 1.95, (s * 0.88, 0.0, 1.62), "Upholstery", n=12, axis="y", bevel=0.05, grain="y")   # scroll
+        c.cyl(0.18, 0.04, (s * 0.88, -0.985, 1.6), "Upholstery", n=12, axis="y", bevel=0.015)     # scroll face
+        # wings from the arm to the top of the back
+        c.prism([(0.55, 0), (0.95, 0), (0.95, 1.05), (0.6, 1.1), (0.3, 0.95), (0.2, 0.5)], 0.2,
+                (s * 0.93, -0.06, 1.5), "Upholstery", plane="yz", bevel=0.06, segments=2, grain="z")
+    c.box((1.86, 0.32, 1.9), (0, 0.8, 1.6), "Upholstery", bevel=0.12, segments=3, grain="z", rot=(-8, 0, 0))
+    c.box((1.4, 0.22, 1.2), (0, 0.6, 1.7), "Upholstery", bevel=0.1, segments=2, grain="z", rot=(-8, 0, 0))
+    m.floor()
+    return m
+
+
+def armchair_sheeted():
+    """The armchair under a dust sheet: the same footprint and height (2.2 x 2.6 x 2.2), the
+    sheet over the back, wings and arms, hanging in folds to just above the floor, the turned
+    feet showing beneath. Root on the floor under the centre, front at -y (engine +z)."""
+    m = mk.Model("ArmchairSheeted")
+    c = m.node("Sheet")
+    for x, y in ARMCHAIR_FEET:
+        c.lathe([(0.05, 0), (0.065, 0.04), (0.08, 0.16), (0.075, 0.3)], (x, y, 0), "WoodDark", n=8)
+    c.box((2.22, 2.12, 0.08), (0, -0.02, 0.26), "Linen", bevel=0.03)                               # the hem
+    # the skirt flares a little towards the hem: a square frustum
+    c.cyl(1.56, 0.98, (0, 0, 0.74), "Linen", n=4, radius2=1.47, bevel=0.08, segments=2, grain="z", rot=(0, 0, 45))
+    c.box((1.5, 1.7, 0.2), (0, -0.1, 1.14), "Linen", bevel=0.09, segments=2)                        # over the seat
+    for s in (-1, 1):
+        c.box((0.44, 2.06, 0.5), (s * 0.86, -0.02, 1.42), "Linen", bevel=0.2, segments=3, grain="y")
+        c.prism([(0.5, 0), (1.0, 0), (1.0, 1.1), (0.6, 1.16), (0.25, 0.98), (0.1, 0.45)], 0.26,
+                (s * 0.95, -0.06, 1.4), "Linen", plane="yz", bevel=0.1, segments=2, grain="z")
+    c.box((2.04, 0.42, 2.0), (0, 0.8, 1.56), "Linen", bevel=0.18, segments=3, grain="z", rot=(-7, 0, 0))
+    # folds hanging down the front and the sides
+    for x, y, h in ((-0.55, -1.06, 0.9), (0.1, -1.07, 0.95), (0.6, -1.06, 0.85), (-1.11, -0.4, 1.1),
+                    (-1.11, 0.5, 1.2), (1.11, -0.3, 1.15), (1.11, 0.55, 1.05)):
+        c.cyl(0.09, h, (x, y, 0.24 + h / 2), "Linen", n=6, radius2=0.025, bevel=0.0, grain="z")
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
     "candle": candle, "lamp": lamp, "dollhouse": dollhouse,
     "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
     "piano": piano, "grandfather_clock": grandfather_clock,
+    "armchair": armchair, "armchair_sheeted": armchair_sheeted,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 
