@@ -650,6 +650,51 @@ def armchair_sheeted():
     return m
 
 
+def cot():
+    """Tobias's cot: 2.4 wide, 3.6 long (along y, engine z, like the bed), 2.2 high, painted,
+    barred on all four sides. Root on the floor under the centre. `DropSide` is the barred side
+    at -x (engine +x), its node at its closed position; it slides down along z (engine y) by
+    up to 0.8, its top rail then standing at 1.15 above the floor."""
+    m = mk.Model("Cot")
+    W, L, H = 2.4, 3.6, 2.2
+    px, py = W / 2 - 0.06, L / 2 - 0.06            # post centres
+    rail_lo, rail_hi = 0.72, 1.95
+    f = m.node("Frame")
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            f.box((0.12, 0.12, H - 0.2), (sx * px, sy * py, 0.1 + (H - 0.2) / 2), "WoodPainted", bevel=0.02,
+                  grain="z")
+            f.lathe([(0.05, H - 0.1), (0.065, H - 0.07), (0.05, H - 0.02), (0, H)], (sx * px, sy * py, 0),
+                    "WoodPainted", n=8)
+            f.cyl(0.06, 0.04, (sx * px, sy * py, 0.06), "Iron", n=8, axis="x", bevel=0)       # castors
+            f.box((0.02, 0.1, 0.06), (sx * px, sy * py, 0.1), "Iron", bevel=0)
+    def bars(node, axis, fixed, length, z0, z1, spacing=0.2):
+        count = int(length / spacing)
+        for k in range(count):
+            t = -length / 2 + (k + 0.5) * length / count
+            c = (fixed, t, (z0 + z1) / 2) if axis == "y" else (t, fixed, (z0 + z1) / 2)
+            node.cyl(0.026, z1 - z0, c, "WoodPainted", n=6, bevel=0, caps=False)
+    # the fixed side (+x) and the two ends, with their rails
+    for zc, hh in ((rail_lo, 0.14), (rail_hi, 0.1)):
+        f.box((0.08, 2 * py - 0.12, hh), (px, 0, zc), "WoodPainted", bevel=0.02, grain="y")
+        for sy in (-1, 1):
+            f.box((2 * px - 0.12, 0.08, hh), (0, sy * py, zc), "WoodPainted", bevel=0.02, grain="x")
+    bars(f, "y", px, 2 * py - 0.12, rail_lo + 0.07, rail_hi - 0.05)
+    for sy in (-1, 1):
+        bars(f, "x", sy * py, 2 * px - 0.12, rail_lo + 0.07, rail_hi - 0.05)
+        f.box((2 * px - 0.12, 0.06, 0.22), (0, sy * py, rail_hi + 0.12), "WoodPainted", bevel=0.02)   # end boards
+    f.box((2 * px - 0.1, 2 * py - 0.1, 0.04), (0, 0, rail_lo + 0.02), "WoodRaw", bevel=0)              # the base
+    f.box((W - 0.36, L - 0.36, 0.22), (0, 0, rail_lo + 0.15), "Linen", bevel=0.07, segments=2)        # mattress
+    f.box((1.1, 0.6, 0.12), (0, py - 0.5, rail_lo + 0.31), "Linen", bevel=0.05, segments=2)           # pillow
+    f.box((W - 0.32, L * 0.55, 0.05), (0, -L * 0.18, rail_lo + 0.285), "Linen", bevel=0.02, grain="y")  # blanket
+    d = m.node("DropSide", origin=(-px, 0, rail_lo), moving=True)
+    for zc, hh in ((rail_lo, 0.14), (rail_hi, 0.1)):
+        d.box((0.08, 2 * py - 0.12, hh), (-px, 0, zc), "WoodPainted", bevel=0.02, grain="y")
+    bars(d, "y", -px, 2 * py - 0.12, rail_lo + 0.07, rail_hi - 0.05)
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -657,6 +702,7 @@ MODELS = {
     "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
     "piano": piano, "grandfather_clock": grandfather_clock,
     "armchair": armchair, "armchair_sheeted": armchair_sheeted,
+    "cot": cot,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 
