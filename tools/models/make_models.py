@@ -695,6 +695,81 @@ def cot():
     return m
 
 
+def stove():
+    """Cast-iron kitchen range, 2.4 wide, 1.6 deep, hotplate at 2.05, on four feet, with a
+    kettle on the hob and its flue pipe rising from the back to 3.3 and turning into the wall
+    behind (+y, engine -z). Root on the floor under the centre of the body, front at -y
+    (engine +z). Left: the firebox and ash-pit doors (fixed); right: `OvenDoor`, hinged on its
+    right-hand edge (seen from the front), its node on the hinge axis at the door's foot; it
+    opens by turning about z (engine y) towards the front."""
+    m = mk.Model("Stove")
+    W, D = 2.4, 1.6
+    b = m.node("Body")
+    fy = -(D / 2 - 0.1)                       # the front face of the body
+    z0, z1 = 0.22, 1.96                        # the body between the feet and the hotplate
+    ox0, ox1, oz0, oz1 = 0.0, 0.9, 0.38, 1.36  # the oven opening
+    for x, y in ((-1.0, -0.55), (1.0, -0.55), (-1.0, 0.55), (1.0, 0.55)):
+        b.lathe([(0.07, 0), (0.1, 0.04), (0.09, 0.12), (0.12, 0.2), (0.12, z0 + 0.02)], (x, y, 0), "Iron", n=8)
+    b.box((W - 0.1, D - 0.2, 0.14), (0, 0, z0 + 0.07), "Iron", bevel=0.02)                  # plinth
+    # the body round the oven opening: the left part, the strips right, above and below
+    b.box((1.15 + ox0 - 0.05, D - 0.2, z1 - z0), ((-1.15 + ox0 - 0.05) / 2, 0, (z0 + z1) / 2), "Iron",
+          bevel=0.02, grain="z")
+    b.box((1.15 - ox1, D - 0.2, z1 - z0), ((1.15 + ox1) / 2, 0, (z0 + z1) / 2), "Iron", bevel=0.02, grain="z")
+    b.box((ox1 - ox0 + 0.1, D - 0.2, z1 - oz1), ((ox0 + ox1) / 2, 0, (oz1 + z1) / 2), "Iron", bevel=0)
+    b.box((ox1 - ox0 + 0.1, D - 0.2, oz0 - z0), ((ox0 + ox1) / 2, 0, (z0 + oz0) / 2), "Iron", bevel=0)
+    b.box((ox1 - ox0, 0.05, oz1 - oz0), ((ox0 + ox1) / 2, 0.5, (oz0 + oz1) / 2), "Black", bevel=0)  # oven back
+    b.box((ox1 - ox0, 0.9, 0.03), ((ox0 + ox1) / 2, 0.05, oz0 + 0.3), "Iron", bevel=0)              # oven shelf
+    # hotplate, two rings with lids, the brass towel rail
+    b.box((W, D, 0.09), (0, 0, z1 + 0.045), "Iron", bevel=0.025, segments=2)
+    for x in (-0.55, 0.5):
+        b.cyl(0.3, 0.02, (x, -0.1, z1 + 0.1), "Iron", n=16, bevel=0.006)
+        b.cyl(0.24, 0.025, (x, -0.1, z1 + 0.12), "Steel", n=16, bevel=0.008)
+        b.box((0.1, 0.02, 0.02), (x, -0.1, z1 + 0.14), "Iron", bevel=0.005)
+    b.box((W - 0.2, 0.06, 0.3), (0, D / 2 - 0.03, z1 + 0.24), "Iron", bevel=0.02)               # back plate
+    for s in (-1, 1):
+        b.box((0.05, 0.14, 0.05), (s * 1.05, -(D / 2 + 0.02), z1 - 0.1), "Brass", bevel=0.01, grain="y")
+    b.cyl(0.03, 2.2, (0, -(D / 2 + 0.07), z1 - 0.1), "Brass", n=8, axis="x", bevel=0.008, grain="x")
+    # firebox door with vents, ash-pit door below, a damper knob
+    for zc, hh in ((1.2, 0.6), (0.55, 0.3)):
+        b.box((0.7, 0.05, hh), (-0.6, fy - 0.025, zc), "Iron", bevel=0.015)
+        b.box((0.56, 0.03, hh - 0.14), (-0.6, fy - 0.06, zc), "Iron", bevel=0.012)
+        b.lathe([(0.03, 0), (0.035, 0.04), (0.028, 0.07), (0, 0.08)], (-0.32, fy - 0.07, zc), "Brass", n=8,
+                rot=(90, 0, 0))
+    for k in range(4):
+        b.box((0.06, 0.01, 0.22), (-0.75 + k * 0.09, fy - 0.078, 1.2), "Black", bevel=0)
+    b.cyl(0.05, 0.06, (-0.6, fy - 0.03, 1.75), "Brass", n=8, axis="y", bevel=0.01)
+    # the kettle on the left ring
+    b.lathe([(0.2, 0), (0.24, 0.04), (0.25, 0.14), (0.2, 0.26), (0.1, 0.3), (0.06, 0.34), (0, 0.35)],
+            (-0.55, -0.1, z1 + 0.145), "Iron", n=12)
+    b.cyl(0.04, 0.3, (-0.3, -0.1, z1 + 0.3), "Iron", n=6, radius2=0.02, bevel=0, rot=(0, 55, 0))
+    b.torus(0.15, 0.015, (-0.55, -0.1, z1 + 0.5), "Iron", n=10, m=4, rot=(0, 0, 90), flatten=1.0)
+    # the flue pipe: up from the back and into the wall
+    fx, fyb = 0.75, 0.5
+    b.cyl(0.2, 0.08, (fx, fyb, z1 + 0.13), "Iron", n=12, bevel=0.015)
+    b.cyl(0.15, 1.1, (fx, fyb, z1 + 0.6), "Iron", n=12, bevel=0, grain="z", caps=False)
+    b.lathe([(0.15, 0), (0.17, 0.02), (0.17, 0.08), (0.15, 0.1)], (fx, fyb, z1 + 0.7), "Iron", n=12)
+    b.cyl(0.15, 0.3, (fx, fyb, 3.15), "Iron", n=12, bevel=0.0, caps=True)
+    b.cyl(0.15, 0.45, (fx, fyb + 0.2, 3.15), "Iron", n=12, axis="y", bevel=0, grain="y")
+    b.cyl(0.2, 0.04, (fx, D / 2 + 0.02, 3.15), "Iron", n=12, axis="y", bevel=0.01)             # wall collar
+    # the oven door, hinged at its right-hand edge (+x, seen from the front)
+    hx = ox1 + 0.05
+    dw, dh = ox1 - ox0 + 0.1, oz1 - oz0 + 0.1
+    d = m.node("OvenDoor", origin=(hx, fy - 0.05, oz0 - 0.05), moving=True)
+    xc = hx - dw / 2
+    d.box((dw, 0.05, dh), (xc, fy - 0.025, oz0 - 0.05 + dh / 2), "Iron", bevel=0.015)
+    d.box((dw - 0.16, 0.03, dh - 0.16), (xc, fy - 0.06, oz0 - 0.05 + dh / 2), "Iron", bevel=0.012)
+    d.cyl(0.1, 0.03, (xc, fy - 0.08, oz1 - 0.2), "Brass", n=14, axis="y", bevel=0.008)          # thermometer
+    d.cyl(0.08, 0.01, (xc, fy - 0.095, oz1 - 0.2), "Porcelain", n=14, axis="y", bevel=0)
+    d.box((0.006, 0.004, 0.06), (xc + 0.01, fy - 0.101, oz1 - 0.18), "Black", bevel=0, rot=(0, 30, 0))
+    d.box((0.05, 0.05, 0.3), (hx - dw + 0.09, fy - 0.08, oz0 - 0.05 + dh / 2), "Brass", bevel=0.015, grain="z")
+    for zc in (oz0 + 0.1, oz1 - 0.1):
+        d.cyl(0.03, 0.16, (hx, fy - 0.03, zc), "Iron", n=6, bevel=0)                             # hinge knuckles
+    m.floor()
+    occ = m.occluder("Wall")
+    occ.box((6, 0.4, 6), (0, D / 2 + 0.2, 3), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -702,7 +777,7 @@ MODELS = {
     "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
     "piano": piano, "grandfather_clock": grandfather_clock,
     "armchair": armchair, "armchair_sheeted": armchair_sheeted,
-    "cot": cot,
+    "cot": cot, "stove": stove,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 
