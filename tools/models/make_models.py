@@ -770,6 +770,101 @@ def stove():
     return m
 
 
+def jar(node, x, y, z, h=0.32, r=0.11, fill="Preserve", top="Linen", n=6):
+    """A preserving jar standing at (x, y, z): glass full of jam or pickles under a cloth
+    cover tied at the neck (top="Linen") or a screw lid (top="Iron"). A few dozen triangles:
+    there are many of them."""
+    node.lathe([(r, 0), (r, h - 0.07), (r * 0.78, h - 0.03), (0, h - 0.03)], (x, y, z), fill, n=n)
+    if top == "Linen":
+        node.lathe([(r * 1.0, h - 0.09), (r * 0.82, h - 0.01), (0, h + 0.005)], (x, y, z), "Linen", n=n)
+    else:
+        node.cyl(r * 0.82, 0.05, (x, y, z + h - 0.035), top, n=n, bevel=0)
+
+
+def bottle(node, x, y, z, h=0.5, r=0.07, n=6):
+    node.lathe([(r, 0), (r, h * 0.62), (r * 0.35, h * 0.8), (r * 0.35, h), (0, h)], (x, y, z), "Black", n=n)
+
+
+# the same jars along every shelf, without random numbers: (height, radius, fill, top, gap after)
+JARS = [(0.36, 0.13, "Preserve", "Linen", 0.06), (0.3, 0.12, "Preserve", "Linen", 0.05),
+        (0.4, 0.14, "Pickle", "Iron", 0.1), (0.36, 0.13, "Preserve", "Linen", 0.04),
+        (0.32, 0.12, "Preserve", "Brass", 0.3), (0.38, 0.13, "Pickle", "Linen", 0.06)]
+
+
+def jar_row(node, x0, x1, y, z, start=0, front=0.0):
+    """Jars side by side from x0 to x1 on a shelf top at height z."""
+    x, k = x0, start
+    while True:
+        h, r, fill, top, gap = JARS[k % len(JARS)]
+        if x + 2 * r > x1:
+            break
+        jar(node, x + r, y + front * ((k * 7) % 3 - 1), z, h, r, fill, top)
+        x += 2 * r + gap
+        k += 1
+
+
+def jam_shelf():
+    """A pantry wall shelf 7.0 wide and 1.1 deep, a board 0.15 thick on five iron brackets,
+    with a row of jam and pickle jars. Root at the centre of the board's underside; the back
+    edge is against the wall at +y (engine -z), the front at -y."""
+    m = mk.Model("JamShelf")
+    b = m.node("Shelf")
+    L, D, T = 7.0, 1.1, 0.15
+    b.box((L, D, T), (0, 0, T / 2), "WoodDark", bevel=0.025, segments=2, grain="x")
+    b.box((L - 0.1, 0.04, 0.06), (0, -D / 2 + 0.06, T + 0.03), "WoodDark", bevel=0.01)        # lip
+    for k in range(5):
+        x = -L / 2 + 0.3 + k * (L - 0.6) / 4
+        b.prism([(D / 2, 0), (D / 2 - 0.8, 0), (D / 2 - 0.8, -0.05), (D / 2 - 0.05, -0.7), (D / 2, -0.7)], 0.05,
+                (x, 0, 0), "Iron", plane="yz", bevel=0.006)
+    jar_row(b, -L / 2 + 0.12, L / 2 - 0.12, 0.08, T, front=0.1)
+    occ = m.occluder("Wall")
+    occ.box((10, 0.4, 6), (0, D / 2 + 0.2, 0), "Black", bevel=0)
+    return m
+
+
+def shelves():
+    """Cellar storage shelving, 3.5 wide, 4.0 high with what stands on top, 1.0 deep, in raw
+    wood: four posts, five boards (the top one at 3.6), crossed braces at the back; jars, bottles, a crate and tins on the boards. Root on
+    the floor under the centre, front at -y (engine +z). Two side by side make 7.0."""
+    m = mk.Model("Shelves")
+    s = m.node("Shelves")
+    W, H, D = 3.5, 4.0, 1.0
+    boards = [0.25, 1.1, 1.95, 2.8, 3.6]
+    post = boards[-1] + 0.06
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            s.box((0.09, 0.09, post), (sx * (W / 2 - 0.045), sy * (D / 2 - 0.045), post / 2), "WoodRaw",
+                  bevel=0.015, grain="z")
+        s.box((0.05, D - 0.18, 0.12), (sx * (W / 2 - 0.045), 0, 0.12), "WoodRaw", bevel=0.01, grain="y")
+    for z in boards:
+        s.box((W - 0.02, D - 0.04, 0.06), (0, 0, z - 0.03), "WoodRaw", bevel=0.01, grain="x")
+    # crossed braces at the back, between the second and the top board
+    ang = math.degrees(math.atan2(boards[3] - boards[1], W - 0.2))
+    length = math.hypot(W - 0.2, boards[3] - boards[1])
+    for sgn in (-1, 1):
+        s.box((length, 0.03, 0.1), (0, D / 2 - 0.015, (boards[1] + boards[3]) / 2), "WoodRaw", bevel=0.008,
+              rot=(0, sgn * ang, 0))
+    # what is stored: each board its own mix
+    jar_row(s, -W / 2 + 0.1, 0.3, 0.0, boards[3], start=0, front=0.12)
+    for k in range(5):
+        bottle(s, 0.55 + k * 0.2, 0.15 - 0.1 * (k % 2), boards[3], h=0.46 + 0.04 * (k % 3))
+    jar_row(s, -W / 2 + 0.15, -0.4, 0.05, boards[2], start=2, front=0.1)
+    s.box((1.0, 0.7, 0.5), (0.45, 0.0, boards[2] + 0.25), "WoodRaw", bevel=0.015, grain="x")          # crate
+    for zc in (boards[2] + 0.14, boards[2] + 0.36):
+        s.box((1.02, 0.72, 0.06), (0.45, 0.0, zc), "WoodDark", bevel=0.01, grain="x")
+    for k in range(3):
+        s.cyl(0.12, 0.24, (1.05 + k * 0.26, -0.1 + 0.1 * k, boards[2] + 0.12), "Iron", n=10, bevel=0.01)   # tins
+    jar_row(s, 0.2, W / 2 - 0.1, -0.05, boards[1], start=4, front=0.12)
+    s.box((1.2, 0.8, 0.18), (-0.95, 0.0, boards[1] + 0.09), "Linen", bevel=0.06, segments=2)         # folded sacks
+    s.box((1.0, 0.7, 0.14), (-0.9, 0.05, boards[1] + 0.25), "Linen", bevel=0.05, segments=2)
+    for k in range(4):
+        bottle(s, -1.3 + k * 0.32, 0.05 * (k % 2), boards[0], h=0.55, r=0.08)
+    s.box((1.2, 0.8, 0.6), (0.9, 0.0, boards[0] + 0.3), "WoodRaw", bevel=0.015, grain="x")           # a box
+    jar_row(s, -W / 2 + 0.2, -0.2, -0.1, boards[4], start=1)
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -778,6 +873,7 @@ MODELS = {
     "piano": piano, "grandfather_clock": grandfather_clock,
     "armchair": armchair, "armchair_sheeted": armchair_sheeted,
     "cot": cot, "stove": stove,
+    "shelves": shelves, "jam_shelf": jam_shelf,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
 

@@ -38,6 +38,8 @@ MATERIALS = {
     "Shade":       dict(base=(0.62, 0.46, 0.28), metal=0.0, rough=0.9, emit=(0.55, 0.30, 0.10), tex="linen"),
     "Bulb":        dict(base=(1.0, 0.85, 0.6), metal=0.0, rough=0.2, emit=(1.0, 0.72, 0.38)),
     "Porcelain":   dict(base=(0.70, 0.66, 0.60), metal=0.0, rough=0.3),
+    "Preserve":    dict(base=(0.20, 0.06, 0.035), metal=0.0, rough=0.22),    # jam behind old glass
+    "Pickle":      dict(base=(0.11, 0.12, 0.045), metal=0.0, rough=0.22),
     "Upholstery":  dict(base=(0.30, 0.31, 0.23), metal=0.0, rough=0.95, tex="linen"),   # faded olive plush
     "Black":       dict(base=(0.02, 0.02, 0.02), metal=0.0, rough=0.5),
     # The figures glow faintly of themselves, so they read in the dark (ART: lit by nothing).
