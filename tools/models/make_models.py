@@ -865,6 +865,34 @@ def shelves():
     return m
 
 
+def knife_rack():
+    """Kitchen knife rack for the wall: a board 2.0 wide and 0.6 high, a slotted rail on
+    spacers along its top, five knives hanging blade down in the slots and a gap with two
+    empty hooks where the cleaver hung. Root on the wall at the middle of the board's back;
+    it faces -y (engine +z)."""
+    m = mk.Model("KnifeRack")
+    r = m.node("Rack")
+    W, H, T = 2.0, 0.6, 0.05
+    r.box((W, T, H), (0, -T / 2, 0), "WoodDark", bevel=0.015, segments=2, grain="x")
+    for x in (-0.9, 0.9):
+        r.box((0.08, 0.1, 0.1), (x, -T - 0.05, 0.2), "WoodDark", bevel=0.01)
+        r.cyl(0.018, 0.01, (x, -0.151, 0.2), "Brass", n=6, axis="y", bevel=0)                      # screws
+    r.box((W - 0.04, 0.12, 0.08), (0, -T - 0.16, 0.2), "WoodDark", bevel=0.015, grain="x")          # slotted rail
+    # knives: (x, blade length, blade width, handle length)
+    for x, bl, bw, hl in ((-0.78, 0.5, 0.1, 0.22), (-0.58, 0.38, 0.07, 0.2), (-0.38, 0.56, 0.12, 0.24),
+                          (0.42, 0.3, 0.05, 0.18), (0.66, 0.45, 0.06, 0.2)):
+        blade = [(-0.012, 0), (bw - 0.012, 0), (bw - 0.012, -bl * 0.7), (0.004, -bl), (-0.012, -bl + 0.02)]
+        r.prism(blade, 0.012, (x - bw / 2, -T - 0.16, 0.16), "Steel", plane="xz", bevel=0.003)
+        r.box((0.05, 0.05, hl), (x, -T - 0.16, 0.24 + hl / 2), "WoodDark", bevel=0.012, grain="z")
+        r.cyl(0.008, 0.052, (x, -T - 0.16, 0.24 + hl * 0.6), "Brass", n=6, axis="x", bevel=0)
+    for x in (-0.02, 0.16):                                                                          # empty hooks
+        r.cyl(0.012, 0.1, (x, -T - 0.05, -0.12), "Iron", n=6, axis="y", bevel=0)
+        r.cyl(0.012, 0.05, (x, -T - 0.1, -0.1), "Iron", n=6, bevel=0)
+    occ = m.occluder("Wall")
+    occ.box((4, 0.4, 4), (0, 0.2, 0), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -874,8 +902,10 @@ MODELS = {
     "armchair": armchair, "armchair_sheeted": armchair_sheeted,
     "cot": cot, "stove": stove,
     "shelves": shelves, "jam_shelf": jam_shelf,
+    "knife_rack": knife_rack,
 }
-AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
+AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
+               "knife_rack": 0.5}
 
 
 def main():
