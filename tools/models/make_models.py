@@ -893,6 +893,58 @@ def knife_rack():
     return m
 
 
+def fuse_board():
+    """The cellar fuse board: a board 1.4 wide and 1.8 high on the wall, an iron fuse box with
+    porcelain fuse carriers behind `Door`, a main switch with its lever above, cables up the
+    wall and a meter. Root on the wall at the middle of the board's back; it faces -y (engine
+    +z). `Door` is hinged on its left-hand edge seen from the front; its node is on the hinge
+    axis at the door's foot."""
+    m = mk.Model("FuseBoard")
+    b = m.node("Board")
+    W, H, T = 1.4, 1.8, 0.05
+    b.box((W, T, H), (0, -T / 2, 0), "WoodDark", bevel=0.015, segments=2, grain="z")
+    # the fuse box: back, four walls, open at the front
+    bx0, bx1, bz0, bz1, bd = -0.5, 0.5, -0.75, 0.2, 0.14
+    yb = -T
+    b.box((bx1 - bx0, 0.02, bz1 - bz0), ((bx0 + bx1) / 2, yb - 0.01, (bz0 + bz1) / 2), "Iron", bevel=0)
+    for x in (bx0, bx1):
+        b.box((0.03, bd, bz1 - bz0), (x, yb - bd / 2, (bz0 + bz1) / 2), "Iron", bevel=0.008, grain="z")
+    for z in (bz0, bz1):
+        b.box((bx1 - bx0 + 0.03, bd, 0.03), ((bx0 + bx1) / 2, yb - bd / 2, z), "Iron", bevel=0.008)
+    for row, zc in enumerate((-0.1, -0.5)):
+        b.box((0.82, 0.02, 0.04), (0, yb - 0.03, zc + 0.12), "Brass", bevel=0)                  # bus bar
+        for k in range(5):
+            x = -0.32 + k * 0.16
+            if row == 1 and k == 3:
+                continue                                                                         # one is missing
+            b.box((0.11, 0.07, 0.2), (x, yb - 0.06, zc), "Porcelain", bevel=0.012, grain="z")
+            b.box((0.05, 0.02, 0.05), (x, yb - 0.1, zc), "Black", bevel=0)
+    b.box((0.06, 0.03, 0.08), (0.16, yb - 0.035, -0.5), "Brass", bevel=0)                       # bare contacts
+    # the main switch, its lever, the meter, the cables
+    b.box((0.36, 0.16, 0.36), (-0.25, yb - 0.08, 0.52), "Iron", bevel=0.02)
+    b.cyl(0.02, 0.28, (-0.06, yb - 0.1, 0.5), "Iron", n=6, axis="x", bevel=0)
+    b.box((0.04, 0.04, 0.24), (0.1, yb - 0.1, 0.6), "Iron", bevel=0.01, grain="z", rot=(0, -25, 0))
+    b.cyl(0.035, 0.1, (0.15, yb - 0.1, 0.7), "Black", n=8, bevel=0.01, rot=(0, -25, 0))
+    b.box((0.34, 0.12, 0.3), (0.35, yb - 0.06, 0.55), "Black", bevel=0.03, segments=2)
+    b.cyl(0.09, 0.02, (0.35, yb - 0.12, 0.6), "Porcelain", n=12, axis="y", bevel=0.005)
+    for x in (-0.35, -0.25, -0.15):
+        b.cyl(0.02, H / 2 - 0.7 + 0.02, (x, yb - 0.02, 0.7 + (H / 2 - 0.7) / 2 + 0.01), "Black", n=6, bevel=0)
+    b.cyl(0.02, 0.18, (-0.25, yb - 0.02, 0.26), "Black", n=6, bevel=0)
+    # the door over the fuse box
+    hx, hy = bx0 - 0.03, yb - bd - 0.01
+    d = m.node("Door", origin=(hx, hy, bz0 - 0.03), moving=True)
+    dw, dh = bx1 - bx0 + 0.06, bz1 - bz0 + 0.06
+    d.box((dw, 0.025, dh), (hx + dw / 2, hy - 0.0125, (bz0 + bz1) / 2), "Iron", bevel=0.01)
+    d.box((dw - 0.14, 0.015, dh - 0.14), (hx + dw / 2, hy - 0.03, (bz0 + bz1) / 2), "Iron", bevel=0.008)
+    d.box((0.3, 0.006, 0.12), (hx + dw / 2, hy - 0.04, bz1 - 0.16), "Porcelain", bevel=0.003)         # label
+    d.box((0.04, 0.04, 0.14), (hx + dw - 0.07, hy - 0.045, (bz0 + bz1) / 2), "Brass", bevel=0.01, grain="z")
+    for zc in (bz0 + 0.12, bz1 - 0.12):
+        d.cyl(0.018, 0.1, (hx, hy - 0.01, zc), "Iron", n=6, bevel=0)
+    occ = m.occluder("Wall")
+    occ.box((4, 0.4, 4), (0, 0.2, 0), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -902,10 +954,10 @@ MODELS = {
     "armchair": armchair, "armchair_sheeted": armchair_sheeted,
     "cot": cot, "stove": stove,
     "shelves": shelves, "jam_shelf": jam_shelf,
-    "knife_rack": knife_rack,
+    "knife_rack": knife_rack, "fuse_board": fuse_board,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
-               "knife_rack": 0.5}
+               "knife_rack": 0.5, "fuse_board": 0.8}
 
 
 def main():
