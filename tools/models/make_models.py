@@ -945,6 +945,57 @@ def fuse_board():
     return m
 
 
+def wall_safe():
+    """The master bedroom's wall safe: a frame 2.4 square on the wall face, a steel box 0.3
+    deep set into the wall behind it, and `Door` (1.8 square, 0.12 thick) with a keypad, a
+    brass wheel and hinges on its left-hand edge seen from the front. Root on the wall face at
+    the safe's centre; it faces -y (engine +z) and the box goes into the wall at +y. The keypad
+    is centred 0.45 right of the door's middle at the root's height."""
+    m = mk.Model("WallSafe")
+    b = m.node("Frame")
+    O, F, dep = 1.8, 2.4, 0.3                  # opening, frame, depth into the wall
+    fw = (F - O) / 2
+    for s in (-1, 1):
+        b.box((fw, 0.05, F), (s * (O / 2 + fw / 2), -0.025, 0), "Iron", bevel=0.015, segments=2, grain="z")
+        b.box((O, 0.05, fw), (0, -0.025, s * (O / 2 + fw / 2)), "Iron", bevel=0.015, segments=2)
+        b.box((0.03, dep, O), (s * (O / 2 + 0.015), dep / 2, 0), "Steel", bevel=0, grain="z")      # inside walls
+        b.box((O, dep, 0.03), (0, dep / 2, s * (O / 2 + 0.015)), "Steel", bevel=0)
+    b.box((O, 0.02, O), (0, dep, 0), "Black", bevel=0)
+    b.box((O, dep - 0.06, 0.03), (0, dep / 2 + 0.03, 0.05), "Steel", bevel=0)                          # shelf
+    b.box((0.7, 0.2, 0.12), (-0.4, 0.17, -0.8), "Linen", bevel=0.02)                                    # papers
+    b.box((0.5, 0.18, 0.3), (0.45, 0.18, 0.22), "WoodDark", bevel=0.02)                                 # a box
+    b.box((0.2, 0.01, 0.08), (0, -0.051, O / 2 + 0.15), "Brass", bevel=0.003)                           # maker's plate
+    hx, hy = -O / 2, -0.06
+    d = m.node("Door", origin=(hx, hy, -O / 2), moving=True)
+    dw = O - 0.01
+    d.box((dw, 0.12, O - 0.01), (hx + O / 2, hy + 0.06, 0), "Iron", bevel=0.02, segments=2)
+    d.box((dw - 0.3, 0.03, O - 0.3), (hx + O / 2, hy - 0.01, 0), "Iron", bevel=0.012)
+    # keypad: a black housing, twelve porcelain buttons in four rows of three
+    kx = hx + O / 2 + 0.45
+    d.box((0.4, 0.04, 0.56), (kx, hy - 0.04, 0), "Black", bevel=0.015)
+    for r in range(4):
+        for c in range(3):
+            d.box((0.08, 0.02, 0.07), (kx + (c - 1) * 0.11, hy - 0.065, 0.17 - r * 0.11), "Porcelain", bevel=0)
+    # the wheel: a rim, a hub, three spokes with knobs
+    wx, wz = hx + O / 2 - 0.3, 0.1
+    d.torus(0.2, 0.018, (wx, hy - 0.09, wz), "Brass", n=16, m=5)
+    d.cyl(0.06, 0.06, (wx, hy - 0.06, wz), "Brass", n=10, axis="y", bevel=0.01)
+    for k in range(3):
+        a = math.radians(90 + 120 * k)
+        d.box((0.24, 0.02, 0.025), (wx + 0.12 * math.cos(a), hy - 0.09, wz + 0.12 * math.sin(a)), "Brass",
+              bevel=0.006, rot=(0, -math.degrees(a), 0))
+        d.lathe([(0.03, 0), (0.035, 0.03), (0, 0.05)], (wx + 0.23 * math.cos(a), hy - 0.09, wz + 0.23 * math.sin(a)),
+                "Brass", n=6, rot=(0, 90 - math.degrees(a), 0))
+    d.box((0.05, 0.01, 0.1), (wx, hy - 0.005, -0.4), "Black", bevel=0)                                 # keyhole
+    d.box((0.14, 0.01, 0.2), (wx, hy - 0.002, -0.4), "Brass", bevel=0.004)
+    for zc in (-0.6, 0.6):
+        d.cyl(0.035, 0.3, (hx, hy, zc), "Iron", n=8, bevel=0.006)
+    occ = m.occluder("Wall")
+    occ.box((6, 0.4, 6), (F / 2 + 1.5 + 0.001, 0.2, 0), "Black", bevel=0)
+    occ.box((6, 0.4, 6), (-(F / 2 + 1.5 + 0.001), 0.2, 0), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -955,9 +1006,10 @@ MODELS = {
     "cot": cot, "stove": stove,
     "shelves": shelves, "jam_shelf": jam_shelf,
     "knife_rack": knife_rack, "fuse_board": fuse_board,
+    "wall_safe": wall_safe,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
-               "knife_rack": 0.5, "fuse_board": 0.8}
+               "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}
 
 
 def main():
