@@ -996,6 +996,37 @@ def wall_safe():
     return m
 
 
+def dress_form():
+    """Ilse's dressmaker's form in the attic: a padded linen torso on a turned pole and a
+    three-legged stand with castors, pins stuck in at the waist; 3.6 high, within
+    1.0 x 1.0. Root on the floor under the pole; the front faces -y (engine +z)."""
+    m = mk.Model("DressForm")
+    f = m.node("Form")
+    for k in range(3):
+        a = math.radians(90 + 120 * k)
+        x, y = 0.44 * math.cos(a), 0.44 * math.sin(a)
+        ang = math.degrees(math.atan2(0.32, 0.42))
+        f.box((0.5, 0.07, 0.06), (0.2 * math.cos(a), 0.2 * math.sin(a), 0.28), "WoodDark", bevel=0.015,
+              rot=(0, ang, math.degrees(a)))
+        f.cyl(0.045, 0.03, (x, y, 0.045), "Iron", n=8, axis="x", bevel=0, rot=(0, 0, math.degrees(a)))
+        f.box((0.03, 0.06, 0.06), (x, y, 0.1), "Iron", bevel=0)
+    f.lathe([(0.07, 0.36), (0.09, 0.42), (0.08, 0.5), (0.045, 0.6), (0.04, 1.5), (0.05, 1.55), (0.035, 1.6),
+             (0.035, 2.02)], (0, 0, 0), "WoodDark", n=8)
+    f.cyl(0.055, 0.08, (0, 0, 1.52), "Brass", n=8, bevel=0.01)                                 # height collar
+    f.cyl(0.015, 0.08, (0.06, 0, 1.52), "Brass", n=6, axis="x", bevel=0)                         # its screw
+    z0 = 2.0
+    torso = [(0, 0), (0.3, 0.01), (0.36, 0.06), (0.4, 0.18), (0.38, 0.36), (0.31, 0.6), (0.33, 0.8), (0.41, 1.0),
+             (0.39, 1.15), (0.33, 1.26), (0.16, 1.34), (0.09, 1.39), (0.085, 1.5)]
+    f.lathe(torso, (0, 0, z0), "Linen", n=16, squash=(1.0, 0.72))
+    f.lathe([(0.085, 1.49), (0.12, 1.52), (0.12, 1.56), (0, 1.6)], (0, 0, z0), "WoodDark", n=10)
+    for k in range(5):                          # pins stuck in at the waist
+        a = math.radians(-150 + k * 30)
+        f.cyl(0.006, 0.08, (0.34 * math.cos(a), 0.72 * 0.34 * math.sin(a), z0 + 0.68 + 0.02 * (k % 2)), "Steel",
+              n=4, axis="x", bevel=0, rot=(0, 0, math.degrees(a)))
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1006,7 +1037,7 @@ MODELS = {
     "cot": cot, "stove": stove,
     "shelves": shelves, "jam_shelf": jam_shelf,
     "knife_rack": knife_rack, "fuse_board": fuse_board,
-    "wall_safe": wall_safe,
+    "wall_safe": wall_safe, "dress_form": dress_form,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

@@ -163,17 +163,18 @@ class Node:
         self.bm.normal_update()
         return self._finish_part(before, mat, grain, bevel, segments)
 
-    def lathe(self, profile, center, mat, n=12, grain="z", rot=None, bevel=0.0, smooth_angle=None):
+    def lathe(self, profile, center, mat, n=12, grain="z", rot=None, bevel=0.0, smooth_angle=None, squash=(1, 1)):
         """Surface of revolution about z: profile is [(radius, height), ...] from bottom to top;
-        a radius of 0 closes the end with a fan."""
+        a radius of 0 closes the end with a fan. squash=(sx, sy) makes the rings elliptic."""
         before = set(self.bm.faces)
         rings = []
+        sx, sy = squash
         for rad, hgt in profile:
             if rad <= 1e-6:
                 rings.append([self.bm.verts.new((0, 0, hgt))])
             else:
-                rings.append([self.bm.verts.new((rad * math.cos(2 * math.pi * k / n), rad * math.sin(2 * math.pi * k / n),
-                                                 hgt)) for k in range(n)])
+                rings.append([self.bm.verts.new((sx * rad * math.cos(2 * math.pi * k / n),
+                                                 sy * rad * math.sin(2 * math.pi * k / n), hgt)) for k in range(n)])
         for a, b in zip(rings, rings[1:]):
             for k in range(n):
                 if len(a) == 1 and len(b) == 1:
