@@ -407,6 +407,40 @@ def _round_vectors(gltf, rest, names, step=2.0 ** -14):
     return rest[:8] + bytes(binary) + rest[8 + blen:]
 
 
+def _repair_tangents(gltf, rest):
+    """Blender writes a zero tangent where the UVs around a corner have no area; the
+    validator refuses those. They get a unit tangent at right angles to the normal instead
+    (w = 1): with no UV extent there, no texture can tell the difference."""
+    blen = struct.unpack_from("<I", rest, 0)[0]
+    binary = bytearray(rest[8:8 + blen])
+
+    def view(ai):
+        acc = gltf["accessors"][ai]
+        bv = gltf["bufferViews"][acc["bufferView"]]
+        comps = {"VEC3": 3, "VEC4": 4}[acc["type"]]
+        return acc["count"], bv.get("byteOffset", 0) + acc.get("byteOffset", 0), bv.get("byteStride", 4 * comps)
+
+    done = set()
+    for mesh in gltf["meshes"]:
+        for prim in mesh["primitives"]:
+            ti, ni = prim["attributes"].get("TANGENT"), prim["attributes"].get("NORMAL")
+            if ti is None or ni is None or ti in done:
+                continue
+            done.add(ti)
+            count, tbase, tstride = view(ti)
+            _, nbase, nstride = view(ni)
+            for i in range(count):
+                toff = tbase + i * tstride
+                t = struct.unpack_from("<4f", binary, toff)
+                if t[0] * t[0] + t[1] * t[1] + t[2] * t[2] > 0.25:
+                    continue
+                n = Vector(struct.unpack_from("<3f", binary, nbase + i * nstride))
+                axis = Vector((0, 1, 0)) if abs(n.y) < 0.9 else Vector((1, 0, 0))
+                fix = axis.cross(n).normalized()
+                struct.pack_into("<4f", binary, toff, fix.x, fix.y, fix.z, 1.0)
+    return rest[:8] + bytes(binary) + rest[8 + blen:]
+
+
 def postprocess(path):
     """Points the materials at the shared textures in content/textures (by relative URI),
     writes the material factors from MATERIALS exactly, and rewrites the file with sorted
@@ -443,6 +477,7 @@ def postprocess(path):
             m["emissiveFactor"] = [round(c, 4) for c in look["emit"]]
         else:
             m.pop("emissiveFactor", None)
+    rest = _repair_tangents(gltf, rest)
     rest = _round_vectors(gltf, rest, ("NORMAL", "TANGENT"))
     if images:
         gltf["images"] = images
