@@ -827,7 +827,7 @@ def shelves():
     wood: four posts, five boards (the top one at 3.6), crossed braces at the back; jars, bottles, a crate and tins on the boards. Root on
     the floor under the centre, front at -y (engine +z). Two side by side make 7.0."""
     m = mk.Model("Shelves")
-    s = m.node("Shelves")
+    s = m.node("Shelving")
     W, H, D = 3.5, 4.0, 1.0
     boards = [0.25, 1.1, 1.95, 2.8, 3.6]
     post = boards[-1] + 0.06
