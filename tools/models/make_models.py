@@ -469,13 +469,578 @@ def cloth_figure():
     return m
 
 
+# ---------------------------------------------------------------- second set of furniture
+
+def piano():
+    """Upright piano, 4.4 wide, 3.0 high, 1.6 deep with its keyboard. Root on the floor under
+    the centre of that footprint, front (the keys) at -y (engine +z). `Lid` is the fallboard,
+    modelled shut over the keys; its node sits on the hinge at the back of the keys and it
+    opens by turning -90 degrees about x (the front edge lifts and it stands against the case)."""
+    m = mk.Model("Piano")
+    W, H, D = 4.4, 3.0, 1.6
+    yb = -0.2                      # the case front above and below the keys
+    kb_front = -D / 2 + 0.04       # the front of the keybed
+    b = m.node("Case")
+    for s in (-1, 1):
+        # sides, the cheeks that carry the keyboard, the front legs on toe blocks
+        b.box((0.12, D / 2 - yb, H - 0.06), (s * (W / 2 - 0.06), (D / 2 + yb) / 2, (H - 0.06) / 2), "WoodDark",
+              bevel=0.02, grain="z")
+        b.box((0.14, yb - kb_front + 0.04, 0.42), (s * (W / 2 - 0.07), (kb_front + yb) / 2, 1.98), "WoodDark",
+              bevel=0.03, segments=2, grain="y")
+        b.lathe([(0.07, 0.1), (0.09, 0.16), (0.06, 0.5), (0.085, 1.1), (0.07, 1.5), (0.09, 1.66), (0.09, 1.77)],
+                (s * (W / 2 - 0.1), -D / 2 + 0.14, 0), "WoodDark", n=8)
+        b.box((0.18, 0.5, 0.1), (s * (W / 2 - 0.1), -D / 2 + 0.3, 0.05), "WoodDark", bevel=0.02, grain="y")
+    iw = W - 0.24                  # between the sides
+    b.box((W + 0.06, D / 2 - yb + 0.08, 0.1), (0, (D / 2 + yb) / 2 - 0.02, H - 0.05), "WoodDark", bevel=0.03,
+          segments=2)                                                                             # top
+    b.box((iw, 0.06, H - 0.1), (0, D / 2 - 0.05, (H - 0.1) / 2), "WoodDark", bevel=0)              # back
+    # lower front board with a raised panel, the plinth, three pedals
+    b.box((iw, 0.06, 1.67), (0, yb, 0.1 + 0.835), "WoodDark", bevel=0.01, grain="x")
+    b.box((iw - 0.5, 0.03, 1.05), (0, yb - 0.04, 0.9), "WoodDark", bevel=0.015, grain="x")
+    b.box((iw, 0.1, 0.12), (0, yb - 0.02, 0.06), "WoodDark", bevel=0.02)
+    for x in (-0.28, 0, 0.28):
+        b.box((0.07, 0.34, 0.035), (x, yb - 0.2, 0.2), "Brass", bevel=0.012, grain="y", rot=(-6, 0, 0))
+    # keybed, key slip, the keys (52 naturals, 36 sharps) and the felt behind them
+    b.box((iw, yb - kb_front, 0.1), (0, (kb_front + yb) / 2, 1.82), "WoodDark", bevel=0)
+    b.box((iw, 0.05, 0.16), (0, kb_front - 0.01, 1.86), "WoodDark", bevel=0.02)
+    kw, n_white = (iw - 0.06) / 52, 52
+    x0 = -(iw - 0.06) / 2
+    key_len = (yb - 0.08) - (kb_front + 0.02)
+    kc = (kb_front + 0.02 + yb - 0.08) / 2
+    for i in range(n_white):
+        b.box((kw - 0.008, key_len, 0.06), (x0 + (i + 0.5) * kw, kc, 1.9), "Porcelain", bevel=0, grain="y")
+    # sharps follow the octave pattern from A: A# . C# D# . F# G# (a sharp after every natural
+    # whose note is A, C, D, F or G)
+    names = "ABCDEFG"
+    for i in range(n_white - 1):
+        if names[i % 7] in "ACDFG":
+            b.box((kw * 0.55, key_len * 0.6, 0.07), (x0 + (i + 1) * kw, kc + key_len * 0.2, 1.96), "Black",
+                  bevel=0, grain="y")
+    b.box((iw, 0.06, 0.05), (0, yb - 0.05, 1.94), "Black", bevel=0)                               # felt
+    # upper front: two raised panels
+    b.box((iw, 0.05, H - 0.1 - 2.02), (0, yb, 2.02 + (H - 2.12) / 2), "WoodDark", bevel=0.01)
+    for s in (-1, 1):
+        b.box((1.7, 0.03, 0.62), (s * 0.95, yb - 0.035, 2.52), "WoodDark", bevel=0.012)
+    # the fallboard, shut: it lies over the keys, hinged at its back edge (its top) along x
+    hy, hz = yb - 0.06, 2.2
+    lid = m.node("Lid", origin=(0, hy, hz), moving=True)
+    ll = hy - (kb_front - 0.02)
+    lid.box((iw - 0.04, ll, 0.05), (0, hy - ll / 2, hz - 0.025), "WoodDark", bevel=0.015, segments=2)
+    lid.box((iw - 0.04, 0.05, 0.14), (0, kb_front - 0.02 + 0.025, hz - 0.09), "WoodDark", bevel=0.015)
+    for s in (-1, 1):
+        lid.cyl(0.015, 0.3, (s * 1.2, hy, hz), "Brass", n=6, axis="x", bevel=0)
+    lid.box((0.14, 0.01, 0.06), (0, kb_front - 0.047, hz - 0.08), "Brass", bevel=0.004)           # lock plate
+    m.floor()
+    return m
+
+
+def grandfather_clock():
+    """Longcase clock, 1.1 wide, 5.2 high, 0.9 deep. Root on the floor under the centre, the
+    dial at -y (engine +z). `Pendulum` hangs from its node at the suspension (height 3.95)
+    and swings about the front-back axis; the trunk leaves room for about 6 degrees
+    either way. `HourHand` and `MinuteHand` have their nodes on the dial's centre and turn
+    about the same axis; they stand at ten past three, like every clock in the house."""
+    m = mk.Model("GrandfatherClock")
+    c = m.node("Case")
+    # base and plinth, with a raised panel
+    c.box((1.1, 0.9, 0.2), (0, 0, 0.1), "WoodDark", bevel=0.03, segments=2)
+    c.box((1.0, 0.8, 1.1), (0, 0, 0.75), "WoodDark", bevel=0.015, grain="z")
+    c.box((0.7, 0.03, 0.75), (0, -0.41, 0.75), "WoodDark", bevel=0.015, grain="z")
+    c.box((1.06, 0.86, 0.08), (0, 0, 1.34), "WoodDark", bevel=0.025, segments=2)
+    # the trunk: sides, back, and a door frame round a window that shows the pendulum
+    t0, t1 = 1.38, 3.62
+    for s in (-1, 1):
+        c.box((0.08, 0.7, t1 - t0), (s * 0.38, 0, (t0 + t1) / 2), "WoodDark", bevel=0.012, grain="z")
+        c.box((0.12, 0.05, t1 - t0), (s * 0.28, -0.33, (t0 + t1) / 2), "WoodDark", bevel=0.012, grain="z")
+        c.box((0.02, 0.02, 1.7), (s * 0.215, -0.35, 2.5), "Brass", bevel=0.006, grain="z")
+    c.box((0.7, 0.05, t1 - t0), (0, 0.32, (t0 + t1) / 2), "WoodDark", bevel=0, grain="z")
+    for zc, hh in ((t0 + 0.14, 0.28), (t1 - 0.14, 0.28)):
+        c.box((0.46, 0.05, hh), (0, -0.33, zc), "WoodDark", bevel=0.012)
+    c.lathe([(0.025, 0), (0.03, 0.03), (0.02, 0.05), (0, 0.06)], (0.27, -0.355, 2.5), "Brass", n=6, rot=(90, 0, 0))
+    c.box((1.0, 0.8, 0.1), (0, 0, t1 + 0.05), "WoodDark", bevel=0.025, segments=2)
+    # the hood: sides, back, columns, the dial and its frame, cornice and pediment
+    h0, h1 = 3.72, 4.95
+    for s in (-1, 1):
+        c.box((0.06, 0.78, h1 - h0), (s * 0.47, 0.02, (h0 + h1) / 2), "WoodDark", bevel=0.012, grain="z")
+        c.lathe([(0.05, 0), (0.06, 0.05), (0.035, 0.1), (0.035, 1.13), (0.06, 1.18), (0.05, 1.23)],
+                (s * 0.45, -0.39, h0), "WoodDark", n=8)
+    c.box((0.9, 0.05, h1 - h0), (0, 0.38, (h0 + h1) / 2), "WoodDark", bevel=0)
+    dz = 4.5                                   # the dial's centre
+    c.box((0.84, 0.04, 0.06), (0, -0.38, h0 + 0.03), "WoodDark", bevel=0.01)
+    c.box((0.84, 0.04, 0.06), (0, -0.38, h1 - 0.03), "WoodDark", bevel=0.01)
+    c.box((0.84, 0.03, h1 - h0 - 0.1), (0, -0.34, (h0 + h1) / 2), "WoodDark", bevel=0, grain="z")
+    c.box((0.8, 0.03, 0.8), (0, -0.36, dz), "Brass", bevel=0.01)
+    c.cyl(0.33, 0.02, (0, -0.37, dz), "Porcelain", n=24, axis="y", bevel=0.005)
+    for k in range(12):
+        a = math.radians(30 * k)
+        c.box((0.018, 0.006, 0.06), (0.28 * math.sin(a), -0.381, dz + 0.28 * math.cos(a)), "Black", bevel=0,
+              rot=(0, 30 * k, 0))
+    for s in (-1, 1):
+        c.cyl(0.018, 0.01, (s * 0.11, -0.381, dz - 0.13), "Black", n=6, axis="y", bevel=0)      # winding holes
+    c.cyl(0.02, 0.03, (0, -0.39, dz), "Brass", n=8, axis="y", bevel=0)
+    c.box((1.12, 0.92, 0.08), (0, 0.0, h1 + 0.04), "WoodDark", bevel=0.025, segments=2)
+    c.prism([(-0.52, 0), (0.52, 0), (0.3, 0.12), (0, 0.17), (-0.3, 0.12)], 0.06, (0, -0.42, h1 + 0.03),
+            "WoodDark", plane="xz", bevel=0.012)
+    c.box((1.0, 0.76, 0.14), (0, 0.05, h1 + 0.13), "WoodDark", bevel=0.02)
+    # the pendulum: rod and bob below the suspension, baked as a moving part (against itself
+    # only): baked with the case it would be as dark as the trunk and not read through the window
+    pz = 3.95
+    py = -0.16
+    pn = m.node("Pendulum", origin=(0, py, pz), moving=True)
+    pn.box((0.03, 0.012, 2.0), (0, py, pz - 1.0), "Brass", bevel=0, grain="z")
+    pn.cyl(0.13, 0.04, (0, py, pz - 2.02), "Brass", n=16, axis="y", bevel=0.012)
+    # the hands at ten past three (seen from the front: 3 is +x, 12 is +z)
+    for name, angle, shape in (("HourHand", 95, [(0, -0.05), (0.028, 0.1), (0, 0.19), (-0.028, 0.1)]),
+                               ("MinuteHand", 60, [(0, -0.07), (0.02, 0.17), (0, 0.3), (-0.02, 0.17)])):
+        y = -0.392 if name == "HourHand" else -0.4
+        hn = m.node(name, origin=(0, y, dz))
+        hn.prism(shape, 0.006, (0, y, dz), "Black", plane="xz", bevel=0, rot=(0, angle, 0))
+    m.floor()
+    return m
+
+
+ARMCHAIR_FEET = [(sx * 0.88, sy * 0.85) for sy in (-1, 1) for sx in (-1, 1)]
+
+
+def armchair():
+    """Upholstered wing armchair, 2.2 wide, 2.6 high, 2.2 deep, seat cushion top at 1.2.
+    Root on the floor under the centre; the sitter faces -y (engine +z), the back is at +y."""
+    m = mk.Model("Armchair")
+    c = m.node("Chair")
+    for x, y in ARMCHAIR_FEET:
+        c.lathe([(0.05, 0), (0.065, 0.04), (0.08, 0.16), (0.07, 0.3), (0.09, 0.34)], (x, y, 0), "WoodDark", n=8)
+    c.box((2.0, 1.9, 0.6), (0, 0, 0.62), "Upholstery", bevel=0.06, segments=2)                      # seat base
+    c.box((1.4, 1.55, 0.3), (0, -0.12, 1.05), "Upholstery", bevel=0.1, segments=2)                 # cushion
+    c.box((1.38, 0.05, 0.3), (0, -0.9, 1.05), "Upholstery", bevel=0.02)                            # its front welt
+    for s in (-1, 1):
+        c.box((0.32, 1.95, 0.85), (s * 0.86, 0.0, 1.2), "Upholstery", bevel=0.06, segments=2, grain="y")
+        c.cyl(0.21, 1.95, (s * 0.88, 0.0, 1.62), "Upholstery", n=12, axis="y", bevel=0.05, grain="y")   # scroll
+        c.cyl(0.18, 0.04, (s * 0.88, -0.985, 1.6), "Upholstery", n=12, axis="y", bevel=0.015)     # scroll face
+        # wings from the arm to the top of the back
+        c.prism([(0.55, 0), (0.95, 0), (0.95, 1.05), (0.6, 1.1), (0.3, 0.95), (0.2, 0.5)], 0.2,
+                (s * 0.93, -0.06, 1.5), "Upholstery", plane="yz", bevel=0.06, segments=2, grain="z")
+    c.box((1.86, 0.32, 1.9), (0, 0.8, 1.6), "Upholstery", bevel=0.12, segments=3, grain="z", rot=(-8, 0, 0))
+    c.box((1.4, 0.22, 1.2), (0, 0.6, 1.7), "Upholstery", bevel=0.1, segments=2, grain="z", rot=(-8, 0, 0))
+    m.floor()
+    return m
+
+
+def armchair_sheeted():
+    """The armchair under a dust sheet: the same footprint and height (2.2 x 2.6 x 2.2), the
+    sheet over the back, wings and arms, hanging in folds to just above the floor, the turned
+    feet showing beneath. Root on the floor under the centre, front at -y (engine +z)."""
+    m = mk.Model("ArmchairSheeted")
+    c = m.node("Sheet")
+    for x, y in ARMCHAIR_FEET:
+        c.lathe([(0.05, 0), (0.065, 0.04), (0.08, 0.16), (0.075, 0.3)], (x, y, 0), "WoodDark", n=8)
+    c.box((2.22, 2.12, 0.08), (0, -0.02, 0.26), "Linen", bevel=0.03)                               # the hem
+    # the skirt flares a little towards the hem: a square frustum
+    c.cyl(1.56, 0.98, (0, 0, 0.74), "Linen", n=4, radius2=1.47, bevel=0.08, segments=2, grain="z", rot=(0, 0, 45))
+    c.box((1.5, 1.7, 0.2), (0, -0.1, 1.14), "Linen", bevel=0.09, segments=2)                        # over the seat
+    for s in (-1, 1):
+        c.box((0.44, 2.06, 0.5), (s * 0.86, -0.02, 1.42), "Linen", bevel=0.2, segments=3, grain="y")
+        c.prism([(0.5, 0), (1.0, 0), (1.0, 1.1), (0.6, 1.16), (0.25, 0.98), (0.1, 0.45)], 0.26,
+                (s * 0.95, -0.06, 1.4), "Linen", plane="yz", bevel=0.1, segments=2, grain="z")
+    c.box((2.04, 0.42, 2.0), (0, 0.8, 1.56), "Linen", bevel=0.18, segments=3, grain="z", rot=(-7, 0, 0))
+    # folds hanging down the front and the sides
+    for x, y, h in ((-0.55, -1.06, 0.9), (0.1, -1.07, 0.95), (0.6, -1.06, 0.85), (-1.11, -0.4, 1.1),
+                    (-1.11, 0.5, 1.2), (1.11, -0.3, 1.15), (1.11, 0.55, 1.05)):
+        c.cyl(0.09, h, (x, y, 0.24 + h / 2), "Linen", n=6, radius2=0.025, bevel=0.0, grain="z")
+    m.floor()
+    return m
+
+
+def cot():
+    """Tobias's cot: 2.4 wide, 3.6 long (along y, engine z, like the bed), 2.2 high, painted,
+    barred on all four sides. Root on the floor under the centre. `DropSide` is the barred side
+    at -x (engine +x), its node at its closed position; it slides down along z (engine y) by
+    up to 0.8, its top rail then standing at 1.15 above the floor."""
+    m = mk.Model("Cot")
+    W, L, H = 2.4, 3.6, 2.2
+    px, py = W / 2 - 0.06, L / 2 - 0.06            # post centres
+    rail_lo, rail_hi = 0.72, 1.95
+    f = m.node("Frame")
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            f.box((0.12, 0.12, H - 0.2), (sx * px, sy * py, 0.1 + (H - 0.2) / 2), "WoodPainted", bevel=0.02,
+                  grain="z")
+            f.lathe([(0.05, H - 0.1), (0.065, H - 0.07), (0.05, H - 0.02), (0, H)], (sx * px, sy * py, 0),
+                    "WoodPainted", n=8)
+            f.cyl(0.06, 0.04, (sx * px, sy * py, 0.06), "Iron", n=8, axis="x", bevel=0)       # castors
+            f.box((0.02, 0.1, 0.06), (sx * px, sy * py, 0.1), "Iron", bevel=0)
+    def bars(node, axis, fixed, length, z0, z1, spacing=0.2):
+        count = int(length / spacing)
+        for k in range(count):
+            t = -length / 2 + (k + 0.5) * length / count
+            c = (fixed, t, (z0 + z1) / 2) if axis == "y" else (t, fixed, (z0 + z1) / 2)
+            node.cyl(0.026, z1 - z0, c, "WoodPainted", n=6, bevel=0, caps=False)
+    # the fixed side (+x) and the two ends, with their rails
+    for zc, hh in ((rail_lo, 0.14), (rail_hi, 0.1)):
+        f.box((0.08, 2 * py - 0.12, hh), (px, 0, zc), "WoodPainted", bevel=0.02, grain="y")
+        for sy in (-1, 1):
+            f.box((2 * px - 0.12, 0.08, hh), (0, sy * py, zc), "WoodPainted", bevel=0.02, grain="x")
+    bars(f, "y", px, 2 * py - 0.12, rail_lo + 0.07, rail_hi - 0.05)
+    for sy in (-1, 1):
+        bars(f, "x", sy * py, 2 * px - 0.12, rail_lo + 0.07, rail_hi - 0.05)
+        f.box((2 * px - 0.12, 0.06, 0.22), (0, sy * py, rail_hi + 0.12), "WoodPainted", bevel=0.02)   # end boards
+    f.box((2 * px - 0.1, 2 * py - 0.1, 0.04), (0, 0, rail_lo + 0.02), "WoodRaw", bevel=0)              # the base
+    f.box((W - 0.36, L - 0.36, 0.22), (0, 0, rail_lo + 0.15), "Linen", bevel=0.07, segments=2)        # mattress
+    f.box((1.1, 0.6, 0.12), (0, py - 0.5, rail_lo + 0.31), "Linen", bevel=0.05, segments=2)           # pillow
+    f.box((W - 0.32, L * 0.55, 0.05), (0, -L * 0.18, rail_lo + 0.285), "Linen", bevel=0.02, grain="y")  # blanket
+    d = m.node("DropSide", origin=(-px, 0, rail_lo), moving=True)
+    for zc, hh in ((rail_lo, 0.14), (rail_hi, 0.1)):
+        d.box((0.08, 2 * py - 0.12, hh), (-px, 0, zc), "WoodPainted", bevel=0.02, grain="y")
+    bars(d, "y", -px, 2 * py - 0.12, rail_lo + 0.07, rail_hi - 0.05)
+    m.floor()
+    return m
+
+
+def stove():
+    """Cast-iron kitchen range, 2.4 wide, 1.6 deep, hotplate at 2.05, on four feet, with a
+    kettle on the hob and its flue pipe rising from the back to 3.3 and turning into the wall
+    behind (+y, engine -z). Root on the floor under the centre of the body, front at -y
+    (engine +z). Left: the firebox and ash-pit doors (fixed); right: `OvenDoor`, hinged on its
+    right-hand edge (seen from the front), its node on the hinge axis at the door's foot; it
+    opens by turning about z (engine y) towards the front."""
+    m = mk.Model("Stove")
+    W, D = 2.4, 1.6
+    b = m.node("Body")
+    fy = -(D / 2 - 0.1)                       # the front face of the body
+    z0, z1 = 0.22, 1.96                        # the body between the feet and the hotplate
+    ox0, ox1, oz0, oz1 = 0.0, 0.9, 0.38, 1.36  # the oven opening
+    for x, y in ((-1.0, -0.55), (1.0, -0.55), (-1.0, 0.55), (1.0, 0.55)):
+        b.lathe([(0.07, 0), (0.1, 0.04), (0.09, 0.12), (0.12, 0.2), (0.12, z0 + 0.02)], (x, y, 0), "Iron", n=8)
+    b.box((W - 0.1, D - 0.2, 0.14), (0, 0, z0 + 0.07), "Iron", bevel=0.02)                  # plinth
+    # the body round the oven opening: the left part, the strips right, above and below
+    b.box((1.15 + ox0 - 0.05, D - 0.2, z1 - z0), ((-1.15 + ox0 - 0.05) / 2, 0, (z0 + z1) / 2), "Iron",
+          bevel=0.02, grain="z")
+    b.box((1.15 - ox1, D - 0.2, z1 - z0), ((1.15 + ox1) / 2, 0, (z0 + z1) / 2), "Iron", bevel=0.02, grain="z")
+    b.box((ox1 - ox0 + 0.1, D - 0.2, z1 - oz1), ((ox0 + ox1) / 2, 0, (oz1 + z1) / 2), "Iron", bevel=0)
+    b.box((ox1 - ox0 + 0.1, D - 0.2, oz0 - z0), ((ox0 + ox1) / 2, 0, (z0 + oz0) / 2), "Iron", bevel=0)
+    b.box((ox1 - ox0, 0.05, oz1 - oz0), ((ox0 + ox1) / 2, 0.5, (oz0 + oz1) / 2), "Black", bevel=0)  # oven back
+    b.box((ox1 - ox0, 0.9, 0.03), ((ox0 + ox1) / 2, 0.05, oz0 + 0.3), "Iron", bevel=0)              # oven shelf
+    # hotplate, two rings with lids, the brass towel rail
+    b.box((W, D, 0.09), (0, 0, z1 + 0.045), "Iron", bevel=0.025, segments=2)
+    for x in (-0.55, 0.5):
+        b.cyl(0.3, 0.02, (x, -0.1, z1 + 0.1), "Iron", n=16, bevel=0.006)
+        b.cyl(0.24, 0.025, (x, -0.1, z1 + 0.12), "Steel", n=16, bevel=0.008)
+        b.box((0.1, 0.02, 0.02), (x, -0.1, z1 + 0.14), "Iron", bevel=0.005)
+    b.box((W - 0.2, 0.06, 0.3), (0, D / 2 - 0.03, z1 + 0.24), "Iron", bevel=0.02)               # back plate
+    for s in (-1, 1):
+        b.box((0.05, 0.14, 0.05), (s * 1.05, -(D / 2 + 0.02), z1 - 0.1), "Brass", bevel=0.01, grain="y")
+    b.cyl(0.03, 2.2, (0, -(D / 2 + 0.07), z1 - 0.1), "Brass", n=8, axis="x", bevel=0.008, grain="x")
+    # firebox door with vents, ash-pit door below, a damper knob
+    for zc, hh in ((1.2, 0.6), (0.55, 0.3)):
+        b.box((0.7, 0.05, hh), (-0.6, fy - 0.025, zc), "Iron", bevel=0.015)
+        b.box((0.56, 0.03, hh - 0.14), (-0.6, fy - 0.06, zc), "Iron", bevel=0.012)
+        b.lathe([(0.03, 0), (0.035, 0.04), (0.028, 0.07), (0, 0.08)], (-0.32, fy - 0.07, zc), "Brass", n=8,
+                rot=(90, 0, 0))
+    for k in range(4):
+        b.box((0.06, 0.01, 0.22), (-0.75 + k * 0.09, fy - 0.078, 1.2), "Black", bevel=0)
+    b.cyl(0.05, 0.06, (-0.6, fy - 0.03, 1.75), "Brass", n=8, axis="y", bevel=0.01)
+    # the kettle on the left ring
+    b.lathe([(0.2, 0), (0.24, 0.04), (0.25, 0.14), (0.2, 0.26), (0.1, 0.3), (0.06, 0.34), (0, 0.35)],
+            (-0.55, -0.1, z1 + 0.145), "Iron", n=12)
+    b.cyl(0.04, 0.3, (-0.3, -0.1, z1 + 0.3), "Iron", n=6, radius2=0.02, bevel=0, rot=(0, 55, 0))
+    b.torus(0.15, 0.015, (-0.55, -0.1, z1 + 0.5), "Iron", n=10, m=4, rot=(0, 0, 90), flatten=1.0)
+    # the flue pipe: up from the back and into the wall
+    fx, fyb = 0.75, 0.5
+    b.cyl(0.2, 0.08, (fx, fyb, z1 + 0.13), "Iron", n=12, bevel=0.015)
+    b.cyl(0.15, 1.1, (fx, fyb, z1 + 0.6), "Iron", n=12, bevel=0, grain="z", caps=False)
+    b.lathe([(0.15, 0), (0.17, 0.02), (0.17, 0.08), (0.15, 0.1)], (fx, fyb, z1 + 0.7), "Iron", n=12)
+    b.cyl(0.15, 0.3, (fx, fyb, 3.15), "Iron", n=12, bevel=0.0, caps=True)
+    b.cyl(0.15, 0.45, (fx, fyb + 0.2, 3.15), "Iron", n=12, axis="y", bevel=0, grain="y")
+    b.cyl(0.2, 0.04, (fx, D / 2 + 0.02, 3.15), "Iron", n=12, axis="y", bevel=0.01)             # wall collar
+    # the oven door, hinged at its right-hand edge (+x, seen from the front)
+    hx = ox1 + 0.05
+    dw, dh = ox1 - ox0 + 0.1, oz1 - oz0 + 0.1
+    d = m.node("OvenDoor", origin=(hx, fy - 0.05, oz0 - 0.05), moving=True)
+    xc = hx - dw / 2
+    d.box((dw, 0.05, dh), (xc, fy - 0.025, oz0 - 0.05 + dh / 2), "Iron", bevel=0.015)
+    d.box((dw - 0.16, 0.03, dh - 0.16), (xc, fy - 0.06, oz0 - 0.05 + dh / 2), "Iron", bevel=0.012)
+    d.cyl(0.1, 0.03, (xc, fy - 0.08, oz1 - 0.2), "Brass", n=14, axis="y", bevel=0.008)          # thermometer
+    d.cyl(0.08, 0.01, (xc, fy - 0.095, oz1 - 0.2), "Porcelain", n=14, axis="y", bevel=0)
+    d.box((0.006, 0.004, 0.06), (xc + 0.01, fy - 0.101, oz1 - 0.18), "Black", bevel=0, rot=(0, 30, 0))
+    d.box((0.05, 0.05, 0.3), (hx - dw + 0.09, fy - 0.08, oz0 - 0.05 + dh / 2), "Brass", bevel=0.015, grain="z")
+    for zc in (oz0 + 0.1, oz1 - 0.1):
+        d.cyl(0.03, 0.16, (hx, fy - 0.03, zc), "Iron", n=6, bevel=0)                             # hinge knuckles
+    m.floor()
+    occ = m.occluder("Wall")
+    occ.box((6, 0.4, 6), (0, D / 2 + 0.2, 3), "Black", bevel=0)
+    return m
+
+
+def jar(node, x, y, z, h=0.32, r=0.11, fill="Preserve", top="Linen", n=6):
+    """A preserving jar standing at (x, y, z): glass full of jam or pickles under a cloth
+    cover tied at the neck (top="Linen") or a screw lid (top="Iron"). A few dozen triangles:
+    there are many of them."""
+    node.lathe([(r, 0), (r, h - 0.07), (r * 0.78, h - 0.03), (0, h - 0.03)], (x, y, z), fill, n=n)
+    if top == "Linen":
+        node.lathe([(r * 1.0, h - 0.09), (r * 0.82, h - 0.01), (0, h + 0.005)], (x, y, z), "Linen", n=n)
+    else:
+        node.cyl(r * 0.82, 0.05, (x, y, z + h - 0.035), top, n=n, bevel=0)
+
+
+def bottle(node, x, y, z, h=0.5, r=0.07, n=6):
+    node.lathe([(r, 0), (r, h * 0.62), (r * 0.35, h * 0.8), (r * 0.35, h), (0, h)], (x, y, z), "Black", n=n)
+
+
+# the same jars along every shelf, without random numbers: (height, radius, fill, top, gap after)
+JARS = [(0.36, 0.13, "Preserve", "Linen", 0.06), (0.3, 0.12, "Preserve", "Linen", 0.05),
+        (0.4, 0.14, "Pickle", "Iron", 0.1), (0.36, 0.13, "Preserve", "Linen", 0.04),
+        (0.32, 0.12, "Preserve", "Brass", 0.3), (0.38, 0.13, "Pickle", "Linen", 0.06)]
+
+
+def jar_row(node, x0, x1, y, z, start=0, front=0.0):
+    """Jars side by side from x0 to x1 on a shelf top at height z."""
+    x, k = x0, start
+    while True:
+        h, r, fill, top, gap = JARS[k % len(JARS)]
+        if x + 2 * r > x1:
+            break
+        jar(node, x + r, y + front * ((k * 7) % 3 - 1), z, h, r, fill, top)
+        x += 2 * r + gap
+        k += 1
+
+
+def jam_shelf():
+    """A pantry wall shelf 7.0 wide and 1.1 deep, a board 0.15 thick on five iron brackets,
+    with a row of jam and pickle jars. Root at the centre of the board's underside; the back
+    edge is against the wall at +y (engine -z), the front at -y."""
+    m = mk.Model("JamShelf")
+    b = m.node("Shelf")
+    L, D, T = 7.0, 1.1, 0.15
+    b.box((L, D, T), (0, 0, T / 2), "WoodDark", bevel=0.025, segments=2, grain="x")
+    b.box((L - 0.1, 0.04, 0.06), (0, -D / 2 + 0.06, T + 0.03), "WoodDark", bevel=0.01)        # lip
+    for k in range(5):
+        x = -L / 2 + 0.3 + k * (L - 0.6) / 4
+        b.prism([(D / 2, 0), (D / 2 - 0.8, 0), (D / 2 - 0.8, -0.05), (D / 2 - 0.05, -0.7), (D / 2, -0.7)], 0.05,
+                (x, 0, 0), "Iron", plane="yz", bevel=0.006)
+    jar_row(b, -L / 2 + 0.12, L / 2 - 0.12, 0.08, T, front=0.1)
+    occ = m.occluder("Wall")
+    occ.box((10, 0.4, 6), (0, D / 2 + 0.2, 0), "Black", bevel=0)
+    return m
+
+
+def shelves():
+    """Cellar storage shelving, 3.5 wide, 4.0 high with what stands on top, 1.0 deep, in raw
+    wood: four posts, five boards (the top one at 3.6), crossed braces at the back; jars, bottles, a crate and tins on the boards. Root on
+    the floor under the centre, front at -y (engine +z). Two side by side make 7.0."""
+    m = mk.Model("Shelves")
+    s = m.node("Shelving")
+    W, H, D = 3.5, 4.0, 1.0
+    boards = [0.25, 1.1, 1.95, 2.8, 3.6]
+    post = boards[-1] + 0.06
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            s.box((0.09, 0.09, post), (sx * (W / 2 - 0.045), sy * (D / 2 - 0.045), post / 2), "WoodRaw",
+                  bevel=0.015, grain="z")
+        s.box((0.05, D - 0.18, 0.12), (sx * (W / 2 - 0.045), 0, 0.12), "WoodRaw", bevel=0.01, grain="y")
+    for z in boards:
+        s.box((W - 0.02, D - 0.04, 0.06), (0, 0, z - 0.03), "WoodRaw", bevel=0.01, grain="x")
+    # crossed braces at the back, between the second and the top board
+    ang = math.degrees(math.atan2(boards[3] - boards[1], W - 0.2))
+    length = math.hypot(W - 0.2, boards[3] - boards[1])
+    for sgn in (-1, 1):
+        s.box((length, 0.03, 0.1), (0, D / 2 - 0.015, (boards[1] + boards[3]) / 2), "WoodRaw", bevel=0.008,
+              rot=(0, sgn * ang, 0))
+    # what is stored: each board its own mix
+    jar_row(s, -W / 2 + 0.1, 0.3, 0.0, boards[3], start=0, front=0.12)
+    for k in range(5):
+        bottle(s, 0.55 + k * 0.2, 0.15 - 0.1 * (k % 2), boards[3], h=0.46 + 0.04 * (k % 3))
+    jar_row(s, -W / 2 + 0.15, -0.4, 0.05, boards[2], start=2, front=0.1)
+    s.box((1.0, 0.7, 0.5), (0.45, 0.0, boards[2] + 0.25), "WoodRaw", bevel=0.015, grain="x")          # crate
+    for zc in (boards[2] + 0.14, boards[2] + 0.36):
+        s.box((1.02, 0.72, 0.06), (0.45, 0.0, zc), "WoodDark", bevel=0.01, grain="x")
+    for k in range(3):
+        s.cyl(0.12, 0.24, (1.05 + k * 0.26, -0.1 + 0.1 * k, boards[2] + 0.12), "Iron", n=10, bevel=0.01)   # tins
+    jar_row(s, 0.2, W / 2 - 0.1, -0.05, boards[1], start=4, front=0.12)
+    s.box((1.2, 0.8, 0.18), (-0.95, 0.0, boards[1] + 0.09), "Linen", bevel=0.06, segments=2)         # folded sacks
+    s.box((1.0, 0.7, 0.14), (-0.9, 0.05, boards[1] + 0.25), "Linen", bevel=0.05, segments=2)
+    for k in range(4):
+        bottle(s, -1.3 + k * 0.32, 0.05 * (k % 2), boards[0], h=0.55, r=0.08)
+    s.box((1.2, 0.8, 0.6), (0.9, 0.0, boards[0] + 0.3), "WoodRaw", bevel=0.015, grain="x")           # a box
+    jar_row(s, -W / 2 + 0.2, -0.2, -0.1, boards[4], start=1)
+    m.floor()
+    return m
+
+
+def knife_rack():
+    """Kitchen knife rack for the wall: a board 2.0 wide and 0.6 high, a slotted rail on
+    spacers along its top, five knives hanging blade down in the slots and a gap with two
+    empty hooks where the cleaver hung. Root on the wall at the middle of the board's back;
+    it faces -y (engine +z)."""
+    m = mk.Model("KnifeRack")
+    r = m.node("Rack")
+    W, H, T = 2.0, 0.6, 0.05
+    r.box((W, T, H), (0, -T / 2, 0), "WoodDark", bevel=0.015, segments=2, grain="x")
+    for x in (-0.9, 0.9):
+        r.box((0.08, 0.1, 0.1), (x, -T - 0.05, 0.2), "WoodDark", bevel=0.01)
+        r.cyl(0.018, 0.01, (x, -0.151, 0.2), "Brass", n=6, axis="y", bevel=0)                      # screws
+    r.box((W - 0.04, 0.12, 0.08), (0, -T - 0.16, 0.2), "WoodDark", bevel=0.015, grain="x")          # slotted rail
+    # knives: (x, blade length, blade width, handle length)
+    for x, bl, bw, hl in ((-0.78, 0.5, 0.1, 0.22), (-0.58, 0.38, 0.07, 0.2), (-0.38, 0.56, 0.12, 0.24),
+                          (0.42, 0.3, 0.05, 0.18), (0.66, 0.45, 0.06, 0.2)):
+        blade = [(-0.012, 0), (bw - 0.012, 0), (bw - 0.012, -bl * 0.7), (0.004, -bl), (-0.012, -bl + 0.02)]
+        r.prism(blade, 0.012, (x - bw / 2, -T - 0.16, 0.16), "Steel", plane="xz", bevel=0.003)
+        r.box((0.05, 0.05, hl), (x, -T - 0.16, 0.24 + hl / 2), "WoodDark", bevel=0.012, grain="z")
+        r.cyl(0.008, 0.052, (x, -T - 0.16, 0.24 + hl * 0.6), "Brass", n=6, axis="x", bevel=0)
+    for x in (-0.02, 0.16):                                                                          # empty hooks
+        r.cyl(0.012, 0.1, (x, -T - 0.05, -0.12), "Iron", n=6, axis="y", bevel=0)
+        r.cyl(0.012, 0.05, (x, -T - 0.1, -0.1), "Iron", n=6, bevel=0)
+    occ = m.occluder("Wall")
+    occ.box((4, 0.4, 4), (0, 0.2, 0), "Black", bevel=0)
+    return m
+
+
+def fuse_board():
+    """The cellar fuse board: a board 1.4 wide and 1.8 high on the wall, an iron fuse box with
+    porcelain fuse carriers behind `Door`, a main switch with its lever above, cables up the
+    wall and a meter. Root on the wall at the middle of the board's back; it faces -y (engine
+    +z). `Door` is hinged on its left-hand edge seen from the front; its node is on the hinge
+    axis at the door's foot."""
+    m = mk.Model("FuseBoard")
+    b = m.node("Board")
+    W, H, T = 1.4, 1.8, 0.05
+    b.box((W, T, H), (0, -T / 2, 0), "WoodDark", bevel=0.015, segments=2, grain="z")
+    # the fuse box: back, four walls, open at the front
+    bx0, bx1, bz0, bz1, bd = -0.5, 0.5, -0.75, 0.2, 0.14
+    yb = -T
+    b.box((bx1 - bx0, 0.02, bz1 - bz0), ((bx0 + bx1) / 2, yb - 0.01, (bz0 + bz1) / 2), "Iron", bevel=0)
+    for x in (bx0, bx1):
+        b.box((0.03, bd, bz1 - bz0), (x, yb - bd / 2, (bz0 + bz1) / 2), "Iron", bevel=0.008, grain="z")
+    for z in (bz0, bz1):
+        b.box((bx1 - bx0 + 0.03, bd, 0.03), ((bx0 + bx1) / 2, yb - bd / 2, z), "Iron", bevel=0.008)
+    for row, zc in enumerate((-0.1, -0.5)):
+        b.box((0.82, 0.02, 0.04), (0, yb - 0.03, zc + 0.12), "Brass", bevel=0)                  # bus bar
+        for k in range(5):
+            x = -0.32 + k * 0.16
+            if row == 1 and k == 3:
+                continue                                                                         # one is missing
+            b.box((0.11, 0.07, 0.2), (x, yb - 0.06, zc), "Porcelain", bevel=0.012, grain="z")
+            b.box((0.05, 0.02, 0.05), (x, yb - 0.1, zc), "Black", bevel=0)
+    b.box((0.06, 0.03, 0.08), (0.16, yb - 0.035, -0.5), "Brass", bevel=0)                       # bare contacts
+    # the main switch, its lever, the meter, the cables
+    b.box((0.36, 0.16, 0.36), (-0.25, yb - 0.08, 0.52), "Iron", bevel=0.02)
+    b.cyl(0.02, 0.28, (-0.06, yb - 0.1, 0.5), "Iron", n=6, axis="x", bevel=0)
+    b.box((0.04, 0.04, 0.24), (0.1, yb - 0.1, 0.6), "Iron", bevel=0.01, grain="z", rot=(0, -25, 0))
+    b.cyl(0.035, 0.1, (0.15, yb - 0.1, 0.7), "Black", n=8, bevel=0.01, rot=(0, -25, 0))
+    b.box((0.34, 0.12, 0.3), (0.35, yb - 0.06, 0.55), "Black", bevel=0.03, segments=2)
+    b.cyl(0.09, 0.02, (0.35, yb - 0.12, 0.6), "Porcelain", n=12, axis="y", bevel=0.005)
+    for x in (-0.35, -0.25, -0.15):
+        b.cyl(0.02, H / 2 - 0.7 + 0.02, (x, yb - 0.02, 0.7 + (H / 2 - 0.7) / 2 + 0.01), "Black", n=6, bevel=0)
+    b.cyl(0.02, 0.18, (-0.25, yb - 0.02, 0.26), "Black", n=6, bevel=0)
+    # the door over the fuse box
+    hx, hy = bx0 - 0.03, yb - bd - 0.01
+    d = m.node("Door", origin=(hx, hy, bz0 - 0.03), moving=True)
+    dw, dh = bx1 - bx0 + 0.06, bz1 - bz0 + 0.06
+    d.box((dw, 0.025, dh), (hx + dw / 2, hy - 0.0125, (bz0 + bz1) / 2), "Iron", bevel=0.01)
+    d.box((dw - 0.14, 0.015, dh - 0.14), (hx + dw / 2, hy - 0.03, (bz0 + bz1) / 2), "Iron", bevel=0.008)
+    d.box((0.3, 0.006, 0.12), (hx + dw / 2, hy - 0.04, bz1 - 0.16), "Porcelain", bevel=0.003)         # label
+    d.box((0.04, 0.04, 0.14), (hx + dw - 0.07, hy - 0.045, (bz0 + bz1) / 2), "Brass", bevel=0.01, grain="z")
+    for zc in (bz0 + 0.12, bz1 - 0.12):
+        d.cyl(0.018, 0.1, (hx, hy - 0.01, zc), "Iron", n=6, bevel=0)
+    occ = m.occluder("Wall")
+    occ.box((4, 0.4, 4), (0, 0.2, 0), "Black", bevel=0)
+    return m
+
+
+def wall_safe():
+    """The master bedroom's wall safe: a frame 2.4 square on the wall face, a steel box 0.3
+    deep set into the wall behind it, and `Door` (1.8 square, 0.12 thick) with a keypad, a
+    brass wheel and hinges on its left-hand edge seen from the front. Root on the wall face at
+    the safe's centre; it faces -y (engine +z) and the box goes into the wall at +y. The keypad
+    is centred 0.45 right of the door's middle at the root's height."""
+    m = mk.Model("WallSafe")
+    b = m.node("Frame")
+    O, F, dep = 1.8, 2.4, 0.3                  # opening, frame, depth into the wall
+    fw = (F - O) / 2
+    for s in (-1, 1):
+        b.box((fw, 0.05, F), (s * (O / 2 + fw / 2), -0.025, 0), "Iron", bevel=0.015, segments=2, grain="z")
+        b.box((O, 0.05, fw), (0, -0.025, s * (O / 2 + fw / 2)), "Iron", bevel=0.015, segments=2)
+        b.box((0.03, dep, O), (s * (O / 2 + 0.015), dep / 2, 0), "Steel", bevel=0, grain="z")      # inside walls
+        b.box((O, dep, 0.03), (0, dep / 2, s * (O / 2 + 0.015)), "Steel", bevel=0)
+    b.box((O, 0.02, O), (0, dep, 0), "Black", bevel=0)
+    b.box((O, dep - 0.06, 0.03), (0, dep / 2 + 0.03, 0.05), "Steel", bevel=0)                          # shelf
+    b.box((0.7, 0.2, 0.12), (-0.4, 0.17, -0.8), "Linen", bevel=0.02)                                    # papers
+    b.box((0.5, 0.18, 0.3), (0.45, 0.18, 0.22), "WoodDark", bevel=0.02)                                 # a box
+    b.box((0.2, 0.01, 0.08), (0, -0.051, O / 2 + 0.15), "Brass", bevel=0.003)                           # maker's plate
+    hx, hy = -O / 2, -0.06
+    d = m.node("Door", origin=(hx, hy, -O / 2), moving=True)
+    dw = O - 0.01
+    d.box((dw, 0.12, O - 0.01), (hx + O / 2, hy + 0.06, 0), "Iron", bevel=0.02, segments=2)
+    d.box((dw - 0.3, 0.03, O - 0.3), (hx + O / 2, hy - 0.01, 0), "Iron", bevel=0.012)
+    # keypad: a black housing, twelve porcelain buttons in four rows of three
+    kx = hx + O / 2 + 0.45
+    d.box((0.4, 0.04, 0.56), (kx, hy - 0.04, 0), "Black", bevel=0.015)
+    for r in range(4):
+        for c in range(3):
+            d.box((0.08, 0.02, 0.07), (kx + (c - 1) * 0.11, hy - 0.065, 0.17 - r * 0.11), "Porcelain", bevel=0)
+    # the wheel: a rim, a hub, three spokes with knobs
+    wx, wz = hx + O / 2 - 0.3, 0.1
+    d.torus(0.2, 0.018, (wx, hy - 0.09, wz), "Brass", n=16, m=5)
+    d.cyl(0.06, 0.06, (wx, hy - 0.06, wz), "Brass", n=10, axis="y", bevel=0.01)
+    for k in range(3):
+        a = math.radians(90 + 120 * k)
+        d.box((0.24, 0.02, 0.025), (wx + 0.12 * math.cos(a), hy - 0.09, wz + 0.12 * math.sin(a)), "Brass",
+              bevel=0.006, rot=(0, -math.degrees(a), 0))
+        d.lathe([(0.03, 0), (0.035, 0.03), (0, 0.05)], (wx + 0.23 * math.cos(a), hy - 0.09, wz + 0.23 * math.sin(a)),
+                "Brass", n=6, rot=(0, 90 - math.degrees(a), 0))
+    d.box((0.05, 0.01, 0.1), (wx, hy - 0.005, -0.4), "Black", bevel=0)                                 # keyhole
+    d.box((0.14, 0.01, 0.2), (wx, hy - 0.002, -0.4), "Brass", bevel=0.004)
+    for zc in (-0.6, 0.6):
+        d.cyl(0.035, 0.3, (hx, hy, zc), "Iron", n=8, bevel=0.006)
+    occ = m.occluder("Wall")
+    occ.box((6, 0.4, 6), (F / 2 + 1.5 + 0.001, 0.2, 0), "Black", bevel=0)
+    occ.box((6, 0.4, 6), (-(F / 2 + 1.5 + 0.001), 0.2, 0), "Black", bevel=0)
+    return m
+
+
+def dress_form():
+    """Ilse's dressmaker's form in the attic: a padded linen torso on a turned pole and a
+    three-legged stand with castors, pins stuck in at the waist; 3.6 high, within
+    1.0 x 1.0. Root on the floor under the pole; the front faces -y (engine +z)."""
+    m = mk.Model("DressForm")
+    f = m.node("Form")
+    for k in range(3):
+        a = math.radians(90 + 120 * k)
+        x, y = 0.44 * math.cos(a), 0.44 * math.sin(a)
+        ang = math.degrees(math.atan2(0.32, 0.42))
+        f.box((0.5, 0.07, 0.06), (0.2 * math.cos(a), 0.2 * math.sin(a), 0.28), "WoodDark", bevel=0.015,
+              rot=(0, ang, math.degrees(a)))
+        f.cyl(0.045, 0.03, (x, y, 0.045), "Iron", n=8, axis="x", bevel=0, rot=(0, 0, math.degrees(a)))
+        f.box((0.03, 0.06, 0.06), (x, y, 0.1), "Iron", bevel=0)
+    f.lathe([(0.07, 0.36), (0.09, 0.42), (0.08, 0.5), (0.045, 0.6), (0.04, 1.5), (0.05, 1.55), (0.035, 1.6),
+             (0.035, 2.02)], (0, 0, 0), "WoodDark", n=8)
+    f.cyl(0.055, 0.08, (0, 0, 1.52), "Brass", n=8, bevel=0.01)                                 # height collar
+    f.cyl(0.015, 0.08, (0.06, 0, 1.52), "Brass", n=6, axis="x", bevel=0)                         # its screw
+    z0 = 2.0
+    torso = [(0, 0), (0.3, 0.01), (0.36, 0.06), (0.4, 0.18), (0.38, 0.36), (0.31, 0.6), (0.33, 0.8), (0.41, 1.0),
+             (0.39, 1.15), (0.33, 1.26), (0.16, 1.34), (0.09, 1.39), (0.085, 1.5)]
+    f.lathe(torso, (0, 0, z0), "Linen", n=16, squash=(1.0, 0.72))
+    f.lathe([(0.085, 1.49), (0.12, 1.52), (0.12, 1.56), (0, 1.6)], (0, 0, z0), "WoodDark", n=10)
+    for k in range(5):                          # pins stuck in at the waist
+        a = math.radians(-150 + k * 30)
+        f.cyl(0.006, 0.08, (0.34 * math.cos(a), 0.72 * 0.34 * math.sin(a), z0 + 0.68 + 0.02 * (k % 2)), "Steel",
+              n=4, axis="x", bevel=0, rot=(0, 0, math.degrees(a)))
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
     "candle": candle, "lamp": lamp, "dollhouse": dollhouse,
     "face": face, "girl": girl, "witch": witch, "cloth_figure": cloth_figure,
+    "piano": piano, "grandfather_clock": grandfather_clock,
+    "armchair": armchair, "armchair_sheeted": armchair_sheeted,
+    "cot": cot, "stove": stove,
+    "shelves": shelves, "jam_shelf": jam_shelf,
+    "knife_rack": knife_rack, "fuse_board": fuse_board,
+    "wall_safe": wall_safe, "dress_form": dress_form,
 }
-AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8}
+AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
+               "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}
 
 
 def main():

@@ -38,6 +38,9 @@ MATERIALS = {
     "Shade":       dict(base=(0.62, 0.46, 0.28), metal=0.0, rough=0.9, emit=(0.55, 0.30, 0.10), tex="linen"),
     "Bulb":        dict(base=(1.0, 0.85, 0.6), metal=0.0, rough=0.2, emit=(1.0, 0.72, 0.38)),
     "Porcelain":   dict(base=(0.70, 0.66, 0.60), metal=0.0, rough=0.3),
+    "Preserve":    dict(base=(0.20, 0.06, 0.035), metal=0.0, rough=0.22),    # jam behind old glass
+    "Pickle":      dict(base=(0.11, 0.12, 0.045), metal=0.0, rough=0.22),
+    "Upholstery":  dict(base=(0.30, 0.31, 0.23), metal=0.0, rough=0.95, tex="linen"),   # faded olive plush
     "Black":       dict(base=(0.02, 0.02, 0.02), metal=0.0, rough=0.5),
     # The figures glow faintly of themselves, so they read in the dark (ART: lit by nothing).
     "GhostSkin":   dict(base=(0.78, 0.80, 0.78), metal=0.0, rough=0.7, emit=(0.10, 0.11, 0.12)),
@@ -160,17 +163,18 @@ class Node:
         self.bm.normal_update()
         return self._finish_part(before, mat, grain, bevel, segments)
 
-    def lathe(self, profile, center, mat, n=12, grain="z", rot=None, bevel=0.0, smooth_angle=None):
+    def lathe(self, profile, center, mat, n=12, grain="z", rot=None, bevel=0.0, smooth_angle=None, squash=(1, 1)):
         """Surface of revolution about z: profile is [(radius, height), ...] from bottom to top;
-        a radius of 0 closes the end with a fan."""
+        a radius of 0 closes the end with a fan. squash=(sx, sy) makes the rings elliptic."""
         before = set(self.bm.faces)
         rings = []
+        sx, sy = squash
         for rad, hgt in profile:
             if rad <= 1e-6:
                 rings.append([self.bm.verts.new((0, 0, hgt))])
             else:
-                rings.append([self.bm.verts.new((rad * math.cos(2 * math.pi * k / n), rad * math.sin(2 * math.pi * k / n),
-                                                 hgt)) for k in range(n)])
+                rings.append([self.bm.verts.new((sx * rad * math.cos(2 * math.pi * k / n),
+                                                 sy * rad * math.sin(2 * math.pi * k / n), hgt)) for k in range(n)])
         for a, b in zip(rings, rings[1:]):
             for k in range(n):
                 if len(a) == 1 and len(b) == 1:
@@ -403,6 +407,40 @@ def _round_vectors(gltf, rest, names, step=2.0 ** -14):
     return rest[:8] + bytes(binary) + rest[8 + blen:]
 
 
+def _repair_tangents(gltf, rest):
+    """Blender writes a zero tangent where the UVs around a corner have no area; the
+    validator refuses those. They get a unit tangent at right angles to the normal instead
+    (w = 1): with no UV extent there, no texture can tell the difference."""
+    blen = struct.unpack_from("<I", rest, 0)[0]
+    binary = bytearray(rest[8:8 + blen])
+
+    def view(ai):
+        acc = gltf["accessors"][ai]
+        bv = gltf["bufferViews"][acc["bufferView"]]
+        comps = {"VEC3": 3, "VEC4": 4}[acc["type"]]
+        return acc["count"], bv.get("byteOffset", 0) + acc.get("byteOffset", 0), bv.get("byteStride", 4 * comps)
+
+    done = set()
+    for mesh in gltf["meshes"]:
+        for prim in mesh["primitives"]:
+            ti, ni = prim["attributes"].get("TANGENT"), prim["attributes"].get("NORMAL")
+            if ti is None or ni is None or ti in done:
+                continue
+            done.add(ti)
+            count, tbase, tstride = view(ti)
+            _, nbase, nstride = view(ni)
+            for i in range(count):
+                toff = tbase + i * tstride
+                t = struct.unpack_from("<4f", binary, toff)
+                if t[0] * t[0] + t[1] * t[1] + t[2] * t[2] > 0.25:
+                    continue
+                n = Vector(struct.unpack_from("<3f", binary, nbase + i * nstride))
+                axis = Vector((0, 1, 0)) if abs(n.y) < 0.9 else Vector((1, 0, 0))
+                fix = axis.cross(n).normalized()
+                struct.pack_into("<4f", binary, toff, fix.x, fix.y, fix.z, 1.0)
+    return rest[:8] + bytes(binary) + rest[8 + blen:]
+
+
 def postprocess(path):
     """Points the materials at the shared textures in content/textures (by relative URI),
     writes the material factors from MATERIALS exactly, and rewrites the file with sorted
@@ -439,6 +477,7 @@ def postprocess(path):
             m["emissiveFactor"] = [round(c, 4) for c in look["emit"]]
         else:
             m.pop("emissiveFactor", None)
+    rest = _repair_tangents(gltf, rest)
     rest = _round_vectors(gltf, rest, ("NORMAL", "TANGENT"))
     if images:
         gltf["images"] = images

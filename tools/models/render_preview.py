@@ -1,7 +1,10 @@
 """Renders each .glb (as imported back from the file, textures and all) to a PNG with Cycles
 at low samples, under a warm key light and a cold fill, AO shown by multiplying COLOR_0.
 
-    blender -b --factory-startup -P tools/models/render_preview.py -- OUT_DIR SIZE MODEL.glb ...
+    blender -b --factory-startup -P tools/models/render_preview.py -- OUT_DIR SIZE [--pose NODE:AXIS:DEG ...] MODEL.glb ...
+
+--pose turns a node about its pivot (Blender's axes: x, y or z up) before rendering, to check
+where a hinged part swings, e.g. --pose Lid:x:-90 for the piano's fallboard.
 """
 import math
 import os
@@ -53,9 +56,15 @@ def use_ao(mat):
     nt.links.new(mul.outputs[2], src)
 
 
-def render(path, out, size):
+def render(path, out, size, poses=()):
     setup(size)
     bpy.ops.import_scene.gltf(filepath=path)
+    for name, axis, degrees in poses:
+        o = bpy.data.objects.get(name)
+        if o is not None:
+            o.rotation_mode = "XYZ"
+            o.rotation_euler["xyz".index(axis)] = math.radians(degrees)
+    bpy.context.view_layer.update()
     # the door's faces look along x: turn it to face the camera like the others
     if os.path.basename(path).startswith("door"):
         for o in bpy.context.scene.objects:
@@ -109,8 +118,17 @@ def main():
     args = sys.argv[sys.argv.index("--") + 1:]
     out_dir, size = args[0], int(args[1])
     os.makedirs(out_dir, exist_ok=True)
-    for path in args[2:]:
-        render(os.path.abspath(path), os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".png"), size)
+    poses, paths, rest = [], [], args[2:]
+    while rest:
+        if rest[0] == "--pose":
+            name, axis, degrees = rest[1].split(":")
+            poses.append((name, axis, float(degrees)))
+            rest = rest[2:]
+        else:
+            paths.append(rest.pop(0))
+    for path in paths:
+        render(os.path.abspath(path), os.path.join(out_dir, os.path.splitext(os.path.basename(path))[0] + ".png"), size,
+               poses)
 
 
 main()
