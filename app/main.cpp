@@ -98,8 +98,8 @@ bool outputsWritable(const Options& opt) {
 struct FramesSpent {};
 
 // Plays the way into the house from the main menu, then the house from the main door to the
-// fuse room, by itself through the real input path, showing every frame, for at most `frames`
-// frames (-1: to the end). False when it failed.
+// fuse room (the test house: its first puzzle), by itself through the real input path, showing every frame, for at most
+// `frames` frames (-1: to the end). False when it failed.
 bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
   driver.afterFrame = [&] {
@@ -124,15 +124,22 @@ bool runDemo(World& world, Platform& platform, float dt, long frames, const std:
     return !windowClosed && !shotFailed;
   };
   std::string last;
+  // The test house (a scene file with no start points) plays its first puzzle instead.
+  const bool testHouse = world.activeSceneBuildIndex() < 0 && !world.find("StartPoints");
+  const std::string end = testHouse ? "in bedroom" : std::end(kHouseSteps)[-1];
   try {
-    // Started in the main menu: in through the intro first, as a player would.
-    last = world.activeSceneBuildIndex() == 0 ? walkIntoHouse(driver, onStep) : "in house";
-    if (last == "in house") last = walkHouse(driver, onStep);
+    if (testHouse) {
+      last = walkFirstPuzzle(driver, onStep);
+    } else {
+      // Started in the main menu: in through the intro first, as a player would.
+      last = world.activeSceneBuildIndex() == 0 ? walkIntoHouse(driver, onStep) : "in house";
+      if (last == "in house") last = walkHouse(driver, onStep);
+    }
   } catch (const FramesSpent&) {
     return true;
   }
   if (shotFailed) return false;
-  if (last != std::end(kHouseSteps)[-1]) {
+  if (last != end) {
     std::fprintf(stderr, "hushwood: the demo stopped after \"%s\"\n", last.empty() ? "(nothing)" : last.c_str());
     return windowClosed;
   }

@@ -149,17 +149,17 @@ std::string walkHouse(Driver& d, const std::function<bool(const std::string& ste
   d.frames(60 * 5 + 70);
   if (!step(true, "pantry open")) return reached;
   if (!step(d.walkTo({8, 0, 30}) && d.walkTo({14, 0, 30}) && d.walkTo({19, 0, 30}), "in the pantry")) return reached;
+  // The horse back in Mira's hiding nook under the jam shelves.
+  bool atNook = d.walkTo({20, 0, 27.6f}) && aimAbove(d, "MiraNook", 0);
+  d.frames(2);
+  if (!step(atNook && d.tap("InspectButton") && useFromBag(d, "Horse") && (d.frames(10), true), "horse in the nook"))
+    return reached;
   // The cleaver on the cellar door's boards: three chops, the door unlocked.
   bool atBoards = d.walkTo({21.3f, 0, 30}) && aimAbove(d, "CellarBoards", 0);
   d.frames(2);
   bool chopped = atBoards && d.tap("InspectButton") && useFromBag(d, "Cleaver");
   d.frames(150);
   if (!step(chopped, "boards chopped")) return reached;
-  // The horse back in Mira's hiding nook under the jam shelves.
-  bool atNook = d.walkTo({20, 0, 27.6f}) && aimAbove(d, "MiraNook", 0);
-  d.frames(2);
-  if (!step(atNook && d.tap("InspectButton") && useFromBag(d, "Horse") && (d.frames(10), true), "horse in the nook"))
-    return reached;
   bool atCellarDoor = d.walkTo({21.3f, 0, 30}) && aimAbove(d, "CellarDoor", 2.6f);
   d.frames(2);
   if (!step(atCellarDoor && d.tap("InspectButton") && (d.frames(70), true), "cellar door open")) return reached;

@@ -24,11 +24,11 @@ std::string walkFirstPuzzle(Driver& driver, const std::function<bool(const std::
 
 // The Pellar House from the main door to the fuse room, every beat the built behaviours
 // allow: the ground floor, the horse and the cleaver, the pantry door opening by itself 5 s
-// later, the cleaver on the cellar door's boards, the horse in Mira's nook, down the cellar
+// later, the horse in Mira's nook, the cleaver on the cellar door's boards, down the cellar
 // stairs, through the storage to the fuse room and its spare fuse.
 inline constexpr const char* kHouseSteps[] = {
-    "in the hall",       "dollhouse",   "living room",   "dining door open", "horse collected",   "in the kitchen",
-    "cleaver collected", "pantry open", "in the pantry", "boards chopped",   "horse in the nook", "cellar door open",
+    "in the hall",       "dollhouse",   "living room",   "dining door open",  "horse collected", "in the kitchen",
+    "cleaver collected", "pantry open", "in the pantry", "horse in the nook", "boards chopped",  "cellar door open",
     "stair foot",        "storage",     "fuse room",     "fuse collected"};
 std::string walkHouse(Driver& driver, const std::function<bool(const std::string& step)>& onStep);
 

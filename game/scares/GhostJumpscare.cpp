@@ -48,6 +48,11 @@ void GhostJumpscare::update() {
 
 Sequence GhostJumpscare::GhostJScare() {
   co_await wait(kRushDelay);
+  // She sang facing away: she turns on the player (about the vertical only) as she comes.
+  Placement& ghost = ghostGirl->placement();
+  Vector3 toPlayer = player->placement().position() - ghost.position();
+  toPlayer.y = 0;
+  if (toPlayer.sqrMagnitude() > 1e-6f) ghost.setRotation(Quaternion::lookRotation(toPlayer, Vector3::up()));
   isJumpScare = true;
   co_await wait(kRushTime);
   world().destroy(*ghostGirl);

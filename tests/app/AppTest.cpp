@@ -155,6 +155,13 @@ TEST(App, TheDemoObeysFramesAndMakesTheFolderForItsPictures) {
   EXPECT_TRUE(std::filesystem::is_directory(dir));
 }
 
+// The test house has no start points: the demo plays its first puzzle to the bedroom.
+TEST(App, TheDemoPlaysTheTestHousesFirstPuzzle) {
+  Result r = runGame("--headless --demo --scene " + std::string(HW_SOURCE_DIR) + "/content/scenes/test_house.json");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_NE(r.output.find("demo: in bedroom"), std::string::npos) << r.output;
+}
+
 // In the sanitize build this is the sanitized game: it must end without a leak report.
 TEST(App, WritesAScreenshotAndExitsZero) {
   auto shot = scratch("shot") / "menu.png";

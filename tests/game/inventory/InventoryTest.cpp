@@ -13,8 +13,8 @@
 namespace hw {
 namespace {
 
-// The player before a table with the key, the knife and the toy; their places of use (the
-// lock, the plank, the cradle's basket) stand behind the player.
+// The player before a table with the key, the knife, the toy and the cup; their places of
+// use (the lock, the plank, the cradle's basket, the shelf) stand behind and beside the player.
 class Inventory : public SceneTest {
  protected:
   void SetUp() override {
@@ -29,6 +29,8 @@ class Inventory : public SceneTest {
     scene.box("Lock", {3, 2.3f, -8}, {0.32f, 0.45f, 0.16f});
     scene.box("Plank", {-3, 2.2f, -3}, {2.8f, 0.5f, 0.12f});
     scene.box("Basket", {0, 1.3f, -10}, {2.4f, 1, 1.4f});
+    scene.inspectable("Cup", {0.75f, 2.1f, 3.6f}, {.scale = {0.5f, 0.5f, 0.5f}, .placeOfUse = "Shelf"});
+    scene.box("Shelf", {-6, 1.5f, 0}, {0.4f, 1, 2});
     start();
     driver.frames(30);  // the objects on the table come to rest
   }
@@ -73,6 +75,72 @@ TEST_F(Inventory, StoredObjectsFillTheSlotsInOrderAndCloseTheGapAfterAUse) {
   EXPECT_EQ(stored[0]->placement().parent(), &slot(1));
   EXPECT_TRUE(stored[2]->getComponent<Rotate3DObj>()->isCollected);
 }
+
+// With all four collected, each use opens the panel at the place of use, steps the strip
+// with the arrow buttons until the item is centred and uses it; the strip stays wherever the
+// last use left it.
+struct Use {
+  const char* item;
+  std::vector<const char*> arrows;
+};
+struct UseOrder {
+  const char* name;
+  std::vector<Use> uses;
+};
+void PrintTo(const UseOrder& order, std::ostream* os) { *os << order.name; }
+
+class InventoryUses : public Inventory, public testing::WithParamInterface<UseOrder> {
+ protected:
+  struct Place {
+    const char* name;
+    Vector3 feet;
+  };
+  static Place placeOf(const std::string& item) {
+    if (item == "Key") return {"Lock", {3, 0, -6}};
+    if (item == "Knife") return {"Plank", {-3, 0, -1}};
+    if (item == "Toy") return {"Basket", {0, 0, -8}};
+    return {"Shelf", {-4, 0, 0}};
+  }
+};
+
+TEST_P(InventoryUses, TheArrowsStillReachTheObjectsLeft) {
+  for (const char* name : {"Key", "Knife", "Toy", "Cup"}) collect(name);
+  ASSERT_EQ(panel().inventoryItems.size(), 4u);
+  for (const Use& u : GetParam().uses) {
+    SCOPED_TRACE(u.item);
+    SceneObject& item = object(u.item);
+    const Place place = placeOf(u.item);
+    standAt(place.feet);
+    lookAt(place.name);
+    ASSERT_TRUE(driver.tap("InspectButton"));
+    ASSERT_TRUE(panel().isAnBtnPsd);
+    for (const char* arrow : u.arrows) {
+      ASSERT_TRUE(driver.tap(arrow)) << arrow;
+      driver.frames(30);
+    }
+    ASSERT_EQ(chosen(), &item) << "centred: " << (chosen() ? chosen()->name() : "nothing");
+    ASSERT_TRUE(driver.tap("UseItemButton"));
+    EXPECT_TRUE(item.getComponent<Rotate3DObj>()->isItemUsed);
+    driver.frames(30);
+  }
+  EXPECT_TRUE(panel().inventoryItems.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, InventoryUses,
+    testing::Values(
+        // The strip is left past the last remaining object; left steps bring it back.
+        UseOrder{"LastFirst",
+                 {{"Cup", {"RightArrow", "RightArrow", "RightArrow"}},
+                  {"Toy", {"LeftArrow"}},
+                  {"Key", {"LeftArrow", "LeftArrow"}},
+                  {"Knife", {}}}},
+        // A middle one, then one further along, then back past the gaps to the start.
+        UseOrder{"MiddleThenLater",
+                 {{"Knife", {"RightArrow"}}, {"Cup", {"RightArrow"}}, {"Toy", {"LeftArrow"}}, {"Key", {"LeftArrow"}}}},
+        // The first one while the strip rests; the rest come down one slot.
+        UseOrder{"FirstThenNext", {{"Key", {}}, {"Knife", {}}, {"Cup", {"RightArrow"}}, {"Toy", {"LeftArrow"}}}}),
+    [](const testing::TestParamInfo<UseOrder>& order) { return std::string(order.param.name); });
 
 TEST_F(Inventory, TheArrowsAllowOnlyStepsToStoredObjects) {
   struct Case {

@@ -216,8 +216,14 @@ TEST_F(GhostRush, SingsFiveSecondsThenClosesThirtyPercentAFrameForASecondAndIsGo
   steps(19);  // 4.75 s: where the cut-scene put her
   EXPECT_FLOAT_EQ(gap(), start);
   EXPECT_TRUE(locked());
+  const Vector3 away = object("Mira").placement().forward();
   steps(1);  // 5 s: the rush is on from the next frame's step
   EXPECT_FLOAT_EQ(gap(), start);
+  // She sang with her back to the player; she comes face first.
+  Vector3 toPlayer = body().position() - object("Mira").placement().position();
+  toPlayer.y = 0;
+  EXPECT_GT(Vector3::angle(away, toPlayer), 170.0f);
+  EXPECT_LT(Vector3::angle(object("Mira").placement().forward(), toPlayer), 0.5f);
   float before = gap();
   for (int k = 0; k < 3; ++k) {
     steps(1);
