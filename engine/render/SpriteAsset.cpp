@@ -1,26 +1,84 @@
-// Pictures (PNG) load as sprites covering the whole image; their pixels are kept so the
-// renderer can upload them to whichever GL context is current.
-#include <cstring>
+// Pictures (PNG, JPEG) load as sprites covering the whole image. Loading reads the file and
+// its header only, so a missing file or one that is no picture fails there, naming it; the
+// pixels are decoded the first time they are wanted (a headless run never decodes). With a
+// GL context already up, they are decoded at once on a worker thread instead, so the first
+// frame finds them ready.
+#include <future>
 
-#include "engine/render/ImageFiles.h"
+#include "core/FileRead.h"
+#include "core/Log.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/internal/Gl.h"
+#include "engine/render/internal/Images.h"
 
 namespace hw {
+
+namespace {
+struct Decoded {
+  std::shared_ptr<const unsigned char[]> pixels;
+  int width = 0, height = 0;
+  std::string error;
+};
+
+Decoded decode(const std::string& bytes) {
+  Decoded d;
+  unsigned char* p = images::decodeImage(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                         static_cast<int>(bytes.size()), d.width, d.height, d.error);
+  if (p)
+    d.pixels = std::shared_ptr<const unsigned char[]>(
+        p, [](const unsigned char* q) { images::freeImage(const_cast<unsigned char*>(q)); });
+  return d;
+}
+}  // namespace
+
+struct Sprite::Undecoded {
+  std::string file;
+  std::shared_ptr<const std::string> bytes;  // until decoded
+  std::shared_future<Decoded> decoding;      // when decoding on a worker
+  bool failed = false;
+};
+
+const unsigned char* spritePixels(const Sprite& sprite) {
+  if (sprite.pixels || !sprite.undecoded) return sprite.pixels.get();
+  Sprite::Undecoded& u = *sprite.undecoded;
+  if (u.failed) return nullptr;
+  Decoded d = u.decoding.valid() ? u.decoding.get() : decode(*u.bytes);
+  u.bytes.reset();
+  u.decoding = {};
+  if (d.pixels && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
+    d = {nullptr, 0, 0, "its pixels do not match the size in its header"};
+  if (!d.pixels) {
+    u.failed = true;
+    diagnostic("render: picture \"" + u.file + "\" cannot be decoded: " + d.error + "; it is drawn magenta");
+    return nullptr;
+  }
+  sprite.pixels = std::move(d.pixels);
+  sprite.undecoded.reset();
+  return sprite.pixels.get();
+}
+
+bool spriteUndecodable(const Sprite& sprite) { return sprite.undecoded && sprite.undecoded->failed; }
+
 namespace {
 
 std::shared_ptr<Sprite> loadSprite(const std::string& fullPath) {
+  std::shared_ptr<const std::string> bytes;
+  try {
+    bytes = std::make_shared<const std::string>(readBoundedFile(fullPath, file_limits::picture, "picture"));
+  } catch (const FileReadError& e) {
+    throw AssetError("picture \"" + fullPath + "\" cannot be loaded: " + e.what());
+  }
   int w = 0, h = 0;
   std::string error;
-  unsigned char* p = images::loadPng(fullPath, w, h, error);
-  if (!p) throw AssetError("picture \"" + fullPath + "\" cannot be loaded: " + error);
+  if (!images::imageInfo(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size(), w, h, error))
+    throw AssetError("picture \"" + fullPath + "\" cannot be loaded: " + error);
   auto s = std::make_shared<Sprite>();
-  size_t bytes = static_cast<size_t>(w) * h * 4;
-  std::shared_ptr<unsigned char[]> copy(new unsigned char[bytes]);
-  std::memcpy(copy.get(), p, bytes);
-  images::freeImage(p);
-  s->pixels = copy;
   s->width = s->imageWidth = w;
   s->height = s->imageHeight = h;
+  s->undecoded = std::make_shared<Sprite::Undecoded>();
+  s->undecoded->file = fullPath;
+  s->undecoded->bytes = bytes;
+  if (gl::alive()) s->undecoded->decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); }).share();
   return s;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/Log.h"
+#include "engine/render/internal/Images.h"
 
 namespace hw {
 
@@ -144,10 +145,16 @@ std::vector<unsigned char> halved(const unsigned char* px, int& w, int& h) {
 Texture* textureOf(const Sprite& sprite) {
   if (!gl::alive()) return nullptr;
   if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();
-  if (!sprite.pixels || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
+  const unsigned char* px = spritePixels(sprite);
+  if (!px && spriteUndecodable(sprite)) {
+    // A picture whose file does not decode shows as plain magenta, so it is seen and found.
+    static const unsigned char magenta[4] = {255, 0, 255, 255};
+    sprite.texture = uploadTexture(magenta, 1, 1, false, false, sprite.repeat);
+    return sprite.texture.get();
+  }
+  if (!px || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
   // Sprite pixels are stored top row first, as image files are. Pictures larger than a phone
   // should hold are halved until they fit.
-  const unsigned char* px = sprite.pixels.get();
   int w = sprite.imageWidth, h = sprite.imageHeight;
   std::vector<unsigned char> smaller;
   while (w > kMaxTextureSize || h > kMaxTextureSize) {
