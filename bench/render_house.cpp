@@ -178,9 +178,13 @@ int runChild(const std::string& mode, int w, int h, int quality) {
     std::printf("result %ld\n", peakKilobytes());
     return 0;
   }
+  auto since = [] { return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count(); };
+  double up = since();
   world.loadSceneNow(housePath());
+  double loaded = since();
   if (mode == "first") {
     world.frame(1.0f / 60);
+    std::fprintf(stderr, "phases up %.1f loaded %.1f framed %.1f\n", up, loaded, since());
     platform->present();
     platform->waitForGpu();
     std::printf("result %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());

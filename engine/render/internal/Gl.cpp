@@ -94,34 +94,6 @@ Texture::~Texture() {
   if (gl::current(generation)) glDeleteTextures(1, &id);
 }
 
-std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
-                                       bool repeat) {
-  if (!gl::alive() || !rgba || w <= 0 || h <= 0) return nullptr;
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (flipRows) {
-    std::vector<unsigned char> flipped(static_cast<size_t>(w) * h * 4);
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&flipped[(h - 1 - y) * row], rgba + y * row, row);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  }
-  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
-  return std::make_shared<Texture>(id, w, h);
-}
-
 namespace {
 // Halves an RGBA8 picture (2x2 boxes; an odd last row or column is dropped).
 std::vector<unsigned char> halved(const unsigned char* px, int& w, int& h) {
@@ -141,6 +113,42 @@ std::vector<unsigned char> halved(const unsigned char* px, int& w, int& h) {
   return out;
 }
 }  // namespace
+
+std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
+                                       bool repeat) {
+  if (!gl::alive() || !rgba || w <= 0 || h <= 0) return nullptr;
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<unsigned char> flipped;
+  if (flipRows) {
+    flipped.resize(static_cast<size_t>(w) * h * 4);
+    size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&flipped[(h - 1 - y) * row], rgba + y * row, row);
+    rgba = flipped.data();
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    // The smaller levels are made here, not by glGenerateMipmap: a software driver builds a
+    // blit pipeline for its first call, which cost more than all of a first frame's uploads.
+    std::vector<unsigned char> level, next;
+    int lw = w, lh = h;
+    for (int i = 1; lw > 1 || lh > 1; ++i) {
+      next = halved(level.empty() ? rgba : level.data(), lw, lh);
+      glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, lw, lh, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+      level.swap(next);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  return std::make_shared<Texture>(id, w, h);
+}
 
 Texture* textureOf(const Sprite& sprite) {
   if (!gl::alive()) return nullptr;
