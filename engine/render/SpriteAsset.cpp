@@ -18,6 +18,7 @@ struct Decoded {
   std::shared_ptr<const unsigned char[]> pixels;
   int width = 0, height = 0;
   std::string error;
+  std::shared_ptr<const MipChain> mips;  // made by a worker, for the upload
 };
 
 Decoded decode(const std::string& bytes) {
@@ -35,6 +36,7 @@ struct Sprite::Undecoded {
   std::string file;
   std::shared_ptr<const std::string> bytes;  // until decoded
   std::shared_future<Decoded> decoding;      // when decoding on a worker
+  std::shared_ptr<const MipChain> mips;      // the worker's, until uploaded
   bool failed = false;
 };
 
@@ -46,15 +48,25 @@ const unsigned char* spritePixels(const Sprite& sprite) {
   u.bytes.reset();
   u.decoding = {};
   if (d.pixels && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
-    d = {nullptr, 0, 0, "its pixels do not match the size in its header"};
+    d = {nullptr, 0, 0, "its pixels do not match the size in its header", nullptr};
   if (!d.pixels) {
     u.failed = true;
     diagnostic("render: picture \"" + u.file + "\" cannot be decoded: " + d.error + "; it is drawn magenta");
     return nullptr;
   }
   sprite.pixels = std::move(d.pixels);
-  sprite.undecoded.reset();
+  if (d.mips)
+    u.mips = std::move(d.mips);
+  else
+    sprite.undecoded.reset();
   return sprite.pixels.get();
+}
+
+std::shared_ptr<const MipChain> takeMipChain(const Sprite& sprite) {
+  if (!spritePixels(sprite) || !sprite.undecoded) return nullptr;
+  std::shared_ptr<const MipChain> mips = std::move(sprite.undecoded->mips);
+  sprite.undecoded.reset();
+  return mips;
 }
 
 bool spriteUndecodable(const Sprite& sprite) { return sprite.undecoded && sprite.undecoded->failed; }
@@ -78,7 +90,13 @@ std::shared_ptr<Sprite> loadSprite(const std::string& fullPath) {
   s->undecoded = std::make_shared<Sprite::Undecoded>();
   s->undecoded->file = fullPath;
   s->undecoded->bytes = bytes;
-  if (gl::alive()) s->undecoded->decoding = std::async(std::launch::async, [bytes] { return decode(*bytes); }).share();
+  if (gl::alive())
+    s->undecoded->decoding = std::async(std::launch::async, [bytes] {
+                               Decoded d = decode(*bytes);
+                               if (d.pixels)
+                                 d.mips = std::make_shared<MipChain>(mipChain(d.pixels.get(), d.width, d.height, true));
+                               return d;
+                             }).share();
   return s;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,17 @@
 
 namespace hw {
 
+struct MipChain;  // Gl.h
+
 // The sprite's RGBA8 pixels (top row first), its picture file decoded on the first call
 // (waiting for a worker already at it); null when it has none or its file cannot be
 // decoded, which is said once on the diagnostics stream, naming the file.
 const unsigned char* spritePixels(const Sprite& sprite);
 // Its file was found not to decode: draw the fallback instead.
 bool spriteUndecodable(const Sprite& sprite);
+// The texture levels the worker that decoded the sprite's picture made ahead, handed over
+// once; null when none did.
+std::shared_ptr<const MipChain> takeMipChain(const Sprite& sprite);
 
 }  // namespace hw
 
