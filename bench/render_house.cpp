@@ -164,7 +164,8 @@ BENCHMARK(RenderHouse)
 
 // The child runs: "empty" holds a GL context and presents cleared frames, "house" renders
 // the house from every view, both printing their peak resident kilobytes; "first" loads the
-// house, presents one frame and prints a line as soon as it is shown.
+// house, presents one frame and prints a line as soon as it is shown, and on standard error
+// when the context was up, the house loaded and the frame drawn.
 int runChild(const std::string& mode, int w, int h, int quality) {
   hw::World world;
   auto platform = offscreen(world, w, h);
