@@ -616,3 +616,30 @@ TEST_F(PictureFixture, APictureThatDoesNotDecodeDrawsMagentaAndSaysSoOnce) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+// Text is laid out from the fonts' metrics before their atlases are baked, and drawn with the
+// baked glyphs: right-aligned text ends at its rectangle's edge in either font.
+TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
+  struct Gui : Behaviour {
+    const char* font = "";
+    void onGUI() override {
+      canvas2D(world()).text({10, 40, 140, 40}, "Hushwood", 24, Color::white(), TextAlign::Right, font);
+    }
+  };
+  Gui& gui = world.createObject("Gui").addComponent<Gui>();
+  for (const char* font : {"", "fonts/Humor-Sans.ttf"}) {
+    gui.font = font;
+    auto px = frame();
+    int right = -1;
+    for (int y = 40; y < 80; ++y)
+      for (int x = 0; x < W; ++x)
+        if (at(px, x, y).r > 100) right = std::max(right, x);
+    EXPECT_NEAR(right, 149, 3) << font;
+  }
+}
+
+}  // namespace
+}  // namespace hw
