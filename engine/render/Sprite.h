@@ -17,7 +17,8 @@ class Sprite : public Asset {
   // Null until the renderer uploads it; the renderer fills it in from const sprites too.
   mutable std::shared_ptr<Texture> texture;
   // RGBA8 of the whole image, top row first, kept for upload. A picture file's are decoded
-  // the first time they are wanted (the renderer's first draw of it), not at load.
+  // the first time they are wanted (the renderer's first draw of it), not at load, and let go
+  // once uploaded.
   mutable std::shared_ptr<const unsigned char[]> pixels;
   int imageWidth = 0, imageHeight = 0;  // known from the file's header at load
   // Tiles when sampled outside 0..1 (model textures); interface pictures clamp at the edge.

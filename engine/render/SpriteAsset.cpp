@@ -82,10 +82,11 @@ struct Sprite::Undecoded {
   bool failed = false;
 };
 
-const unsigned char* spritePixels(const Sprite& sprite) {
-  if (sprite.pixels || !sprite.undecoded) return sprite.pixels.get();
+namespace {
+// The decoded picture, from the worker at it or decoded here; without pixels (said once,
+// naming the file) when the file does not decode.
+Decoded finish(const Sprite& sprite) {
   Sprite::Undecoded& u = *sprite.undecoded;
-  if (u.failed) return nullptr;
   Decoded d = u.decoding.valid() ? u.decoding.get() : decode(u.file);
   u.decoding = {};
   if (d.pixels && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
@@ -93,21 +94,30 @@ const unsigned char* spritePixels(const Sprite& sprite) {
   if (!d.pixels) {
     u.failed = true;
     diagnostic("render: picture \"" + u.file + "\" cannot be decoded: " + d.error + "; it is drawn magenta");
-    return nullptr;
   }
+  return d;
+}
+}  // namespace
+
+const unsigned char* spritePixels(const Sprite& sprite) {
+  if (sprite.pixels || !sprite.undecoded || sprite.undecoded->failed) return sprite.pixels.get();
+  Decoded d = finish(sprite);
   sprite.pixels = std::move(d.pixels);
-  if (d.mips)
-    u.mips = std::move(d.mips);
-  else
-    sprite.undecoded.reset();
+  if (d.mips) sprite.undecoded->mips = std::move(d.mips);
   return sprite.pixels.get();
 }
 
 std::shared_ptr<const MipChain> takeMipChain(const Sprite& sprite) {
-  if (!spritePixels(sprite) || !sprite.undecoded) return nullptr;
-  std::shared_ptr<const MipChain> mips = std::move(sprite.undecoded->mips);
-  sprite.undecoded.reset();
-  return mips;
+  if (!sprite.undecoded || sprite.undecoded->failed) return nullptr;
+  if (!sprite.undecoded->decoding.valid()) return std::move(sprite.undecoded->mips);
+  // The levels hold the picture: its pixels are not kept beside them.
+  Decoded d = finish(sprite);
+  if (!d.mips) sprite.pixels = std::move(d.pixels);
+  return d.mips;
+}
+
+void pixelsUploaded(const Sprite& sprite) {
+  if (sprite.undecoded && !sprite.undecoded->failed) sprite.pixels.reset();
 }
 
 bool spriteUndecodable(const Sprite& sprite) { return sprite.undecoded && sprite.undecoded->failed; }

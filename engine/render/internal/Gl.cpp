@@ -185,6 +185,7 @@ Texture* textureOf(const Sprite& sprite) {
   // Made ahead by the worker that decoded the picture, when one did.
   if (std::shared_ptr<const MipChain> chain = takeMipChain(sprite)) {
     sprite.texture = uploadMipChain(*chain, sprite.repeat);
+    pixelsUploaded(sprite);
     return sprite.texture.get();
   }
   const unsigned char* px = spritePixels(sprite);
@@ -197,6 +198,7 @@ Texture* textureOf(const Sprite& sprite) {
   if (!px || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
   // Sprite pixels are stored top row first, as image files are.
   sprite.texture = uploadMipChain(mipChain(px, sprite.imageWidth, sprite.imageHeight, true), sprite.repeat);
+  pixelsUploaded(sprite);
   return sprite.texture.get();
 }
 

@@ -643,3 +643,34 @@ TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+// A picture read from a file lets its pixels go once uploaded: a new GL context reads and
+// decodes the file again and draws it as before.
+TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-again-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const unsigned char red[4] = {255, 0, 0, 255};
+  ASSERT_TRUE(images::writePng((dir / "red.png").string(), 1, 1, red));
+  auto sprite = assets::load<Sprite>((dir / "red.png").string());
+  sprite->width = sprite->height = 100;
+  SceneObject& o = world.createObject("Picture");
+  o.placement().setPosition({0, 0, 3});
+  o.addComponent<SpriteRenderer>().sprite = sprite;
+  auto isRed = [](Rgb c) { return c.r > 240 && c.g < 10; };
+  EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
+  EXPECT_FALSE(sprite->pixels);
+  platform.reset();
+  PlatformOptions again;
+  again.mode = PlatformOptions::Offscreen;
+  again.width = W;
+  again.height = H;
+  platform = Platform::create(world, again);
+  ASSERT_TRUE(platform);
+  EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
+}
+
+}  // namespace
+}  // namespace hw
