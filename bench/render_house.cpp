@@ -164,7 +164,8 @@ BENCHMARK(RenderHouse)
 
 // The child runs: "empty" holds a GL context and presents cleared frames, "house" renders
 // the house from every view, both printing their peak resident kilobytes; "first" loads the
-// house, presents one frame and prints a line as soon as it is shown.
+// house, presents one frame and prints a line as soon as it is shown, and on standard error
+// when the context was up, the house loaded and the frame drawn.
 int runChild(const std::string& mode, int w, int h, int quality) {
   hw::World world;
   auto platform = offscreen(world, w, h);
@@ -178,9 +179,13 @@ int runChild(const std::string& mode, int w, int h, int quality) {
     std::printf("result %ld\n", peakKilobytes());
     return 0;
   }
+  auto since = [] { return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count(); };
+  double up = since();
   world.loadSceneNow(housePath());
+  double loaded = since();
   if (mode == "first") {
     world.frame(1.0f / 60);
+    std::fprintf(stderr, "phases up %.1f loaded %.1f framed %.1f\n", up, loaded, since());
     platform->present();
     platform->waitForGpu();
     std::printf("result %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());

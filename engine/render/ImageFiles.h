@@ -1,12 +1,11 @@
-// Picture files (PNG), read and written through stb inside the renderer's library.
+// Picture files (PNG) written through stb inside the renderer's library; reading them is the
+// sprite loader's (SpriteAsset.cpp).
 #pragma once
 
 #include <string>
 
 namespace hw::images {
 
-// RGBA8, top row first; free with freeImage. Null with `error` set on failure.
-unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& error);
 void freeImage(unsigned char* p);
 bool writePng(const std::string& path, int w, int h, const unsigned char* rgbaTopRowFirst);
 

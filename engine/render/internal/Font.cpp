@@ -38,19 +38,36 @@ std::unique_ptr<Font> Font::load(const std::string& contentPath) {
     return nullptr;
   }
   auto f = std::make_unique<Font>();
-  std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
-  if (!images::bakeFont(ttf.data(), kBakedSize, alpha.data(), kAtlasSize, kAtlasSize, kFirst, kCount, f->glyphs_.data(),
-                        f->ascent_, f->descent_, f->lineGap_)) {
+  if (!images::fontMetrics(ttf.data(), ttf.size(), kBakedSize, kFirst, kCount, f->advances_.data(), f->ascent_,
+                           f->descent_, f->lineGap_)) {
     diagnostic("render: font \"" + path + "\" is not a usable TrueType font; text is not drawn with it");
     return nullptr;
   }
-  // White glyphs with coverage as alpha, so one textured-quad shader draws text too.
-  f->rgba_.resize(alpha.size() * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    f->rgba_[i * 4 + 0] = f->rgba_[i * 4 + 1] = f->rgba_[i * 4 + 2] = 255;
-    f->rgba_[i * 4 + 3] = alpha[i];
-  }
+  f->path_ = path;
+  f->ttf_ = std::move(ttf);
   return f;
+}
+
+void Font::bake() const {
+  if (baked_) return;
+  baked_ = true;
+  std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+  float ascent, descent, lineGap;
+  if (!images::bakeFont(ttf_.data(), kBakedSize, alpha.data(), kAtlasSize, kAtlasSize, kFirst, kCount, glyphs_.data(),
+                        ascent, descent, lineGap))
+    diagnostic("render: font \"" + path_ + "\" does not fit its atlas; text is not drawn with it");
+  // White glyphs with coverage as alpha, so one textured-quad shader draws text too.
+  rgba_.resize(alpha.size() * 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    rgba_[i * 4 + 0] = rgba_[i * 4 + 1] = rgba_[i * 4 + 2] = 255;
+    rgba_[i * 4 + 3] = alpha[i];
+  }
+  std::vector<unsigned char>().swap(ttf_);
+}
+
+const std::vector<unsigned char>& Font::atlasRgba() const {
+  bake();
+  return rgba_;
 }
 
 const Font* Font::bundled() {
@@ -67,13 +84,18 @@ const Font* Font::named(std::string_view path) {
   return it->second ? it->second.get() : bundled();
 }
 
-const images::BakedGlyph& Font::glyph(uint32_t cp) const {
+int Font::slot(uint32_t cp) {
   if (cp == '\t') cp = ' ';
   if ((cp >= 0x2010 && cp <= 0x2015) || cp == 0x2212) cp = '-';
   if ((cp >= 0x2018 && cp <= 0x201B) || cp == 0x2032) cp = '\'';
   if ((cp >= 0x201C && cp <= 0x201F) || cp == 0x2033) cp = '"';
   if (cp < static_cast<uint32_t>(kFirst) || cp >= static_cast<uint32_t>(kFirst + kCount)) cp = '?';
-  return glyphs_[cp - kFirst];
+  return static_cast<int>(cp) - kFirst;
+}
+
+const images::BakedGlyph& Font::glyph(uint32_t cp) const {
+  bake();
+  return glyphs_[static_cast<size_t>(slot(cp))];
 }
 
 float Font::width(std::string_view s) const {
@@ -85,7 +107,7 @@ float Font::width(std::string_view s) const {
       line = 0;
       continue;
     }
-    line += glyph(cp).xadvance;
+    line += advances_[static_cast<size_t>(slot(cp))];
   }
   return std::max(widest, line);
 }

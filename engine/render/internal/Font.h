@@ -1,6 +1,6 @@
 // A TrueType font baked once into an atlas covering Latin-1: the bundled interface font
-// (content/fonts/DejaVuSans.ttf) or another of content/fonts (the notes' hand). Metrics work
-// without a GL context.
+// (content/fonts/DejaVuSans.ttf) or another of content/fonts (the notes' hand). Loading reads
+// the metrics only, which work without a GL context; the atlas is baked when first drawn.
 #pragma once
 
 #include <array>
@@ -29,18 +29,26 @@ class Font {
 
   // Typographic dashes and quotes beyond Latin-1 draw as their plain forms; any
   // other code point outside the atlas as '?'.
+  // Bakes the atlas on first use.
   const images::BakedGlyph& glyph(uint32_t codepoint) const;
   float ascent() const { return ascent_; }    // at the baked size
   float descent() const { return descent_; }  // negative
-  const std::vector<unsigned char>& atlasRgba() const { return rgba_; }
+  // Bakes the atlas on first use.
+  const std::vector<unsigned char>& atlasRgba() const;
   // Width of the widest line at the baked size.
   float width(std::string_view utf8) const;
 
  private:
   static std::unique_ptr<Font> load(const std::string& path);
+  static int slot(uint32_t codepoint);
+  void bake() const;
 
-  std::vector<unsigned char> rgba_;
-  std::array<images::BakedGlyph, kCount> glyphs_{};
+  std::string path_;
+  mutable std::vector<unsigned char> ttf_;  // kept until baked
+  std::array<float, kCount> advances_{};
+  mutable bool baked_ = false;
+  mutable std::vector<unsigned char> rgba_;
+  mutable std::array<images::BakedGlyph, kCount> glyphs_{};
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };
 

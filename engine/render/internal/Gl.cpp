@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "core/Log.h"
+#include "engine/render/internal/Images.h"
 
 namespace hw {
 
@@ -93,34 +94,6 @@ Texture::~Texture() {
   if (gl::current(generation)) glDeleteTextures(1, &id);
 }
 
-std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
-                                       bool repeat) {
-  if (!gl::alive() || !rgba || w <= 0 || h <= 0) return nullptr;
-  GLuint id = 0;
-  glGenTextures(1, &id);
-  glBindTexture(GL_TEXTURE_2D, id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (flipRows) {
-    std::vector<unsigned char> flipped(static_cast<size_t>(w) * h * 4);
-    size_t row = static_cast<size_t>(w) * 4;
-    for (int y = 0; y < h; ++y) std::memcpy(&flipped[(h - 1 - y) * row], rgba + y * row, row);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  }
-  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
-  return std::make_shared<Texture>(id, w, h);
-}
-
 namespace {
 // Halves an RGBA8 picture (2x2 boxes; an odd last row or column is dropped).
 std::vector<unsigned char> halved(const unsigned char* px, int& w, int& h) {
@@ -141,20 +114,91 @@ std::vector<unsigned char> halved(const unsigned char* px, int& w, int& h) {
 }
 }  // namespace
 
+namespace {
+GLuint newTexture(bool repeat, bool mipmaps) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+  return id;
+}
+}  // namespace
+
+MipChain mipChain(const unsigned char* rgba, int w, int h, bool flipRows) {
+  MipChain chain;
+  if (!rgba || w <= 0 || h <= 0) return chain;
+  // Pictures larger than a phone should hold are halved until they fit.
+  std::vector<unsigned char> fitted;
+  while (w > kMaxTextureSize || h > kMaxTextureSize) {
+    fitted = halved(rgba, w, h);
+    rgba = fitted.data();
+  }
+  std::vector<unsigned char> first(static_cast<size_t>(w) * h * 4);
+  const size_t row = static_cast<size_t>(w) * 4;
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&first[static_cast<size_t>(flipRows ? h - 1 - y : y) * row], rgba + y * row, row);
+  chain.levels.push_back({w, h, std::move(first)});
+  // The smaller levels are made here, not by glGenerateMipmap: a software driver builds a
+  // blit pipeline for its first call, which cost more than all of a first frame's uploads.
+  while (w > 1 || h > 1) {
+    std::vector<unsigned char> next = halved(chain.levels.back().rgba.data(), w, h);
+    chain.levels.push_back({w, h, std::move(next)});
+  }
+  return chain;
+}
+
+std::shared_ptr<Texture> uploadMipChain(const MipChain& chain, bool repeat) {
+  if (!gl::alive() || chain.levels.empty()) return nullptr;
+  GLuint id = newTexture(repeat, true);
+  for (size_t i = 0; i < chain.levels.size(); ++i) {
+    const MipChain::Level& l = chain.levels[i];
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 l.rgba.data());
+  }
+  return std::make_shared<Texture>(id, chain.levels[0].width, chain.levels[0].height);
+}
+
+std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
+                                       bool repeat) {
+  if (!gl::alive() || !rgba || w <= 0 || h <= 0) return nullptr;
+  if (mipmaps) return uploadMipChain(mipChain(rgba, w, h, flipRows), repeat);
+  std::vector<unsigned char> flipped;
+  if (flipRows) {
+    flipped.resize(static_cast<size_t>(w) * h * 4);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y) std::memcpy(&flipped[static_cast<size_t>(h - 1 - y) * row], rgba + y * row, row);
+    rgba = flipped.data();
+  }
+  GLuint id = newTexture(repeat, false);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return std::make_shared<Texture>(id, w, h);
+}
+
 Texture* textureOf(const Sprite& sprite) {
   if (!gl::alive()) return nullptr;
   if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();
-  if (!sprite.pixels || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
-  // Sprite pixels are stored top row first, as image files are. Pictures larger than a phone
-  // should hold are halved until they fit.
-  const unsigned char* px = sprite.pixels.get();
-  int w = sprite.imageWidth, h = sprite.imageHeight;
-  std::vector<unsigned char> smaller;
-  while (w > kMaxTextureSize || h > kMaxTextureSize) {
-    smaller = halved(px, w, h);
-    px = smaller.data();
+  // Made ahead by the worker that decoded the picture, when one did.
+  if (std::shared_ptr<const MipChain> chain = takeMipChain(sprite)) {
+    sprite.texture = uploadMipChain(*chain, sprite.repeat);
+    pixelsUploaded(sprite);
+    return sprite.texture.get();
   }
-  sprite.texture = uploadTexture(px, w, h, true, true, sprite.repeat);
+  const unsigned char* px = spritePixels(sprite);
+  if (!px && spriteUndecodable(sprite)) {
+    // A picture whose file does not decode shows as plain magenta, so it is seen and found.
+    static const unsigned char magenta[4] = {255, 0, 255, 255};
+    sprite.texture = uploadTexture(magenta, 1, 1, false, false, sprite.repeat);
+    return sprite.texture.get();
+  }
+  if (!px || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
+  // Sprite pixels are stored top row first, as image files are.
+  sprite.texture = uploadMipChain(mipChain(px, sprite.imageWidth, sprite.imageHeight, true), sprite.repeat);
+  pixelsUploaded(sprite);
   return sprite.texture.get();
 }
 

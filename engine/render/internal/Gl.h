@@ -51,8 +51,20 @@ std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, 
                                        bool repeat = false);
 // The largest texture side uploaded; larger pictures are halved until they fit.
 inline constexpr int kMaxTextureSize = 1024;
+// A mipmapped texture's levels in GL's row order (bottom row first): the picture halved
+// until it fits kMaxTextureSize, then each half of the one before down to 1 x 1. Processor
+// work only, so a worker thread may make it ahead of the upload.
+struct MipChain {
+  struct Level {
+    int width, height;
+    std::vector<unsigned char> rgba;
+  };
+  std::vector<Level> levels;
+};
+MipChain mipChain(const unsigned char* rgba, int w, int h, bool flipRows);
+std::shared_ptr<Texture> uploadMipChain(const MipChain& chain, bool repeat);
 // The sprite's texture in the current context, uploaded on first use with mipmaps; null
-// without pixels.
+// without pixels, magenta when its picture file does not decode.
 Texture* textureOf(const Sprite& sprite);
 
 struct Mesh::GpuCache {

@@ -292,9 +292,11 @@ class Loader {
   // The mean of one channel of a texture (a roughness or metalness map read as one value).
   float meanChannel(int textureIndex, int channel) {
     auto s = texture(textureIndex, false);
+    const unsigned char* px = spritePixels(*s);
+    if (!px) return 1.0f;  // said, naming the file
     double sum = 0;
     size_t n = static_cast<size_t>(s->imageWidth) * s->imageHeight;
-    for (size_t i = 0; i < n; ++i) sum += s->pixels[i * 4 + static_cast<size_t>(channel)];
+    for (size_t i = 0; i < n; ++i) sum += px[i * 4 + static_cast<size_t>(channel)];
     return n ? static_cast<float>(sum / n / 255.0) : 1.0f;
   }
 

@@ -2,10 +2,32 @@
 // ImageFiles.h).
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render/ImageFiles.h"
+#include "engine/render/Sprite.h"
+
+namespace hw {
+
+struct MipChain;  // Gl.h
+
+// The sprite's RGBA8 pixels (top row first), its picture file decoded on the first call
+// (waiting for a worker already at it); null when it has none or its file cannot be
+// decoded, which is said once on the diagnostics stream, naming the file.
+const unsigned char* spritePixels(const Sprite& sprite);
+// Its file was found not to decode: draw the fallback instead.
+bool spriteUndecodable(const Sprite& sprite);
+// The texture levels the worker that decoded the sprite's picture made ahead, handed over
+// once; null when none did.
+std::shared_ptr<const MipChain> takeMipChain(const Sprite& sprite);
+// Once uploaded, a picture read from a file gives its pixels back; they are decoded again if
+// ever wanted (a new GL context).
+void pixelsUploaded(const Sprite& sprite);
+
+}  // namespace hw
 
 namespace hw::images {
 
@@ -13,10 +35,18 @@ namespace hw::images {
 // `error` set on failure.
 unsigned char* decodeImage(const unsigned char* bytes, int size, int& w, int& h, std::string& error);
 
+// The size a PNG or JPEG in memory says it has, read from its header alone (cheap); false
+// with `error` set when it is neither or claims more pixels than any texture we draw.
+bool imageInfo(const unsigned char* bytes, size_t size, int& w, int& h, std::string& error);
+
 struct BakedGlyph {
   unsigned short x0, y0, x1, y1;  // atlas pixels
   float xoff, yoff, xadvance;     // at the baked size, y down from the baseline
 };
+// The advance of each of `count` characters from `firstChar` and the line metrics, at
+// `pixelHeight`, as bakeFont gives them; false when the bytes are no usable font.
+bool fontMetrics(const unsigned char* ttf, size_t size, float pixelHeight, int firstChar, int count, float* advances,
+                 float& ascent, float& descent, float& lineGap);
 bool bakeFont(const unsigned char* ttf, float pixelHeight, unsigned char* bitmap, int bw, int bh, int firstChar,
               int count, BakedGlyph* glyphs, float& ascent, float& descent, float& lineGap);
 

@@ -14,35 +14,32 @@
 #include <stb_truetype.h>
 #pragma GCC diagnostic pop
 
-#include "core/FileRead.h"
 #include "engine/render/internal/Images.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
 namespace hw::images {
 
-unsigned char* loadPng(const std::string& path, int& w, int& h, std::string& error) {
-  std::string bytes;
-  try {
-    bytes = readBoundedFile(path, file_limits::picture, "picture");
-  } catch (const FileReadError& e) {
-    error = e.what();
-    return nullptr;
+bool imageInfo(const unsigned char* bytes, size_t size, int& w, int& h, std::string& error) {
+  if (size > static_cast<size_t>(INT32_MAX)) {
+    error = "too large";
+    return false;
   }
-  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-  const int size = static_cast<int>(bytes.size());  // at most 64 MB
   int channels = 0;
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &channels)) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "not a PNG or JPEG picture";
+    return false;
+  }
   // A small file may claim a huge picture: refuse one larger than any texture we draw.
   constexpr int kMaxSide = 16384;
-  if (stbi_info_from_memory(data, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide)) {
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
     error =
         std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " + std::to_string(kMaxSide) + " a side";
-    return nullptr;
+    return false;
   }
-  unsigned char* p = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
-  if (!p) error = stbi_failure_reason() ? stbi_failure_reason() : "unknown error";
-  return p;
+  return true;
 }
 
 unsigned char* decodeImage(const unsigned char* bytes, int size, int& w, int& h, std::string& error) {
@@ -68,6 +65,27 @@ bool writePng(const std::string& path, int w, int h, const unsigned char* rgbaTo
   if (!f) return false;
   bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
   return std::fclose(f) == 0 && written;
+}
+
+bool fontMetrics(const unsigned char* ttf, size_t size, float pixelHeight, int firstChar, int count, float* advances,
+                 float& ascent, float& descent, float& lineGap) {
+  if (size < 12) return false;
+  int offset = stbtt_GetFontOffsetForIndex(ttf, 0);
+  if (offset < 0) return false;
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, ttf, offset)) return false;
+  int a, d, g;
+  stbtt_GetFontVMetrics(&info, &a, &d, &g);
+  float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
+  ascent = a * scale;
+  descent = d * scale;
+  lineGap = g * scale;
+  for (int i = 0; i < count; ++i) {
+    int advance, bearing;
+    stbtt_GetGlyphHMetrics(&info, stbtt_FindGlyphIndex(&info, firstChar + i), &advance, &bearing);
+    advances[i] = scale * advance;  // as stbtt_BakeFontBitmap sets xadvance
+  }
+  return true;
 }
 
 bool bakeFont(const unsigned char* ttf, float pixelHeight, unsigned char* bitmap, int bw, int bh, int firstChar,

@@ -1,10 +1,12 @@
 // Rendered pictures, offscreen through EGL (no display needed).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "core/FileRead.h"
 #include "core/Log.h"
 #include "core/World.h"
 #include "engine/platform/Platform.h"
@@ -563,6 +565,111 @@ TEST_F(PictureFixture, WhatNoCameraCoversIsBlackEvenAfterAFullScreenFrame) {
     Rgb right = at(px, W - 5, H / 2);
     EXPECT_LT(right.r + right.g + right.b, 10) << quality;
   }
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// A picture whose header is sound but whose pixels are cut short loads, and its first draw
+// shows it magenta beside a sound one drawn as it is, saying so once, naming the file.
+TEST_F(PictureFixture, APictureThatDoesNotDecodeDrawsMagentaAndSaysSoOnce) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-cut-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::vector<unsigned char> px(32 * 32 * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<unsigned char>(i * 7 % 251);
+  ASSERT_TRUE(images::writePng((dir / "noise.png").string(), 32, 32, px.data()));
+  std::string whole = readBoundedFile((dir / "noise.png").string(), file_limits::picture, "picture");
+  std::ofstream((dir / "cut.png").string(), std::ios::binary) << whole.substr(0, whole.size() / 2);
+  const unsigned char green[4] = {0, 255, 0, 255};
+  ASSERT_TRUE(images::writePng((dir / "green.png").string(), 1, 1, green));
+  auto place = [&](const char* file, float x) {
+    SceneObject& o = world.createObject(file);
+    o.placement().setPosition({x, 0, 3});
+    auto sprite = assets::load<Sprite>((dir / file).string());
+    sprite->width = sprite->height = 100;  // one unit across
+    o.addComponent<SpriteRenderer>().sprite = sprite;
+  };
+  place("cut.png", -0.6f);
+  place("green.png", 0.6f);
+  diagnostics().capture(true);
+  auto px0 = frame();
+  auto px1 = frame();
+  diagnostics().capture(false);
+  auto seen = [&](const std::vector<unsigned char>& f, float x) {
+    Vector3 s = camera->worldToScreenPoint({x, 0, 3});
+    return at(f, static_cast<int>(s.x), static_cast<int>(s.y));
+  };
+  for (const auto& f : {px0, px1}) {
+    Rgb bad = seen(f, -0.6f);
+    EXPECT_GT(bad.r, 240);
+    EXPECT_LT(bad.g, 10);
+    EXPECT_GT(bad.b, 240);
+  }
+  EXPECT_GT(seen(px0, 0.6f).g, 240);
+  ASSERT_EQ(diagnostics().lines().size(), 1u);
+  EXPECT_NE(diagnostics().lines()[0].find((dir / "cut.png").string()), std::string::npos) << diagnostics().lines()[0];
+  diagnostics().clear();
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// Text is laid out from the fonts' metrics before their atlases are baked, and drawn with the
+// baked glyphs: right-aligned text ends at its rectangle's edge in either font.
+TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
+  struct Gui : Behaviour {
+    const char* font = "";
+    void onGUI() override {
+      canvas2D(world()).text({10, 40, 140, 40}, "Hushwood", 24, Color::white(), TextAlign::Right, font);
+    }
+  };
+  Gui& gui = world.createObject("Gui").addComponent<Gui>();
+  for (const char* font : {"", "fonts/Humor-Sans.ttf"}) {
+    gui.font = font;
+    auto px = frame();
+    int right = -1;
+    for (int y = 40; y < 80; ++y)
+      for (int x = 0; x < W; ++x)
+        if (at(px, x, y).r > 100) right = std::max(right, x);
+    EXPECT_NEAR(right, 149, 3) << font;
+  }
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// A picture read from a file lets its pixels go once uploaded: a new GL context reads and
+// decodes the file again and draws it as before.
+TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-again-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const unsigned char red[4] = {255, 0, 0, 255};
+  ASSERT_TRUE(images::writePng((dir / "red.png").string(), 1, 1, red));
+  auto sprite = assets::load<Sprite>((dir / "red.png").string());
+  sprite->width = sprite->height = 100;
+  SceneObject& o = world.createObject("Picture");
+  o.placement().setPosition({0, 0, 3});
+  o.addComponent<SpriteRenderer>().sprite = sprite;
+  auto isRed = [](Rgb c) { return c.r > 240 && c.g < 10; };
+  EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
+  EXPECT_FALSE(sprite->pixels);
+  platform.reset();
+  PlatformOptions again;
+  again.mode = PlatformOptions::Offscreen;
+  again.width = W;
+  again.height = H;
+  platform = Platform::create(world, again);
+  ASSERT_TRUE(platform);
+  EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
 }
 
 }  // namespace
