@@ -95,6 +95,18 @@ def build_walls(sh):
                 cuts.append((o[1] - o[2] / 2, o[1] + o[2] / 2, o[3], o[4], True))
 
         def piece(name, c0, c1, ya, yb, reveal_lo, reveal_hi, under=False, over=False):
+            # A wall running past several rooms takes each room's own surface: cut it where a
+            # room ends (only where the surfaces are the rooms', not written out).
+            if None in sides:
+                cuts_at = sorted({e for r in H.ROOMS if abs(r[1] - level) < 0.01
+                                  for e in (r[3] if axis == "x" else r[2]) if c0 + 0.2 < e < c1 - 0.2})
+                if cuts_at:
+                    edges = [c0] + cuts_at + [c1]
+                    for i in range(len(edges) - 1):
+                        piece("%s/%d" % (name, i), edges[i], edges[i + 1], ya, yb,
+                              reveal_lo if i == 0 else None, reveal_hi if i == len(edges) - 2 else None,
+                              under, over)
+                    return
             mid = (c0 + c1) / 2
             if axis == "x":
                 lo3, hi3 = (at - t, y0 + ya, c0), (at + t, y0 + yb, c1)
@@ -226,6 +238,44 @@ def roof_objects():
     return out
 
 
+def room_facing(point):
+    """The room a face looks into: the one holding `point` (just in front of the face) whose
+    floor is the highest at or below it."""
+    x, y, z = point
+    best = None
+    for name, fy, (x0, x1), (z0, z1), *_ in H.ROOMS:
+        if x0 - 0.3 <= x <= x1 + 0.3 and z0 - 0.3 <= z <= z1 + 0.3 and fy <= y + 0.3:
+            inside = x0 <= x <= x1 and z0 <= z <= z1
+            key = (inside, fy)
+            if best is None or key > best[0]:
+                best = (key, name)
+    return best[1] if best else "Outside"
+
+
+FACE_NORMALS = {"+x": (0, 1), "-x": (0, -1), "+y": (1, 1), "-y": (1, -1), "+z": (2, 1), "-z": (2, -1)}
+
+
+def shell_chunks(boxes):
+    """Splits a shell's faces by the room each one faces, so that every room's walls, floor and
+    ceiling are one renderer and take the lamps nearest that room (a renderer is lit by its
+    few nearest lights, chosen from its bounds)."""
+    chunks = {}
+    for centre, size, faces in boxes:
+        by_room = {}
+        for fname, surf in faces.items():
+            if surf is None:
+                continue
+            axis, sign = FACE_NORMALS[fname]
+            p = list(centre)
+            p[axis] += sign * (size[axis] / 2 + 0.4)
+            if axis != 1:
+                p[1] = centre[1] - size[1] / 2 + 0.5 if size[1] > 1 else centre[1]
+            by_room.setdefault(room_facing(p), {})[fname] = surf
+        for room, fs in by_room.items():
+            chunks.setdefault(room, []).append((centre, size, fs))
+    return chunks
+
+
 def house_geometry():
     sh = Shells()
     sh.glass = []
@@ -235,11 +285,16 @@ def house_geometry():
     build_fence(sh)
     os.makedirs(os.path.join(CONTENT, "house"), exist_ok=True)
     children = []
+    for old in os.listdir(os.path.join(CONTENT, "house")):
+        if old.startswith("shell_") and old.endswith(".glb"):
+            os.remove(os.path.join(CONTENT, "house", old))
     for shell in sorted(sh.visible):
-        rel = "house/shell_%s.glb" % shell
-        glb.shell_glb(os.path.join(CONTENT, rel), sh.visible[shell], texture_prefix="../textures/")
-        children.append({"name": "Shell " + shell, "components": [
-            {"type": "MeshRenderer", "model": rel, "castShadows": False}]})
+        chunks = shell_chunks(sh.visible[shell])
+        for room in sorted(chunks):
+            rel = "house/shell_%s_%s.glb" % (shell, room)
+            glb.shell_glb(os.path.join(CONTENT, rel), chunks[room], texture_prefix="../textures/")
+            children.append({"name": "Shell %s %s" % (shell, room), "components": [
+                {"type": "MeshRenderer", "model": rel, "castShadows": False}]})
     colliders = []
     for name, centre, size, layer in sh.colliders:
         o = {"name": name, "position": r3(centre), "components": [{"type": "BoxCollider", "size": r3(size)}]}
