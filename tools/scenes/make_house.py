@@ -307,7 +307,9 @@ def house_geometry():
         c = [(a + b) / 2 for a, b in zip(lo, hi)]
         s = [b - a for a, b in zip(lo, hi)]
         glass.append({"name": name, "position": r3(c), "scale": r3(s), "components": [
-            {"type": "MeshRenderer", "mesh": "Box", "color": [0.32, 0.38, 0.45, 0.22], "castShadows": False},
+            # A faint cold sheen: from inside, a window reads as night sky, not as a hole.
+            {"type": "MeshRenderer", "mesh": "Box", "color": [0.32, 0.38, 0.45, 0.22], "emission": [0.035, 0.045, 0.08],
+             "castShadows": False},
             {"type": "BoxCollider"}]})
     children.append({"name": "Windows", "children": glass})
     children.append({"name": "Roof", "children": roof_objects()})
@@ -441,8 +443,9 @@ def light(name, kind, pos, color, intensity, rng, on):
     glow = [c * 0.9 for c in color] if on else [0, 0, 0]
     children = []
     if kind != "fan" and kind != "moon":
+        # A glow without a fixture casts no shadow: nothing stands at it to cast one.
         comps.append({"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng,
-                      **({} if on else {"enabled": False})})
+                      **({} if on else {"enabled": False}), **({"shadows": False} if kind == "light" or name in H.NO_SHADOWS else {})})
     if kind == "moon":
         comps.append({"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng,
                       "shadows": False})

@@ -23,25 +23,25 @@ ROOMS = [
     # name            level   x              z             floor          walls                ceiling   at (x, z, yaw)
     ("Vestibule",     GROUND, (-4, 4),       (0, 5),       "floorboards", "wallpaper_striped", "plaster", (0, 1.0, 0)),
     ("Hall",          GROUND, (-7, 7),       (5, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
-    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -75)),
+    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -60)),
     ("DiningRoom",    GROUND, (-24, -7),     (18, 36),     "floorboards", "wallpaper_floral",  "plaster", (-15.5, 18.6, 0)),
     ("Kitchen",       GROUND, (-7, 12),      (18, 36),     "tiles",       "plaster",           "plaster", (-6.4, 27, 90)),
     ("ServicePassage", GROUND, (12, 16),     (28.5, 31.5), "floorboards", "plaster",           "plaster", (11.2, 30, 90)),
     ("Pantry",        GROUND, (16, 24),      (24, 36),     "floorboards", "plaster",           "plaster", (16.6, 30, 90)),
-    ("Study",         GROUND, (7, 24),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (7.6, 1.5, 60)),
-    ("SewingNook",    GROUND, (12, 24),      (18, 24),     "floorboards", "wallpaper_floral",  "plaster", (16, 18.6, 20)),
+    ("Study",         GROUND, (7, 24),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (7.6, 1.5, 42)),
+    ("SewingNook",    GROUND, (12, 24),      (18, 24),     "floorboards", "wallpaper_floral",  "plaster", (15.2, 18.6, 50)),
     ("CellarStairs",  CELLAR, (24, 37.2),    (28.5, 31.5), "stone",       "stone",             "stone",   (25.0, 30, 90)),
     ("StairFoot",     CELLAR, (37.2, 43.2),  (25, 35),     "stone",       "stone",             "stone",   (37.8, 30, 120)),
     ("TubeCorridor",  CELLAR, (38.7, 41.7),  (9, 25),      "stone",       "brick",             "stone",   (40.2, 24.2, 180)),
     ("Storage",       CELLAR, (30, 51),      (-7, 9),      "stone",       "brick",             "stone",   (40.2, 8.4, 245)),
     ("CoalBay",       CELLAR, (51, 61),      (-3, 5),      "soot",        "brick",             "stone",   (51.6, 1, 90)),
-    ("FuseRoom",      CELLAR, (30, 38),      (-13, -7),    "stone",       "brick",             "stone",   (32.2, -7.6, 150)),
+    ("FuseRoom",      CELLAR, (30, 38),      (-13, -7),    "stone",       "brick",             "stone",   (32.2, -7.6, 128)),
     ("Landing",       UPPER,  (-7, 7),       (0, 3),       "floorboards", "wallpaper_trellis", "plaster", (5.4, 2.0, -95)),
     ("Corridor",      UPPER,  (-2.5, 2.5),   (3, 33),      "floorboards", "wallpaper_trellis", "plaster", (0, 3.4, 0)),
-    ("VesnasRoom",    UPPER,  (-16.5, -2.5), (3, 15),      "floorboards", "wallpaper_floral",  "plaster", (-1.9, 7, -55)),
+    ("VesnasRoom",    UPPER,  (-16.5, -2.5), (3, 15),      "floorboards", "wallpaper_floral",  "plaster", (-3.0, 6.0, -45)),
     ("Bathroom",      UPPER,  (2.5, 12.5),   (16, 24),     "tiles",       "tiles",             "plaster", (1.9, 20, 90)),
     ("MirasRoom",     UPPER,  (-16.5, -2.5), (24, 36),     "floorboards", "wallpaper_striped", "plaster", (-1.9, 28, -70)),
-    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (3.3, 29, 55)),
+    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (5.8, 28.5, 55)),  # past the memory-flash volume
     ("MasterBedroom", UPPER,  (7, 24),       (0, 13),      "floorboards", "wallpaper_trellis", "plaster", (7.8, 1.5, 70)),
     ("LinenCloset",   UPPER,  (-2.5, 2.5),   (33, 36),     "floorboards", "wood_painted",      "plaster", (0, 27.5, 0)),
     # The attic stair rises west from the landing; the attic is 24 x 14 under the roof.
@@ -356,7 +356,12 @@ FURNITURE = [
     F("KeyTray", (-3.1, UPPER + 1.6, 14.0), box=(0.6, 0.05, 0.6), color=[0.6, 0.45, 0.2], solid=False),
     F("RockingChair", (-10.0, UPPER, 5.0), model="models/chair.glb", yaw=30),
     # ---- bathroom ----
-    F("Tub", (10.4, UPPER, 20.0), box=(3.6, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    # The tub: a floor and four rims round a hollow (the doll hunt uses its rim).
+    F("TubBase", (10.4, UPPER, 20.0), box=(3.6, 0.5, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubRimWest", (8.75, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubRimEast", (12.05, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubRimSouth", (10.4, UPPER, 17.15), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
+    F("TubRimNorth", (10.4, UPPER, 22.85), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
     F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), color=[0.5, 0.5, 0.5], solid=False),
     F("BathSink", (6.5, UPPER, 23.3), box=(2.0, 2.2, 1.0), color=[0.7, 0.68, 0.62]),
     F("MirrorCabinet", (6.5, UPPER + 3.2, 23.7), box=(1.6, 1.6, 0.4), surface="wood_painted", solid=False),
@@ -375,8 +380,8 @@ FURNITURE = [
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
     F("MasterBedsideTable", (18.5, UPPER, 11.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
-    F("WallSafe", (23.7, UPPER + 2.0, 4.0), box=(0.3, 2.4, 2.4), color=[0.22, 0.22, 0.21]),
-    F("SafeKeypad", (23.5, UPPER + 3.2, 4.0), box=(0.05, 0.9, 0.7), color=[0.35, 0.33, 0.3], solid=False),
+    F("WallSafe", (23.7, UPPER + 2.0, 4.0), box=(0.3, 2.4, 2.4), color=[0.32, 0.31, 0.29]),
+    F("SafeKeypad", (23.5, UPPER + 3.2, 4.0), box=(0.05, 0.9, 0.7), color=[0.55, 0.5, 0.4], solid=False),
     F("FamilyPhotograph", (23.5, UPPER + 2.3, 4.0), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
       active=False),
     # ---- linen closet ----
@@ -413,21 +418,22 @@ LIGHTS = [
     ("HallChandelier",   "chandelier", (0, 5.0, 11.0),       WARM, 2.6, 14, True),
     ("HallTableLamp",    "oil",        (-6.3, 2.0, 16.8),    AMBER, 1.6, 7, True),
     ("PorchLight",       "bulb",       (0, 5.2, -0.8),       WARM, 1.8, 9, True),
-    ("LivingCeilingLight", "chandelier", (-15.5, 5.0, 8.0),  WARM, 2.2, 13, True),
+    ("LivingCeilingLight", "chandelier", (-15.5, 5.0, 8.0),  WARM, 2.2, 15, True),
     ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
     ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
     ("PantryBulb",       "bulb",       (20.0, 4.8, 30.0),    WARM, 1.6, 9, True),
-    ("StudyDeskLamp",    "lamp",       (14.3, 2.0, 9.5),     WARM, 2.0, 10, True),
-    ("NookLamp",         "oil",        (17.2, 1.6, 22.6),    AMBER, 1.5, 7, False),
+    ("StudyDeskLamp",    "lamp",       (14.3, 2.0, 9.5),     WARM, 2.4, 15, True),   # reaches the seal
+    # Lit: nobody sees the nook before the bookcase opens, and opening it lights the lamp.
+    ("NookLamp",         "oil",        (17.2, 1.6, 22.6),    AMBER, 1.5, 8, True),
     ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 9, True),
     # Lit but hidden: the tube scare shows them one by one (TUBE_SCARE).
     ("TubeLight1",       "tube",       (40.2, CELLAR + 5.5, 20.0), TUBE, 2.0, 9, True),
     ("TubeLight2",       "tube",       (40.2, CELLAR + 5.5, 15.0), TUBE, 2.0, 9, True),
     ("TubeLight3",       "tube",       (40.2, CELLAR + 5.5, 10.0), TUBE, 2.0, 9, True),
-    ("StorageBulbWest",  "bulb",       (32.5, CELLAR + 5.0, 1.0), WARM, 1.5, 11, True),
-    ("StorageBulbEast",  "bulb",       (48.5, CELLAR + 5.0, 1.0), WARM, 1.5, 11, True),
+    ("StorageBulbWest",  "bulb",       (33.0, CELLAR + 5.0, 5.6), WARM, 1.5, 11, True),   # over the loop's north-west corner
+    ("StorageBulbEast",  "bulb",       (48.2, CELLAR + 5.0, -3.8), WARM, 1.5, 11, True),  # and its south-east corner
     ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 1.0, 8, True),
     ("PullCordBulb",     "bulb",       (34.0, CELLAR + 5.4, -10.0), WARM, 2.0, 10, False),
     # Lit while the top step's behaviour that lights it is not built.
@@ -435,8 +441,12 @@ LIGHTS = [
     # Left burning by her bed: the one warm light on the upper floor, over note 5.
     ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.3, 9, True),
     # Lit while the corridor's behaviour that starts it with the nursery door is not built.
-    ("NurseryMobileLight", "light",    (12.0, UPPER + 4.0, 33.5), [0.6, 0.7, 1.0], 1.2, 8, True),
+    ("NurseryMobileLight", "light",    (12.0, UPPER + 3.4, 31.2), [0.6, 0.7, 1.0], 1.2, 8, True),
+    # A sconce beside the wall safe, so its keypad reads in the dark room.
+    ("SafeSconce",       "sconce",     (21.6, UPPER + 4.3, 0.35), AMBER, 1.4, 8, True),
     ("MasterLamp",       "lamp",       (18.5, UPPER + 1.6, 11.6), WARM, 1.8, 9, False),
+    # A candle by the album and the birdcage, so the key shows behind its bars.
+    ("VesnaCandle",      "candle",     (-6.9, UPPER + 2.0, 14.3), AMBER, 0.9, 6, True),
     ("BathroomCandle",   "candle",     (8.0, UPPER + 2.2, 23.3), AMBER, 0.8, 6, True),
     # The candle circle: lit by the time the attic door lets the player up (the finale's light).
     ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 0.9, 6, True),
@@ -460,11 +470,16 @@ LIGHTS = [
     ("MoonNook",         "moon",       (27.0, 5.0, 21.0),    MOON, 1.0, 8, True),
     ("MoonLinen",        "moon",       (0, UPPER + 5.5, 38.0), MOON, 1.0, 8, True),
     # A grey thread of moonlight down the coal chute: the heap and what stands by it, barely.
-    ("MoonCoalChute",    "moon",       (59.5, CELLAR + 7.0, 1.0), MOON, 0.5, 7, True),
-    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 1.8, 30, True),
-    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 1.6, 30, True),
+    ("MoonCoalChute",    "moon",       (59.5, CELLAR + 6.5, 1.0), MOON, 0.9, 10, True),
+    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 2.4, 30, True),
+    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.2, 30, True),
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
 ]
+
+# Lamps that throw no shadow: the one shadow of a frame goes to the lamp that shines brightest
+# at the eye, and the kitchen's bulb, right under the nursery, would throw the nursery's
+# furniture up its walls in blocks.
+NO_SHADOWS = {"KitchenBulb"}
 
 # ---- things collected into the bag and used at their place of use (Rotate3DObj): name, model
 # (or a box size), where it lies, yaw, place of use, sound when collected, sound when used,
