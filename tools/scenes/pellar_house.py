@@ -416,18 +416,21 @@ FURNITURE = [
 LIGHTS = [
     # Left on while the slam that lights it is not built; the slam switches it off at start.
     ("HallChandelier",   "chandelier", (0, 5.0, 11.0),       WARM, 2.6, 14, True),
-    ("HallTableLamp",    "oil",        (-6.3, 2.0, 16.8),    AMBER, 1.6, 7, True),
-    ("PorchLight",       "bulb",       (0, 5.2, -0.8),       WARM, 1.8, 9, True),
+    ("HallTableLamp",    "oil",        (-6.3, 2.42, 16.8),   AMBER, 1.6, 7, True),   # its foot on the console
+    ("PorchLight",       "sconce",     (1.9, 4.6, -0.4),     WARM, 1.8, 9, True),    # on the wall beside the door
     ("LivingCeilingLight", "chandelier", (-15.5, 5.0, 8.0),  WARM, 2.2, 15, True),
     ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
     ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
     ("PantryBulb",       "bulb",       (20.0, 4.8, 30.0),    WARM, 1.6, 9, True),
-    ("StudyDeskLamp",    "lamp",       (14.3, 2.0, 9.5),     WARM, 2.4, 15, True),   # reaches the seal
+    # At the desk's east end, out of the line from the door to the seal; it reaches the seal.
+    ("StudyDeskLamp",    "lamp",       (17.2, 2.0, 9.7),     WARM, 2.4, 15, True),
     # Lit: nobody sees the nook before the bookcase opens, and opening it lights the lamp.
-    ("NookLamp",         "oil",        (17.2, 1.6, 22.6),    AMBER, 1.5, 8, True),
-    ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 9, True),
+    ("NookLamp",         "oil",        (17.2, 2.02, 22.6),   AMBER, 1.5, 8, True),
+    ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 11, True),
+    # A bare bulb over the middle of the cellar flight, so its treads read on the way down.
+    ("CellarStairBulb",  "bulb",       (30.5, 2.3, 30.0),    WARM, 1.1, 8, True),
     # Lit but hidden: the tube scare shows them one by one (TUBE_SCARE).
     ("TubeLight1",       "tube",       (40.2, CELLAR + 5.5, 20.0), TUBE, 2.0, 9, True),
     ("TubeLight2",       "tube",       (40.2, CELLAR + 5.5, 15.0), TUBE, 2.0, 9, True),
@@ -446,8 +449,8 @@ LIGHTS = [
     ("SafeSconce",       "sconce",     (21.6, UPPER + 4.3, 0.35), AMBER, 1.4, 8, True),
     ("MasterLamp",       "lamp",       (18.5, UPPER + 1.6, 11.6), WARM, 1.8, 9, False),
     # A candle by the album and the birdcage, so the key shows behind its bars.
-    ("VesnaCandle",      "candle",     (-6.9, UPPER + 2.0, 14.3), AMBER, 0.9, 6, True),
-    ("BathroomCandle",   "candle",     (8.0, UPPER + 2.2, 23.3), AMBER, 0.8, 6, True),
+    ("VesnaCandle",      "candle",     (-7.2, UPPER + 2.0, 14.3), AMBER, 0.9, 6, True),
+    ("BathroomCandle",   "candle",     (7.1, UPPER + 2.2, 23.5), AMBER, 0.8, 6, True),   # on the sink's edge
     # The candle circle: lit by the time the attic door lets the player up (the finale's light).
     ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 0.9, 6, True),
     ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 0.9, 6, True),
