@@ -60,9 +60,23 @@ class Shells:
         if min(size) <= 1e-4:
             return
         if any(v is not None for v in faces.values()):
-            self.visible.setdefault(shell, []).append((centre, size, faces))
+            # Drawn in tiles of at most TILE along x and z: a renderer takes only its few
+            # nearest lamps, so a long floor or wall drawn whole would miss the lamp at its far end.
+            nx, nz = (max(1, math.ceil(size[i] / TILE - 1e-6)) for i in (0, 2))
+            for i in range(nx):
+                for k in range(nz):
+                    tlo = (lo[0] + size[0] * i / nx, lo[1], lo[2] + size[2] * k / nz)
+                    thi = (lo[0] + size[0] * (i + 1) / nx, hi[1], lo[2] + size[2] * (k + 1) / nz)
+                    tf = {f: v for f, v in faces.items()
+                          if not ((f == "-x" and i > 0) or (f == "+x" and i < nx - 1) or
+                                  (f == "-z" and k > 0) or (f == "+z" and k < nz - 1))}
+                    self.visible.setdefault(shell, []).append(
+                        ([(a + b) / 2 for a, b in zip(tlo, thi)], [b - a for a, b in zip(tlo, thi)], tf))
         if solid:
             self.colliders.append((name, centre, size, layer))
+
+
+TILE = 12.0  # the largest piece of a room's shell drawn as one, along x and z
 
 
 def shell_of(y):
@@ -271,8 +285,9 @@ def shell_chunks(boxes):
             if axis != 1:
                 p[1] = centre[1] - size[1] / 2 + 0.5 if size[1] > 1 else centre[1]
             by_room.setdefault(room_facing(p), {})[fname] = surf
+        cell = "%d_%d" % (math.floor(centre[0] / TILE), math.floor(centre[2] / TILE))
         for room, fs in by_room.items():
-            chunks.setdefault(room, []).append((centre, size, fs))
+            chunks.setdefault("%s_%s" % (room, cell), []).append((centre, size, fs))
     return chunks
 
 
@@ -727,7 +742,10 @@ def mira_rush(objects):
 def stair_ghost(objects):
     """Armed by the lantern: the cloth figure glides up the hall stairs with a soft cry."""
     t = H.STAIR_GHOST
-    objects.append({"name": "StairGhost", "position": r3(t["foot"]), "rotation": [0, t["yaw"], 0], "children": [
+    # Hidden with its volume until the lantern: the trigger only ever hides it, and standing
+    # at the stair foot from the start it would spoil its own scare.
+    objects.append({"name": "StairGhost", "active": False, "position": r3(t["foot"]), "rotation": [0, t["yaw"], 0],
+                    "children": [
         {"name": "Figure", "components": [
             {"type": "Animator", "controller": "animation/ghost_walk.controller.json"},
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 30}],
@@ -822,6 +840,11 @@ def build():
         if c["type"] == "ObjectTrigger":
             c["raylayers"] = [0, PLACE_OF_USE, INTERACT, 17]
     cam["children"][0]["position"] = [0, 0, 1.3]
+    # The view's own faint light reaches the floor a few steps ahead and no further; it throws
+    # no shadow, so the frame's one shadow goes to the room's lamp.
+    breath = next(c for c in cam["children"] if c["name"] == "Breath Light")
+    breath["position"] = [0, -1.3, 0.5]  # at the chest, so it falls on the floor more than on the walls
+    breath["components"][0].update({"intensity": 0.9, "range": 8, "shadows": False})
     objects.append(player)
     for name in ("SingleAudioSource", "Admanager", "Ambience", "HorrorBed"):
         objects.append(base[name])

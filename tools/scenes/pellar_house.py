@@ -440,8 +440,10 @@ LIGHTS = [
     ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 1.0, 8, True),
     ("PullCordBulb",     "bulb",       (34.0, CELLAR + 5.4, -10.0), WARM, 2.0, 10, False),
     # Lit while the top step's behaviour that lights it is not built.
-    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 1.6, 10, True),
+    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 2.0, 14, True),   # reaches up the corridor
     # Left burning by her bed: the one warm light on the upper floor, over note 5.
+    # Halfway up the corridor, between Vesna's and Mira's doors: the floor reads, the far end not.
+    ("CorridorSconce",   "sconce",     (-2.15, UPPER + 4.2, 19.5), AMBER, 1.4, 11, True),
     ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.3, 9, True),
     # Lit while the corridor's behaviour that starts it with the nursery door is not built.
     ("NurseryMobileLight", "light",    (12.0, UPPER + 3.4, 31.2), [0.6, 0.7, 1.0], 1.2, 8, True),
@@ -450,14 +452,14 @@ LIGHTS = [
     ("MasterLamp",       "lamp",       (18.5, UPPER + 1.6, 11.6), WARM, 1.8, 9, False),
     # A candle by the album and the birdcage, so the key shows behind its bars.
     ("VesnaCandle",      "candle",     (-7.2, UPPER + 2.0, 14.3), AMBER, 0.9, 6, True),
-    ("BathroomCandle",   "candle",     (7.1, UPPER + 2.2, 23.5), AMBER, 0.8, 6, True),   # on the sink's edge
+    ("BathroomCandle",   "candle",     (7.1, UPPER + 2.2, 23.5), AMBER, 1.0, 7, True),   # on the sink's edge
     # The candle circle: lit by the time the attic door lets the player up (the finale's light).
-    ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 0.9, 6, True),
-    ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 0.9, 6, True),
-    ("AtticCandle3",     "candle",     (-10.5, ATTIC, 9.6),  AMBER, 0.9, 6, True),
-    ("AtticCandle4",     "candle",     (-9.0, ATTIC, 7.0),   AMBER, 0.9, 6, True),
-    ("AtticCandle5",     "candle",     (-10.5, ATTIC, 4.4),  AMBER, 0.9, 6, True),
-    ("AtticCandle6",     "candle",     (-13.5, ATTIC, 4.4),  AMBER, 0.9, 6, True),
+    ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 1.1, 7, True),
+    ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 1.1, 7, True),
+    ("AtticCandle3",     "candle",     (-10.5, ATTIC, 9.6),  AMBER, 1.1, 7, True),
+    ("AtticCandle4",     "candle",     (-9.0, ATTIC, 7.0),   AMBER, 1.1, 7, True),
+    ("AtticCandle5",     "candle",     (-10.5, ATTIC, 4.4),  AMBER, 1.1, 7, True),
+    ("AtticCandle6",     "candle",     (-13.5, ATTIC, 4.4),  AMBER, 1.1, 7, True),
     # Moonlight: cold lights outside the windows, and over the garden.
     ("MoonLivingBay",    "moon",       (-27.0, 5.0, 9.0),    MOON, 1.6, 12, True),
     ("MoonHallWindow",   "moon",       (-5.5, 5.5, -3.0),    MOON, 1.0, 9, True),
@@ -469,7 +471,7 @@ LIGHTS = [
     ("MoonLanding",      "moon",       (0, UPPER + 5.0, -3.0), MOON, 1.0, 8, True),
     ("MoonMaster",       "moon",       (27.0, UPPER + 5.0, 6.5), MOON, 1.6, 13, True),
     ("MoonAttic",        "moon",       (3.0, ATTIC + 3.5, 7.0), MOON, 1.8, 14, True),
-    ("MoonAtticDormer",  "moon",       (-17.0, ATTIC + 3.5, -3.0), MOON, 1.6, 11, True),
+    ("MoonAtticDormer",  "moon",       (-17.0, ATTIC + 4.0, -1.5), MOON, 2.0, 12, True),
     ("MoonNook",         "moon",       (27.0, 5.0, 21.0),    MOON, 1.0, 8, True),
     ("MoonLinen",        "moon",       (0, UPPER + 5.5, 38.0), MOON, 1.0, 8, True),
     # A grey thread of moonlight down the coal chute: the heap and what stands by it, barely.
