@@ -49,7 +49,7 @@ ROOMS = [
     ("Attic",         ATTIC,  (-24, 0),      (0, 14),      "floorboards", "wood_dark",         None,      (-22.3, 3.4, 60)),
     ("Garden",        GROUND, (-20, 20),     (-34, -2.5),  "grass",       None,                None,      (0, -3.5, 180)),
     # The navigation mesh stops 2 units short of the porch.
-    ("Porch",         GROUND, (-20, 20),     (-2.5, 0),    "grass",       None,                None,      (0, -1.2, 180)),
+    ("Porch",         GROUND, (-20, 20),     (-2.5, 0),    "grass",       None,                None,      (0, -1.2, 192)),  # the walnut and the swing
 ]
 
 # Start points not on the room's floor level: the cellar stairs' starts on the top step.
