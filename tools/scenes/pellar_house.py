@@ -248,7 +248,9 @@ FURNITURE = [
     # ---- vestibule and hall ----
     F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
     F("GrandfatherClock", (-6.3, 0, 2.5), box=(1.1, 5.2, 0.9), yaw=90),
-    F("ClockFace", (-5.72, 4.2, 2.5), box=(0.05, 0.8, 0.8), color=[0.75, 0.7, 0.55], solid=False),
+    F("ClockFace", (-5.82, 4.2, 2.5), box=(0.05, 0.8, 0.8), color=[0.75, 0.7, 0.55], solid=False),  # on the case's front
+    # The bracket the clock miniature stands on, fixed to the case's front.
+    F("ClockBracket", (-5.6, 2.3, 2.0), box=(0.5, 0.1, 0.5), surface="wood_dark", solid=False),
     F("ClockMiniature", (-5.55, 2.4, 2.0), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
     F("Mirror", (-3.77, 2.2, 2.6), box=(0.06, 2.6, 1.6), color=[0.25, 0.28, 0.3], solid=False),
     F("MirrorWoman", (-3.72, 2.6, 2.6), box=(0.02, 2.0, 0.6), color=[0.55, 0.55, 0.6], solid=False),
@@ -334,7 +336,7 @@ FURNITURE = [
     F("ShelvesNorthWest", (33.6, CELLAR, 8.2), box=(6.8, 4.0, 1.0), surface="wood_dark"),
     F("ShelvesNorthEast", (47.0, CELLAR, 8.2), box=(7.6, 4.0, 1.0), surface="wood_dark"),
     F("ShelvesSouth", (42.1, CELLAR, -6.2), box=(17.4, 4.0, 1.0), surface="wood_dark"),
-    F("CellarBottles", (33.6, CELLAR + 2.0, 8.0), box=(6.0, 0.6, 0.4), color=[0.1, 0.18, 0.1], solid=False),
+    F("CellarBottles", (33.6, CELLAR + 4.0, 8.2), box=(6.0, 0.6, 0.4), color=[0.1, 0.18, 0.1], solid=False),  # on top, not inside
     F("CellarKeeper", (57.5, CELLAR, 1.0), box=(1.2, 4.6, 1.0), color=[0.05, 0.045, 0.04], solid=False),
     F("CoalHeap", (59.0, CELLAR, 1.0), box=(3.6, 1.4, 7.0), surface="soot"),
     F("PullCord", (34.0, CELLAR + 3.4, -10.0), box=(0.03, 2.0, 0.03), color=[0.6, 0.55, 0.45], solid=False),
@@ -354,6 +356,7 @@ FURNITURE = [
     F("BirdcageStand", (-4.0, UPPER, 14.0), box=(0.4, 2.0, 0.4), surface="wood_dark"),
     F("Birdcage", (-4.0, UPPER + 2.0, 14.0), box=(1.0, 1.3, 1.0), color=[0.55, 0.42, 0.16, 0.5]),
     F("KeyTray", (-3.1, UPPER + 1.6, 14.0), box=(0.6, 0.05, 0.6), color=[0.6, 0.45, 0.2], solid=False),
+    F("KeyTrayShelf", (-3.05, UPPER + 1.45, 14.0), box=(0.7, 0.15, 0.7), surface="wood_dark", solid=False),  # on the wall
     F("RockingChair", (-10.0, UPPER, 5.0), model="models/chair.glb", yaw=30),
     # ---- bathroom ----
     # The tub: a floor and four rims round a hollow (the doll hunt uses its rim).
@@ -375,6 +378,7 @@ FURNITURE = [
     F("Cot", (12.0, UPPER, 33.5), box=(2.4, 2.2, 3.6), surface="wood_painted"),
     F("Rattle", (12.0, UPPER + 2.2, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
+    F("MobileString", (12.0, UPPER + 4.8, 33.5), box=(0.03, 1.2, 0.03), color=[0.6, 0.58, 0.5], solid=False),
     F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
     F("MemoryOverlay", (0, -200, 0), box=(0.1, 0.1, 0.1), color=DARK, solid=False, active=False),
     # ---- master bedroom ----
@@ -402,7 +406,7 @@ FURNITURE = [
     F("SwingRopeA", (-5.0, 1.2, -22.4), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingRopeB", (-5.0, 1.2, -21.6), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingSeat", (-5.0, 1.1, -22.0), box=(0.5, 0.1, 1.0), surface="wood_dark", solid=False),
-    F("Hollow", (0, 1.6, -20.55), box=(1.0, 1.8, 0.1), color=[0.01, 0.01, 0.01], solid=False),
+    F("Hollow", (0, 1.6, -20.52), box=(1.0, 1.8, 0.1), color=[0.01, 0.01, 0.01], solid=False),  # just proud of the bark
     F("BarkFace", (1.1, 3.0, -23.1), box=(0.9, 0.9, 0.1), yaw=45, color=[0.2, 0.18, 0.15], solid=False,
       active=False),
     F("MirasLantern", (-0.6, 1.4, -20.3), box=(0.3, 0.45, 0.3), color=[0.8, 0.3, 0.1], solid=False, active=False),
@@ -476,8 +480,8 @@ LIGHTS = [
     ("MoonLinen",        "moon",       (0, UPPER + 5.5, 38.0), MOON, 1.0, 8, True),
     # A grey thread of moonlight down the coal chute: the heap and what stands by it, barely.
     ("MoonCoalChute",    "moon",       (59.5, CELLAR + 6.5, 1.0), MOON, 0.9, 10, True),
-    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 2.4, 30, True),
-    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.2, 30, True),
+    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 3.0, 32, True),
+    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.8, 32, True),
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
 ]
 
