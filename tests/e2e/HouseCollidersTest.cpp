@@ -1,7 +1,8 @@
 // The house's colliders against the player's capsule: walked over a grid of every room's
 // floor from the room's start point, the capsule never falls through a floor and never ends
 // inside something solid, reaches most of each floor, and passes every doorway open at start
-// both ways. Rooms and doorways come from content/house/rooms.json, which the house's
+// both ways; every start point looks into its room and stands clear of the jumpscares live at
+// load. Rooms and doorways come from content/house/rooms.json, which the house's
 // generator writes beside the scene.
 #include <gtest/gtest.h>
 
@@ -10,8 +11,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/CharacterCapsule.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/player/StartPoints.h"
+#include "game/scares/JumpscareTrigger.h"
 
 using namespace hw;
 
@@ -106,6 +109,29 @@ TEST_F(HouseColliders, EveryFloorIsWalkedWithoutFallingThroughOrEndingInsideAWal
     size_t count = std::count(got.begin(), got.end(), true);
     if (cells.size() >= 8) {
       EXPECT_GE(count * 10, cells.size() * 6) << count << " of " << cells.size() << " cells reached";
+    }
+  }
+}
+
+TEST_F(HouseColliders, EveryStartPointLooksIntoItsRoomAndStandsClearOfItsScares) {
+  for (auto& room : rooms["rooms"]) {
+    const std::string name = room["name"];
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(putPlayerAt(world, name));
+    walk(feet());
+    // Level from the eye, the view runs some way into the room before it meets a wall.
+    Vector3 eye = feet() + Vector3(0, 3.4f, 0);
+    Vector3 ahead = capsule->object().placement().forward();
+    auto hit = Physics::raycast(world, eye, ahead, 4.0f, LayerMask(~LayerMask::of(10).value), QueryTriggers::Ignore);
+    EXPECT_FALSE(hit) << "the view meets " << hit->object->name() << " " << hit->distance << " ahead";
+    // Standing there does not set off a jumpscare before anyone has looked.
+    for (float up : {capsule->radius, capsule->height / 2, capsule->height - capsule->radius}) {
+      Collider* found[16];
+      int n = Physics::overlapSphere(world, feet() + Vector3(0, up, 0), capsule->radius, found, 16,
+                                     LayerMask(~LayerMask::of(10).value), QueryTriggers::Collide);
+      for (int i = 0; i < n; ++i)
+        EXPECT_FALSE(found[i]->object().getComponent<JumpscareTrigger>())
+            << "inside the volume " << found[i]->object().name();
     }
   }
 }

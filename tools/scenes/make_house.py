@@ -60,9 +60,23 @@ class Shells:
         if min(size) <= 1e-4:
             return
         if any(v is not None for v in faces.values()):
-            self.visible.setdefault(shell, []).append((centre, size, faces))
+            # Drawn in tiles of at most TILE along x and z: a renderer takes only its few
+            # nearest lamps, so a long floor or wall drawn whole would miss the lamp at its far end.
+            nx, nz = (max(1, math.ceil(size[i] / TILE - 1e-6)) for i in (0, 2))
+            for i in range(nx):
+                for k in range(nz):
+                    tlo = (lo[0] + size[0] * i / nx, lo[1], lo[2] + size[2] * k / nz)
+                    thi = (lo[0] + size[0] * (i + 1) / nx, hi[1], lo[2] + size[2] * (k + 1) / nz)
+                    tf = {f: v for f, v in faces.items()
+                          if not ((f == "-x" and i > 0) or (f == "+x" and i < nx - 1) or
+                                  (f == "-z" and k > 0) or (f == "+z" and k < nz - 1))}
+                    self.visible.setdefault(shell, []).append(
+                        ([(a + b) / 2 for a, b in zip(tlo, thi)], [b - a for a, b in zip(tlo, thi)], tf))
         if solid:
             self.colliders.append((name, centre, size, layer))
+
+
+TILE = 12.0  # the largest piece of a room's shell drawn as one, along x and z
 
 
 def shell_of(y):
@@ -95,6 +109,18 @@ def build_walls(sh):
                 cuts.append((o[1] - o[2] / 2, o[1] + o[2] / 2, o[3], o[4], True))
 
         def piece(name, c0, c1, ya, yb, reveal_lo, reveal_hi, under=False, over=False):
+            # A wall running past several rooms takes each room's own surface: cut it where a
+            # room ends (only where the surfaces are the rooms', not written out).
+            if None in sides:
+                cuts_at = sorted({e for r in H.ROOMS if abs(r[1] - level) < 0.01
+                                  for e in (r[3] if axis == "x" else r[2]) if c0 + 0.2 < e < c1 - 0.2})
+                if cuts_at:
+                    edges = [c0] + cuts_at + [c1]
+                    for i in range(len(edges) - 1):
+                        piece("%s/%d" % (name, i), edges[i], edges[i + 1], ya, yb,
+                              reveal_lo if i == 0 else None, reveal_hi if i == len(edges) - 2 else None,
+                              under, over)
+                    return
             mid = (c0 + c1) / 2
             if axis == "x":
                 lo3, hi3 = (at - t, y0 + ya, c0), (at + t, y0 + yb, c1)
@@ -226,6 +252,45 @@ def roof_objects():
     return out
 
 
+def room_facing(point):
+    """The room a face looks into: the one holding `point` (just in front of the face) whose
+    floor is the highest at or below it."""
+    x, y, z = point
+    best = None
+    for name, fy, (x0, x1), (z0, z1), *_ in H.ROOMS:
+        if x0 - 0.3 <= x <= x1 + 0.3 and z0 - 0.3 <= z <= z1 + 0.3 and fy <= y + 0.3:
+            inside = x0 <= x <= x1 and z0 <= z <= z1
+            key = (inside, fy)
+            if best is None or key > best[0]:
+                best = (key, name)
+    return best[1] if best else "Outside"
+
+
+FACE_NORMALS = {"+x": (0, 1), "-x": (0, -1), "+y": (1, 1), "-y": (1, -1), "+z": (2, 1), "-z": (2, -1)}
+
+
+def shell_chunks(boxes):
+    """Splits a shell's faces by the room each one faces, so that every room's walls, floor and
+    ceiling are one renderer and take the lamps nearest that room (a renderer is lit by its
+    few nearest lights, chosen from its bounds)."""
+    chunks = {}
+    for centre, size, faces in boxes:
+        by_room = {}
+        for fname, surf in faces.items():
+            if surf is None:
+                continue
+            axis, sign = FACE_NORMALS[fname]
+            p = list(centre)
+            p[axis] += sign * (size[axis] / 2 + 0.4)
+            if axis != 1:
+                p[1] = centre[1] - size[1] / 2 + 0.5 if size[1] > 1 else centre[1]
+            by_room.setdefault(room_facing(p), {})[fname] = surf
+        cell = "%d_%d" % (math.floor(centre[0] / TILE), math.floor(centre[2] / TILE))
+        for room, fs in by_room.items():
+            chunks.setdefault("%s_%s" % (room, cell), []).append((centre, size, fs))
+    return chunks
+
+
 def house_geometry():
     sh = Shells()
     sh.glass = []
@@ -235,11 +300,16 @@ def house_geometry():
     build_fence(sh)
     os.makedirs(os.path.join(CONTENT, "house"), exist_ok=True)
     children = []
+    for old in os.listdir(os.path.join(CONTENT, "house")):
+        if old.startswith("shell_") and old.endswith(".glb"):
+            os.remove(os.path.join(CONTENT, "house", old))
     for shell in sorted(sh.visible):
-        rel = "house/shell_%s.glb" % shell
-        glb.shell_glb(os.path.join(CONTENT, rel), sh.visible[shell], texture_prefix="../textures/")
-        children.append({"name": "Shell " + shell, "components": [
-            {"type": "MeshRenderer", "model": rel, "castShadows": False}]})
+        chunks = shell_chunks(sh.visible[shell])
+        for room in sorted(chunks):
+            rel = "house/shell_%s_%s.glb" % (shell, room)
+            glb.shell_glb(os.path.join(CONTENT, rel), chunks[room], texture_prefix="../textures/")
+            children.append({"name": "Shell %s %s" % (shell, room), "components": [
+                {"type": "MeshRenderer", "model": rel, "castShadows": False}]})
     colliders = []
     for name, centre, size, layer in sh.colliders:
         o = {"name": name, "position": r3(centre), "components": [{"type": "BoxCollider", "size": r3(size)}]}
@@ -252,7 +322,9 @@ def house_geometry():
         c = [(a + b) / 2 for a, b in zip(lo, hi)]
         s = [b - a for a, b in zip(lo, hi)]
         glass.append({"name": name, "position": r3(c), "scale": r3(s), "components": [
-            {"type": "MeshRenderer", "mesh": "Box", "color": [0.32, 0.38, 0.45, 0.22], "castShadows": False},
+            # A faint cold sheen: from inside, a window reads as night sky, not as a hole.
+            {"type": "MeshRenderer", "mesh": "Box", "color": [0.32, 0.38, 0.45, 0.22], "emission": [0.035, 0.045, 0.08],
+             "castShadows": False},
             {"type": "BoxCollider"}]})
     children.append({"name": "Windows", "children": glass})
     children.append({"name": "Roof", "children": roof_objects()})
@@ -386,8 +458,9 @@ def light(name, kind, pos, color, intensity, rng, on):
     glow = [c * 0.9 for c in color] if on else [0, 0, 0]
     children = []
     if kind != "fan" and kind != "moon":
+        # A glow without a fixture casts no shadow: nothing stands at it to cast one.
         comps.append({"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng,
-                      **({} if on else {"enabled": False})})
+                      **({} if on else {"enabled": False}), **({"shadows": False} if kind == "light" or name in H.NO_SHADOWS else {})})
     if kind == "moon":
         comps.append({"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng,
                       "shadows": False})
@@ -669,7 +742,10 @@ def mira_rush(objects):
 def stair_ghost(objects):
     """Armed by the lantern: the cloth figure glides up the hall stairs with a soft cry."""
     t = H.STAIR_GHOST
-    objects.append({"name": "StairGhost", "position": r3(t["foot"]), "rotation": [0, t["yaw"], 0], "children": [
+    # Hidden with its volume until the lantern: the trigger only ever hides it, and standing
+    # at the stair foot from the start it would spoil its own scare.
+    objects.append({"name": "StairGhost", "active": False, "position": r3(t["foot"]), "rotation": [0, t["yaw"], 0],
+                    "children": [
         {"name": "Figure", "components": [
             {"type": "Animator", "controller": "animation/ghost_walk.controller.json"},
             {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 30}],
@@ -764,6 +840,11 @@ def build():
         if c["type"] == "ObjectTrigger":
             c["raylayers"] = [0, PLACE_OF_USE, INTERACT, 17]
     cam["children"][0]["position"] = [0, 0, 1.3]
+    # The view's own faint light reaches the floor a few steps ahead and no further; it throws
+    # no shadow, so the frame's one shadow goes to the room's lamp.
+    breath = next(c for c in cam["children"] if c["name"] == "Breath Light")
+    breath["position"] = [0, -1.3, 0.5]  # at the chest, so it falls on the floor more than on the walls
+    breath["components"][0].update({"intensity": 0.9, "range": 8, "shadows": False})
     objects.append(player)
     for name in ("SingleAudioSource", "Admanager", "Ambience", "HorrorBed"):
         objects.append(base[name])

@@ -23,33 +23,33 @@ ROOMS = [
     # name            level   x              z             floor          walls                ceiling   at (x, z, yaw)
     ("Vestibule",     GROUND, (-4, 4),       (0, 5),       "floorboards", "wallpaper_striped", "plaster", (0, 1.0, 0)),
     ("Hall",          GROUND, (-7, 7),       (5, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
-    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -90)),
+    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -60)),
     ("DiningRoom",    GROUND, (-24, -7),     (18, 36),     "floorboards", "wallpaper_floral",  "plaster", (-15.5, 18.6, 0)),
     ("Kitchen",       GROUND, (-7, 12),      (18, 36),     "tiles",       "plaster",           "plaster", (-6.4, 27, 90)),
     ("ServicePassage", GROUND, (12, 16),     (28.5, 31.5), "floorboards", "plaster",           "plaster", (11.2, 30, 90)),
     ("Pantry",        GROUND, (16, 24),      (24, 36),     "floorboards", "plaster",           "plaster", (16.6, 30, 90)),
-    ("Study",         GROUND, (7, 24),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (7.6, 1.5, 60)),
-    ("SewingNook",    GROUND, (12, 24),      (18, 24),     "floorboards", "wallpaper_floral",  "plaster", (16, 18.6, 20)),
+    ("Study",         GROUND, (7, 24),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (7.6, 1.5, 42)),
+    ("SewingNook",    GROUND, (12, 24),      (18, 24),     "floorboards", "wallpaper_floral",  "plaster", (15.2, 18.6, 50)),
     ("CellarStairs",  CELLAR, (24, 37.2),    (28.5, 31.5), "stone",       "stone",             "stone",   (25.0, 30, 90)),
     ("StairFoot",     CELLAR, (37.2, 43.2),  (25, 35),     "stone",       "stone",             "stone",   (37.8, 30, 120)),
     ("TubeCorridor",  CELLAR, (38.7, 41.7),  (9, 25),      "stone",       "brick",             "stone",   (40.2, 24.2, 180)),
-    ("Storage",       CELLAR, (30, 51),      (-7, 9),      "stone",       "brick",             "stone",   (40.2, 8.4, 200)),
+    ("Storage",       CELLAR, (30, 51),      (-7, 9),      "stone",       "brick",             "stone",   (40.2, 8.4, 245)),
     ("CoalBay",       CELLAR, (51, 61),      (-3, 5),      "soot",        "brick",             "stone",   (51.6, 1, 90)),
-    ("FuseRoom",      CELLAR, (30, 38),      (-13, -7),    "stone",       "brick",             "stone",   (32.2, -7.6, 150)),
-    ("Landing",       UPPER,  (-7, 7),       (0, 3),       "floorboards", "wallpaper_trellis", "plaster", (5.5, 3.6, 180)),
+    ("FuseRoom",      CELLAR, (30, 38),      (-13, -7),    "stone",       "brick",             "stone",   (32.2, -7.6, 128)),
+    ("Landing",       UPPER,  (-7, 7),       (0, 3),       "floorboards", "wallpaper_trellis", "plaster", (5.4, 2.0, -95)),
     ("Corridor",      UPPER,  (-2.5, 2.5),   (3, 33),      "floorboards", "wallpaper_trellis", "plaster", (0, 3.4, 0)),
-    ("VesnasRoom",    UPPER,  (-16.5, -2.5), (3, 15),      "floorboards", "wallpaper_floral",  "plaster", (-1.9, 7, -90)),
+    ("VesnasRoom",    UPPER,  (-16.5, -2.5), (3, 15),      "floorboards", "wallpaper_floral",  "plaster", (-3.0, 6.0, -45)),
     ("Bathroom",      UPPER,  (2.5, 12.5),   (16, 24),     "tiles",       "tiles",             "plaster", (1.9, 20, 90)),
-    ("MirasRoom",     UPPER,  (-16.5, -2.5), (24, 36),     "floorboards", "wallpaper_striped", "plaster", (-1.9, 28, -90)),
-    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (3.3, 29, 90)),
-    ("MasterBedroom", UPPER,  (7, 24),       (0, 13),      "floorboards", "wallpaper_trellis", "plaster", (7.8, 1.5, 90)),
-    ("LinenCloset",   UPPER,  (-2.5, 2.5),   (33, 36),     "floorboards", "wood_painted",      "plaster", (0, 29.5, 0)),
+    ("MirasRoom",     UPPER,  (-16.5, -2.5), (24, 36),     "floorboards", "wallpaper_striped", "plaster", (-1.9, 28, -70)),
+    ("Nursery",       UPPER,  (2.5, 16.5),   (26, 36),     "floorboards", "wallpaper_trellis", "plaster", (5.8, 28.5, 55)),  # past the memory-flash volume
+    ("MasterBedroom", UPPER,  (7, 24),       (0, 13),      "floorboards", "wallpaper_trellis", "plaster", (7.8, 1.5, 70)),
+    ("LinenCloset",   UPPER,  (-2.5, 2.5),   (33, 36),     "floorboards", "wood_painted",      "plaster", (0, 27.5, 0)),
     # The attic stair rises west from the landing; the attic is 24 x 14 under the roof.
     ("AtticStair",    UPPER,  (-21, -7),     (0, 3),       "wood_dark",   "plaster",           "plaster", (-7.7, 1.5, -90)),
-    ("Attic",         ATTIC,  (-24, 0),      (0, 14),      "floorboards", "wood_dark",         None,      (-22.5, 3.2, 40)),
+    ("Attic",         ATTIC,  (-24, 0),      (0, 14),      "floorboards", "wood_dark",         None,      (-22.3, 3.4, 60)),
     ("Garden",        GROUND, (-20, 20),     (-34, -2.5),  "grass",       None,                None,      (0, -3.5, 180)),
     # The navigation mesh stops 2 units short of the porch.
-    ("Porch",         GROUND, (-20, 20),     (-2.5, 0),    "grass",       None,                None,      (0, -1.2, 180)),
+    ("Porch",         GROUND, (-20, 20),     (-2.5, 0),    "grass",       None,                None,      (0, -1.2, 192)),  # the walnut and the swing
 ]
 
 # Start points not on the room's floor level: the cellar stairs' starts on the top step.
@@ -84,7 +84,7 @@ WALLS = [
     ("z", 0, -24, 24, GROUND, (OUT, None), [window(-17, 4), door(0), window(-5.5, 2.0), window(15.5, 4)]),
     ("z", 36, -24, 24, GROUND, (None, OUT), [window(-15.5, 4), window(2, 3, 2.2, 4.4)]),
     ("x", -24, 0, 36, GROUND, (OUT, None), [window(9, 5, 1.2, 4.8), window(27, 4)]),
-    ("x", 24, 0, 36, GROUND, (None, OUT), [window(9, 4), door(30)]),
+    ("x", 24, 0, 36, GROUND, (None, OUT), [window(9, 4), window(21, 1.6, 2.6, 4.4), door(30)]),  # the nook's high window
     # ground floor, inside (sides: the room to the west/south first)
     ("x", -7, 0, 18, GROUND, (FL, ST), [door(12)]),                  # living | hall: the arch
     ("x", -7, 18, 36, GROUND, (FL, PL), [door(27)]),                 # dining | kitchen: the arch
@@ -123,7 +123,7 @@ WALLS = [
     ("x", 41, -12, -9, CELLAR, (BR, BR), []),
     # upper floor, outside
     ("z", 0, -24, 24, UPPER, (OUT, None), [window(0, 2.4, 1.4, 4.4), window(15.5, 4)]),
-    ("z", 36, -24, 24, UPPER, (None, OUT), [window(-9.5, 3, 1.4, 4.4), window(9.5, 3)]),
+    ("z", 36, -24, 24, UPPER, (None, OUT), [window(-9.5, 3, 1.4, 4.4), window(0, 1.4, 4.0, 5.2), window(9.5, 3)]),
     ("x", -24, 0, 36, UPPER, (OUT, None), []),
     ("x", 24, 0, 36, UPPER, (None, OUT), [window(6.5, 3)]),
     # upper floor, inside
@@ -248,7 +248,9 @@ FURNITURE = [
     # ---- vestibule and hall ----
     F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
     F("GrandfatherClock", (-6.3, 0, 2.5), box=(1.1, 5.2, 0.9), yaw=90),
-    F("ClockFace", (-5.72, 4.2, 2.5), box=(0.05, 0.8, 0.8), color=[0.75, 0.7, 0.55], solid=False),
+    F("ClockFace", (-5.82, 4.2, 2.5), box=(0.05, 0.8, 0.8), color=[0.75, 0.7, 0.55], solid=False),  # on the case's front
+    # The bracket the clock miniature stands on, fixed to the case's front.
+    F("ClockBracket", (-5.6, 2.3, 2.0), box=(0.5, 0.1, 0.5), surface="wood_dark", solid=False),
     F("ClockMiniature", (-5.55, 2.4, 2.0), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
     F("Mirror", (-3.77, 2.2, 2.6), box=(0.06, 2.6, 1.6), color=[0.25, 0.28, 0.3], solid=False),
     F("MirrorWoman", (-3.72, 2.6, 2.6), box=(0.02, 2.0, 0.6), color=[0.55, 0.55, 0.6], solid=False),
@@ -334,7 +336,7 @@ FURNITURE = [
     F("ShelvesNorthWest", (33.6, CELLAR, 8.2), box=(6.8, 4.0, 1.0), surface="wood_dark"),
     F("ShelvesNorthEast", (47.0, CELLAR, 8.2), box=(7.6, 4.0, 1.0), surface="wood_dark"),
     F("ShelvesSouth", (42.1, CELLAR, -6.2), box=(17.4, 4.0, 1.0), surface="wood_dark"),
-    F("CellarBottles", (33.6, CELLAR + 2.0, 8.0), box=(6.0, 0.6, 0.4), color=[0.1, 0.18, 0.1], solid=False),
+    F("CellarBottles", (33.6, CELLAR + 4.0, 8.2), box=(6.0, 0.6, 0.4), color=[0.1, 0.18, 0.1], solid=False),  # on top, not inside
     F("CellarKeeper", (57.5, CELLAR, 1.0), box=(1.2, 4.6, 1.0), color=[0.05, 0.045, 0.04], solid=False),
     F("CoalHeap", (59.0, CELLAR, 1.0), box=(3.6, 1.4, 7.0), surface="soot"),
     F("PullCord", (34.0, CELLAR + 3.4, -10.0), box=(0.03, 2.0, 0.03), color=[0.6, 0.55, 0.45], solid=False),
@@ -354,9 +356,15 @@ FURNITURE = [
     F("BirdcageStand", (-4.0, UPPER, 14.0), box=(0.4, 2.0, 0.4), surface="wood_dark"),
     F("Birdcage", (-4.0, UPPER + 2.0, 14.0), box=(1.0, 1.3, 1.0), color=[0.55, 0.42, 0.16, 0.5]),
     F("KeyTray", (-3.1, UPPER + 1.6, 14.0), box=(0.6, 0.05, 0.6), color=[0.6, 0.45, 0.2], solid=False),
+    F("KeyTrayShelf", (-3.05, UPPER + 1.45, 14.0), box=(0.7, 0.15, 0.7), surface="wood_dark", solid=False),  # on the wall
     F("RockingChair", (-10.0, UPPER, 5.0), model="models/chair.glb", yaw=30),
     # ---- bathroom ----
-    F("Tub", (10.4, UPPER, 20.0), box=(3.6, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    # The tub: a floor and four rims round a hollow (the doll hunt uses its rim).
+    F("TubBase", (10.4, UPPER, 20.0), box=(3.6, 0.5, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubRimWest", (8.75, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubRimEast", (12.05, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
+    F("TubRimSouth", (10.4, UPPER, 17.15), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
+    F("TubRimNorth", (10.4, UPPER, 22.85), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
     F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), color=[0.5, 0.5, 0.5], solid=False),
     F("BathSink", (6.5, UPPER, 23.3), box=(2.0, 2.2, 1.0), color=[0.7, 0.68, 0.62]),
     F("MirrorCabinet", (6.5, UPPER + 3.2, 23.7), box=(1.6, 1.6, 0.4), surface="wood_painted", solid=False),
@@ -370,13 +378,14 @@ FURNITURE = [
     F("Cot", (12.0, UPPER, 33.5), box=(2.4, 2.2, 3.6), surface="wood_painted"),
     F("Rattle", (12.0, UPPER + 2.2, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
+    F("MobileString", (12.0, UPPER + 4.8, 33.5), box=(0.03, 1.2, 0.03), color=[0.6, 0.58, 0.5], solid=False),
     F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
     F("MemoryOverlay", (0, -200, 0), box=(0.1, 0.1, 0.1), color=DARK, solid=False, active=False),
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
     F("MasterBedsideTable", (18.5, UPPER, 11.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
-    F("WallSafe", (23.7, UPPER + 2.0, 4.0), box=(0.3, 2.4, 2.4), color=[0.22, 0.22, 0.21]),
-    F("SafeKeypad", (23.5, UPPER + 3.2, 4.0), box=(0.05, 0.9, 0.7), color=[0.35, 0.33, 0.3], solid=False),
+    F("WallSafe", (23.7, UPPER + 2.0, 4.0), box=(0.3, 2.4, 2.4), color=[0.32, 0.31, 0.29]),
+    F("SafeKeypad", (23.5, UPPER + 3.2, 4.0), box=(0.05, 0.9, 0.7), color=[0.55, 0.5, 0.4], solid=False),
     F("FamilyPhotograph", (23.5, UPPER + 2.3, 4.0), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
       active=False),
     # ---- linen closet ----
@@ -397,7 +406,7 @@ FURNITURE = [
     F("SwingRopeA", (-5.0, 1.2, -22.4), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingRopeB", (-5.0, 1.2, -21.6), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingSeat", (-5.0, 1.1, -22.0), box=(0.5, 0.1, 1.0), surface="wood_dark", solid=False),
-    F("Hollow", (0, 1.6, -20.55), box=(1.0, 1.8, 0.1), color=[0.01, 0.01, 0.01], solid=False),
+    F("Hollow", (0, 1.6, -20.52), box=(1.0, 1.8, 0.1), color=[0.01, 0.01, 0.01], solid=False),  # just proud of the bark
     F("BarkFace", (1.1, 3.0, -23.1), box=(0.9, 0.9, 0.1), yaw=45, color=[0.2, 0.18, 0.15], solid=False,
       active=False),
     F("MirasLantern", (-0.6, 1.4, -20.3), box=(0.3, 0.45, 0.3), color=[0.8, 0.3, 0.1], solid=False, active=False),
@@ -411,52 +420,75 @@ FURNITURE = [
 LIGHTS = [
     # Left on while the slam that lights it is not built; the slam switches it off at start.
     ("HallChandelier",   "chandelier", (0, 5.0, 11.0),       WARM, 2.6, 14, True),
-    ("HallTableLamp",    "oil",        (-6.3, 2.0, 16.8),    AMBER, 1.6, 7, True),
-    ("PorchLight",       "bulb",       (0, 5.2, -0.8),       WARM, 1.8, 9, True),
-    ("LivingCeilingLight", "chandelier", (-15.5, 5.0, 8.0),  WARM, 2.2, 13, True),
+    ("HallTableLamp",    "oil",        (-6.3, 2.42, 16.8),   AMBER, 1.6, 7, True),   # its foot on the console
+    ("PorchLight",       "sconce",     (1.9, 4.6, -0.4),     WARM, 1.8, 9, True),    # on the wall beside the door
+    ("LivingCeilingLight", "chandelier", (-15.5, 5.0, 8.0),  WARM, 2.2, 15, True),
     ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
     ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
     ("PantryBulb",       "bulb",       (20.0, 4.8, 30.0),    WARM, 1.6, 9, True),
-    ("StudyDeskLamp",    "lamp",       (14.3, 2.0, 9.5),     WARM, 2.0, 10, True),
-    ("NookLamp",         "oil",        (17.2, 1.6, 22.6),    AMBER, 1.5, 7, False),
-    ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 9, True),
+    # At the desk's east end, out of the line from the door to the seal; it reaches the seal.
+    ("StudyDeskLamp",    "lamp",       (17.2, 2.0, 9.7),     WARM, 2.4, 15, True),
+    # Lit: nobody sees the nook before the bookcase opens, and opening it lights the lamp.
+    ("NookLamp",         "oil",        (17.2, 2.02, 22.6),   AMBER, 1.5, 8, True),
+    ("StairFootBulb",    "bulb",       (40.2, CELLAR + 4.8, 30.0), WARM, 1.6, 11, True),
+    # A bare bulb over the middle of the cellar flight, so its treads read on the way down.
+    ("CellarStairBulb",  "bulb",       (30.5, 2.3, 30.0),    WARM, 1.1, 8, True),
     # Lit but hidden: the tube scare shows them one by one (TUBE_SCARE).
     ("TubeLight1",       "tube",       (40.2, CELLAR + 5.5, 20.0), TUBE, 2.0, 9, True),
     ("TubeLight2",       "tube",       (40.2, CELLAR + 5.5, 15.0), TUBE, 2.0, 9, True),
     ("TubeLight3",       "tube",       (40.2, CELLAR + 5.5, 10.0), TUBE, 2.0, 9, True),
-    ("StorageBulbWest",  "bulb",       (32.5, CELLAR + 5.0, 1.0), WARM, 1.1, 9, True),
-    ("StorageBulbEast",  "bulb",       (48.5, CELLAR + 5.0, 1.0), WARM, 1.1, 9, True),
-    ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 0.7, 6, True),
+    ("StorageBulbWest",  "bulb",       (33.0, CELLAR + 5.0, 5.6), WARM, 1.5, 11, True),   # over the loop's north-west corner
+    ("StorageBulbEast",  "bulb",       (48.2, CELLAR + 5.0, -3.8), WARM, 1.5, 11, True),  # and its south-east corner
+    ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 1.0, 8, True),
     ("PullCordBulb",     "bulb",       (34.0, CELLAR + 5.4, -10.0), WARM, 2.0, 10, False),
-    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 1.6, 10, False),
-    ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.2, 7, False),
-    ("NurseryMobileLight", "light",    (12.0, UPPER + 4.0, 33.5), [0.6, 0.7, 1.0], 1.0, 6, False),
+    # Lit while the top step's behaviour that lights it is not built.
+    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 2.0, 14, True),   # reaches up the corridor
+    # Left burning by her bed: the one warm light on the upper floor, over note 5.
+    # Halfway up the corridor, between Vesna's and Mira's doors: the floor reads, the far end not.
+    ("CorridorSconce",   "sconce",     (-2.15, UPPER + 4.2, 19.5), AMBER, 1.4, 11, True),
+    ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.3, 9, True),
+    # Lit while the corridor's behaviour that starts it with the nursery door is not built.
+    ("NurseryMobileLight", "light",    (12.0, UPPER + 3.4, 31.2), [0.6, 0.7, 1.0], 1.2, 8, True),
+    # A sconce beside the wall safe, so its keypad reads in the dark room.
+    ("SafeSconce",       "sconce",     (21.6, UPPER + 4.3, 0.35), AMBER, 1.4, 8, True),
     ("MasterLamp",       "lamp",       (18.5, UPPER + 1.6, 11.6), WARM, 1.8, 9, False),
-    ("BathroomCandle",   "candle",     (8.0, UPPER + 2.2, 23.3), AMBER, 0.8, 6, True),
-    ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 0.6, 5, False),
-    ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 0.6, 5, False),
-    ("AtticCandle3",     "candle",     (-10.5, ATTIC, 9.6),  AMBER, 0.6, 5, False),
-    ("AtticCandle4",     "candle",     (-9.0, ATTIC, 7.0),   AMBER, 0.6, 5, False),
-    ("AtticCandle5",     "candle",     (-10.5, ATTIC, 4.4),  AMBER, 0.6, 5, False),
-    ("AtticCandle6",     "candle",     (-13.5, ATTIC, 4.4),  AMBER, 0.6, 5, False),
+    # A candle by the album and the birdcage, so the key shows behind its bars.
+    ("VesnaCandle",      "candle",     (-7.2, UPPER + 2.0, 14.3), AMBER, 0.9, 6, True),
+    ("BathroomCandle",   "candle",     (7.1, UPPER + 2.2, 23.5), AMBER, 1.0, 7, True),   # on the sink's edge
+    # The candle circle: lit by the time the attic door lets the player up (the finale's light).
+    ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 1.1, 7, True),
+    ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 1.1, 7, True),
+    ("AtticCandle3",     "candle",     (-10.5, ATTIC, 9.6),  AMBER, 1.1, 7, True),
+    ("AtticCandle4",     "candle",     (-9.0, ATTIC, 7.0),   AMBER, 1.1, 7, True),
+    ("AtticCandle5",     "candle",     (-10.5, ATTIC, 4.4),  AMBER, 1.1, 7, True),
+    ("AtticCandle6",     "candle",     (-13.5, ATTIC, 4.4),  AMBER, 1.1, 7, True),
     # Moonlight: cold lights outside the windows, and over the garden.
     ("MoonLivingBay",    "moon",       (-27.0, 5.0, 9.0),    MOON, 1.6, 12, True),
     ("MoonHallWindow",   "moon",       (-5.5, 5.5, -3.0),    MOON, 1.0, 9, True),
     ("MoonStudyWindow",  "moon",       (15.5, 5.5, -3.0),    MOON, 1.2, 11, True),
     ("MoonKitchen",      "moon",       (2.0, 5.0, 39.0),     MOON, 1.4, 10, True),
     ("MoonDining",       "moon",       (-15.5, 5.0, 39.0),   MOON, 1.2, 11, True),
-    ("MoonMira",         "moon",       (-9.5, UPPER + 5.0, 39.0), MOON, 1.4, 10, True),
+    ("MoonMira",         "moon",       (-9.5, UPPER + 5.0, 39.0), MOON, 1.8, 13, True),
     ("MoonNursery",      "moon",       (9.5, UPPER + 5.0, 39.0), MOON, 1.2, 10, True),
     ("MoonLanding",      "moon",       (0, UPPER + 5.0, -3.0), MOON, 1.0, 8, True),
-    ("MoonMaster",       "moon",       (27.0, UPPER + 5.0, 6.5), MOON, 1.2, 10, True),
-    ("MoonAttic",        "moon",       (3.0, ATTIC + 3.5, 7.0), MOON, 1.2, 10, True),
-    ("MoonAtticDormer",  "moon",       (-17.0, ATTIC + 3.5, -3.0), MOON, 1.0, 8, True),
-    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 1.8, 30, True),
-    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 1.6, 30, True),
+    ("MoonMaster",       "moon",       (27.0, UPPER + 5.0, 6.5), MOON, 1.6, 13, True),
+    ("MoonAttic",        "moon",       (3.0, ATTIC + 3.5, 7.0), MOON, 1.8, 14, True),
+    ("MoonAtticDormer",  "moon",       (-17.0, ATTIC + 4.0, -1.5), MOON, 2.0, 12, True),
+    ("MoonNook",         "moon",       (27.0, 5.0, 21.0),    MOON, 1.0, 8, True),
+    ("MoonLinen",        "moon",       (0, UPPER + 5.5, 38.0), MOON, 1.0, 8, True),
+    # A grey thread of moonlight down the coal chute: the heap and what stands by it, barely.
+    ("MoonCoalChute",    "moon",       (59.5, CELLAR + 6.5, 1.0), MOON, 0.9, 10, True),
+    ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 3.0, 32, True),
+    ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.8, 32, True),
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
 ]
+
+# Lamps that throw no shadow: the one shadow of a frame goes to the lamp that shines brightest
+# at the eye, and the kitchen's bulb, right under the nursery, would throw the nursery's
+# furniture up its walls in blocks.
+NO_SHADOWS = {"KitchenBulb"}
 
 # ---- things collected into the bag and used at their place of use (Rotate3DObj): name, model
 # (or a box size), where it lies, yaw, place of use, sound when collected, sound when used,
