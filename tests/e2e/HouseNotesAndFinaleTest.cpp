@@ -71,6 +71,11 @@ TEST_F(HouseScene, TheClothFigureAtTheCandleCircleEndsTheGame) {
   EXPECT_FALSE(finale.candle->activeSelf()) << "the lantern is blown out";
   driver.frames(2);
   EXPECT_TRUE(active("HUD/ThankYou"));
+  // The closing advert comes first; once it is closed, only the closing screen takes touches.
+  ASSERT_TRUE(driver.tap("AdClose"));
+  EXPECT_TRUE(driver.canTap("ThanksMenuButton"));
+  for (const char* control : {"CrouchButton", "NotebookButton", "PauseButton"})
+    EXPECT_FALSE(driver.canTap(control)) << control << " shows through the closing screen";
   EXPECT_TRUE(diagnostics().lines().empty());
 }
 

@@ -796,7 +796,7 @@ def finale(objects):
                                      tag="Interactable", layer=INTERACT, extra=[
         {"type": "BoxCollider", "center": [0, 1.8, 0], "size": [1.6, 3.6, 1.6]},
         {"type": "CapsuleCollider", "center": [0, 1.8, 0], "radius": 0.8, "height": 3.6},
-        {"type": "Outline"}, {"type": "InspectGameObj"},
+        # No outline: the probe still finds her by her tag, and a highlight would spoil the last look.
         {"type": "Animator", "controller": "animation/cloth_figure.controller.json"}]))
     objects.append({"name": "ClothSpot", "position": r3(f["spot"])})
     objects.append({"name": "AtticLullaby", "components": [
@@ -962,9 +962,12 @@ def build():
     objects.append(panel)
     hud = json.loads(json.dumps(base["HUD"]))
     # Crouch sits above the joystick, in the left third, clear of the look half.
-    hud["children"].append(test_house.button("CrouchButton", [0, 0], [260, 490], [200, 100], "Crouch",
-                                             calls("Player", "Crouch", "FPSController")))
-    hud["children"][-1]["components"].append({"type": "JoyButton"})
+    # It goes in before the end panels, which are drawn last so that they cover every control.
+    crouch = test_house.button("CrouchButton", [0, 0], [260, 490], [200, 100], "Crouch",
+                               calls("Player", "Crouch", "FPSController"))
+    crouch["components"].append({"type": "JoyButton"})
+    first_panel = next(i for i, c in enumerate(hud["children"]) if c["name"] in ("ThankYou", "GameOver"))
+    hud["children"].insert(first_panel, crouch)
     objects.append(hud)
     objects.append(base["PauseMenu"])
     # The game manager silences the sounds the house holds.

@@ -812,9 +812,11 @@ def build():
     objects.append(hud.controls())
     objects.append(hud.pause_menu())
     hud_canvas = next(o for o in objects if o["name"] == "HUD")
-    # The notebook opens the notes panel; it sits under Pause, in the left third.
-    hud_canvas["children"].append(hud.button("NotebookButton", [0, 1], [130, -340], [200, 100], "Notes",
-                                             hud.calls("NotesPanel", "NotesButtonPressed")))
+    # The notebook opens the notes panel; it sits under Pause, in the left third. It goes in
+    # before the game-over panel, which is drawn after every control so that it covers them.
+    game_over = next(i for i, c in enumerate(hud_canvas["children"]) if c["name"] == "GameOver")
+    hud_canvas["children"].insert(game_over, hud.button("NotebookButton", [0, 1], [130, -340], [200, 100], "Notes",
+                                                        hud.calls("NotesPanel", "NotesButtonPressed")))
     gm = "Systems"
     hud_canvas["children"].append({"name": "ThankYou", "active": False, "components": [
         {"type": "RectPlacement", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},

@@ -29,6 +29,7 @@ TEST_F(GameOverHouseTest, TheVolumeEndsTheGameAndRestartReloadsTheHouse) {
   driver.frames(185);
   EXPECT_TRUE(object("HUD/GameOver").activeSelf());
   EXPECT_EQ(service.count(AdCall::Show, "Rewarded_Android"), shows + 1);
+  EXPECT_FALSE(driver.canTap("NotebookButton")) << "the panel covers the controls";
 
   ASSERT_TRUE(driver.tap("RestartButton"));
   driver.frames(3);
