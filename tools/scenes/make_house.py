@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import make_test_house as test_house  # noqa: E402
+import models  # noqa: E402
 import pellar_house as H  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -369,6 +370,13 @@ def furniture(f):
              "components": [{"type": "MeshRenderer", "model": f["model"]}]}
         if f["scale"]:
             o["scale"] = [f["scale"]] * 3
+        if f["parts"]:
+            path, node = f["model"].split("#")
+            stem = os.path.basename(path)[:-4]
+            at = models.pivot(stem, node)
+            o["children"] = [{"name": part, "position": r3([a - b for a, b in zip(models.pivot(stem, part), at)]),
+                              "rotation": list(rot), "components": [{"type": "MeshRenderer", "model": path + "#" + part}]}
+                             for part, rot in f["parts"]]
         if f["solid"]:
             o["components"].append({"type": "BoxCollider"})
     else:
