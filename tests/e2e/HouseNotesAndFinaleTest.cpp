@@ -1,7 +1,10 @@
 // The Pellar House played headless through the real input path: Ilse's letter read on the
-// hall console, filed and seen again in the notes panel, and the attic's cloth figure ending
-// the game.
+// hall console, filed and seen again in the notes panel, the probe on what lies on the
+// furniture, and the attic's cloth figure ending the game.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
@@ -50,6 +53,34 @@ TEST_F(HouseScene, IlsesLetterIsReadOnTheHallConsoleAndFiledInTheNotesPanel) {
   const Vector3 seen = view.worldToViewportPoint(object("Note1").placement().position());
   EXPECT_GT(seen.z, view.nearClipPlane);
   EXPECT_TRUE(seen.x > 0.5f && seen.x < 1 && seen.y > 0 && seen.y < 1) << seen.x << ", " << seen.y;
+  EXPECT_TRUE(diagnostics().lines().empty());
+}
+
+// What lies on the furniture or marks a part of it is what the probe finds from where a
+// player stands: the note on the piano's top, the piano's keys under the raised fallboard, the
+// clock's dial high on its hood.
+TEST_F(HouseScene, TheProbeFindsWhatLiesOnTheFurnitureFromBesideIt) {
+  struct Case {
+    const char* room;
+    std::vector<Vector3> walk;  // from the room's start point
+    const char* target;
+    Vector3 aimAt;  // a point of the model's part, not the target's centre
+  };
+  const Case cases[] = {
+      {"LivingRoom", {{-11.0f, 0, 3.4f}}, "Note2", {-11.0f, 3.04f, 1.0f}},
+      {"LivingRoom", {{-12.6f, 0, 3.4f}}, "PianoKeys", {-13.2f, 1.93f, 1.5f}},
+      {"Hall", {{-5.5f, 0, 5.8f}}, "ClockFace", {-5.93f, 4.5f, 2.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    ASSERT_TRUE(putPlayerAt(world, c.room));
+    driver.frames(2);
+    for (Vector3 p : c.walk) ASSERT_TRUE(driver.walkTo(p, 0.3f));
+    ASSERT_TRUE(driver.aimAt(c.aimAt, 0.5f));
+    driver.frames(2);
+    SceneObject* found = world.findFirst<ObjectTrigger>()->triggerObject.get();
+    EXPECT_EQ(found, &object(c.target)) << (found ? found->name() : std::string("nothing"));
+  }
   EXPECT_TRUE(diagnostics().lines().empty());
 }
 

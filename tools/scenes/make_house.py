@@ -378,7 +378,8 @@ def furniture(f):
                               "rotation": list(rot), "components": [{"type": "MeshRenderer", "model": path + "#" + part}]}
                              for part, rot in f["parts"]]
         if f["solid"]:
-            o["components"].append({"type": "BoxCollider"})
+            o["components"] += [{"type": "BoxCollider", "center": list(c), "size": list(s)} for c, s in f["colliders"]] \
+                or [{"type": "BoxCollider"}]
     else:
         sx, sy, sz = f["box"]
         drawn = f["color"] is not None or f["surface"] is not None
@@ -845,8 +846,11 @@ def build():
         if o["name"] in H.LOOK_TARGETS:
             o["tag"] = "Interactable"
             o["layer"] = INTERACT
-            o["components"] += [{"type": "BoxCollider"}, {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
-                                {"type": "Outline"}]
+            # A sphere 0.5 round in the house, whatever the box's scale: scaled with a wide box
+            # it would swallow what lies near it (the note on the piano's top).
+            radius = 0.5 / max(o.get("scale", [1, 1, 1]))
+            o["components"] += [{"type": "BoxCollider"}, {"type": "SphereCollider", "isTrigger": True,
+                                                          "radius": round(radius, 4)}, {"type": "Outline"}]
             if o["name"] in H.LOOK_SOUNDS:
                 # Before the empty inspect list that takes the press, so the sound is not lost.
                 clip, pitch = H.LOOK_SOUNDS[o["name"]]

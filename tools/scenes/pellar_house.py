@@ -236,13 +236,14 @@ PALE = [0.78, 0.76, 0.72]
 
 
 def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, solid=True, active=True, scale=None,
-      parts=()):
+      parts=(), colliders=()):
     """A piece of furniture or a plain prop: a model (content/models/...) or a box of `box` size
-    whose bottom sits at `at`; solid pieces get a box collider that fits what is drawn. A model
-    drawn by one node ("models/x.glb#Case") draws `parts`, (node, rotation) pairs, as children
-    on their pivots: a lid can stand open, and the collider fits the first node only."""
+    whose bottom sits at `at`; solid pieces get a box collider that fits what is drawn, or the
+    boxes `colliders`, (centre, size) in the piece's own space, where one box would hide a part
+    the probe must reach. A model drawn by one node ("models/x.glb#Case") draws `parts`, (node,
+    rotation) pairs, as children on their pivots: a lid can stand open."""
     return dict(name=name, at=at, model=model, box=box, yaw=yaw, surface=surface, color=color, solid=solid,
-                active=active, scale=scale, parts=parts)
+                active=active, scale=scale, parts=parts, colliders=colliders)
 
 
 # Every piece of furniture and every plain prop. Objects that later behaviours drive (notes,
@@ -262,7 +263,9 @@ FURNITURE = [
     F("ChristeningGown", (0, 1.0, 9.0), box=(1.2, 2.4, 0.2), color=[0.85, 0.84, 0.8], solid=False, active=False),
     F("MiraSilhouette", (5.4, 6.5, 4.4), box=(0.8, 3.0, 0.3), color=DARK, solid=False, active=False),
     # ---- living room ----
-    F("Piano", (-12.0, 0, 1.02), model="models/piano.glb#Case", parts=[("Lid", (-90, 0, 0))]),  # the fallboard up
+    # The fallboard up; the case below the keys and above and behind them, so the keys are open to the probe.
+    F("Piano", (-12.0, 0, 1.02), model="models/piano.glb#Case", parts=[("Lid", (-90, 0, 0))],
+      colliders=[((0, 0.925, -0.0125), (4.46, 1.85, 1.615)), ((0, 2.425, -0.3), (4.46, 1.15, 1.04))]),
     F("PianoKeys", (-12.0, 1.93, 1.53), box=(4.1, 0.07, 0.46), color=[0.72, 0.7, 0.64, 0.0]),
     F("TV", (-14.0, 1.4, 12.0), box=(2.2, 1.8, 1.6), color=[0.09, 0.08, 0.07], yaw=180),
     F("TVStand", (-14.0, 0, 12.0), box=(2.4, 1.4, 1.6), surface="wood_dark"),
