@@ -371,15 +371,17 @@ def furniture(f):
         if f["scale"]:
             o["scale"] = [f["scale"]] * 3
         if f["parts"]:
+            # Each part on its pivot, relative to the node the piece itself draws.
             path, node = f["model"].split("#")
             stem = os.path.basename(path)[:-4]
             at = models.pivot(stem, node)
             o["children"] = [{"name": part, "position": r3([a - b for a, b in zip(models.pivot(stem, part), at)]),
-                              "rotation": list(rot), "components": [{"type": "MeshRenderer", "model": path + "#" + part}]}
+                              "rotation": list(rot),
+                              "components": [{"type": "MeshRenderer", "model": path + "#" + part}]}
                              for part, rot in f["parts"]]
         if f["solid"]:
-            o["components"] += [{"type": "BoxCollider", "center": list(c), "size": list(s)} for c, s in f["colliders"]] \
-                or [{"type": "BoxCollider"}]
+            boxes = [{"type": "BoxCollider", "center": list(c), "size": list(s)} for c, s in f["colliders"]]
+            o["components"] += boxes or [{"type": "BoxCollider"}]
     else:
         sx, sy, sz = f["box"]
         drawn = f["color"] is not None or f["surface"] is not None

@@ -252,7 +252,7 @@ FURNITURE = [
     # ---- vestibule and hall ----
     F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
     F("GrandfatherClock", (-6.33, 0, 2.5), model="models/grandfather_clock.glb", yaw=90),
-    F("ClockFace", (-5.91, 4.1, 2.5), box=(0.02, 0.8, 0.8), color=[0.75, 0.7, 0.55, 0.0], solid=False),  # the dial's glass
+    F("ClockFace", (-5.91, 4.1, 2.5), box=(0.02, 0.8, 0.8), color=[0.75, 0.7, 0.55, 0.0], solid=False),  # the glass
     F("ClockMiniature", (-5.93, 1.38, 2.93), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
     F("Mirror", (-3.77, 2.2, 2.6), box=(0.06, 2.6, 1.6), color=[0.25, 0.28, 0.3], solid=False),
     F("MirrorWoman", (-3.72, 2.6, 2.6), box=(0.02, 2.0, 0.6), color=[0.55, 0.55, 0.6], solid=False),
@@ -340,11 +340,11 @@ FURNITURE = [
     F("ShelvesNorthWest2", (35.45, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
     F("ShelvesNorthEast1", (45.5, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
     F("ShelvesNorthEast2", (49.0, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
-    F("ShelvesSouth1", (35.150, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth1", (35.15, CELLAR, -6.2), model="models/shelves.glb"),
     F("ShelvesSouth2", (38.625, CELLAR, -6.2), model="models/shelves.glb"),
-    F("ShelvesSouth3", (42.100, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth3", (42.1, CELLAR, -6.2), model="models/shelves.glb"),
     F("ShelvesSouth4", (45.575, CELLAR, -6.2), model="models/shelves.glb"),
-    F("ShelvesSouth5", (49.050, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth5", (49.05, CELLAR, -6.2), model="models/shelves.glb"),
     F("CellarKeeper", (57.5, CELLAR, 1.0), box=(1.2, 4.6, 1.0), color=[0.05, 0.045, 0.04], solid=False),
     F("CoalHeap", (59.0, CELLAR, 1.0), box=(3.6, 1.4, 7.0), surface="soot"),
     F("PullCord", (34.0, CELLAR + 3.4, -10.0), box=(0.03, 2.0, 0.03), color=[0.6, 0.55, 0.45], solid=False),
@@ -386,7 +386,7 @@ FURNITURE = [
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
     F("MasterBedsideTable", (18.5, UPPER, 11.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
     F("WallSafe", (23.8, UPPER + 3.2, 4.0), model="models/wall_safe.glb", yaw=-90),
-    F("SafeKeypad", (23.64, UPPER + 2.92, 3.55), box=(0.02, 0.56, 0.4), surface=None, solid=False),  # on the door's keypad
+    F("SafeKeypad", (23.64, UPPER + 2.92, 3.55), box=(0.02, 0.56, 0.4), surface=None, solid=False),  # on its keys
     F("FamilyPhotograph", (23.95, UPPER + 2.3, 3.75), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
       active=False),
     # ---- linen closet ----
