@@ -251,7 +251,9 @@ def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, so
 FURNITURE = [
     # ---- vestibule and hall ----
     F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
-    F("GrandfatherClock", (-6.33, 0, 2.5), model="models/grandfather_clock.glb", yaw=90),
+    # The plinth, and the case above it behind its ledge, where the clock miniature stands.
+    F("GrandfatherClock", (-6.33, 0, 2.5), model="models/grandfather_clock.glb", yaw=90,
+      colliders=[((0, 0.69, 0), (1.12, 1.38, 0.92)), ((0, 3.265, -0.0525), (1.12, 3.77, 0.815))]),
     F("ClockFace", (-5.91, 4.1, 2.5), box=(0.02, 0.8, 0.8), color=[0.75, 0.7, 0.55, 0.0], solid=False),  # the glass
     F("ClockMiniature", (-5.93, 1.38, 2.93), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
     F("Mirror", (-3.77, 2.2, 2.6), box=(0.06, 2.6, 1.6), color=[0.25, 0.28, 0.3], solid=False),
@@ -277,7 +279,10 @@ FURNITURE = [
     F("MantelBell", (-18.6, 2.8, 17.4), box=(0.35, 0.4, 0.35), color=[0.7, 0.5, 0.15], solid=False),
     F("WeddingPortrait", (-20.0, 3.6, 17.8), model="models/portrait.glb", yaw=180, solid=False),
     F("SunDisc", (-20.0, 4.4, 17.75), box=(0.5, 0.5, 0.05), color=[0.8, 0.6, 0.2], solid=False, active=False),
-    F("Armchair", (-18.0, 0, 6.0), model="models/armchair.glb", yaw=30),
+    # Up to the cushion, the back, the arms: the seat stays open to the probe.
+    F("Armchair", (-18.0, 0, 6.0), model="models/armchair.glb", yaw=30,
+      colliders=[((0, 0.6, -0.0345), (2.18, 1.2, 2.079)), ((0, 1.9, -0.787), (2.18, 1.4, 0.574)),
+                 ((0.88, 1.515, -0.0345), (0.42, 0.63, 2.079)), ((-0.88, 1.515, -0.0345), (0.42, 0.63, 2.079))]),
     F("ArmchairMiniature", (-17.94, 1.2, 6.1), box=(0.3, 0.3, 0.3), color=[0.5, 0.4, 0.3], solid=False),
     F("LivingSheetedSofa", (-21.8, 0, 3.0), box=(2.0, 2.0, 4.5), surface="linen"),
     # ---- dining room: the table set for five, the horse on Mira's chair ----
@@ -299,7 +304,9 @@ FURNITURE = [
     F("ChalkDigitI", (-1.0, 3.4, 18.24), box=(0.1, 0.6, 0.01), color=[0.9, 0.9, 0.85], solid=False, active=False),
     F("Sink", (2.0, 0, 35.2), box=(3.0, 2.0, 1.2), surface="tiles"),
     F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), color=[0.5, 0.5, 0.5], solid=False),
-    F("Stove", (7.5, 0, 35.0), model="models/stove.glb", yaw=180),
+    # The body up to the hotplate and the flue: the hotplate stays open.
+    F("Stove", (7.5, 0, 35.0), model="models/stove.glb", yaw=180,
+      colliders=[((0, 1.025, -0.014), (2.4, 2.05, 1.822)), ((-0.75, 2.7, -0.6125), (0.4, 1.3, 0.625))]),
     F("StoveMiniature", (7.5, 2.05, 35.0), box=(0.3, 0.25, 0.25), color=[0.15, 0.14, 0.13], solid=False),
     F("CabinetRadio", (-6.2, 0, 21.5), box=(1.2, 2.2, 3.2), surface="wood_dark"),
     F("RadioSwitch", (-5.55, 1.8, 22.85), box=(0.08, 0.2, 0.2), color=[0.7, 0.55, 0.2], solid=False),
@@ -312,9 +319,9 @@ FURNITURE = [
     F("BroomCupboardDoor", (14.0, 0, 31.28), model="house/parts/door_leaf.glb", yaw=-90, solid=False),
     F("PassageWitch", (14.0, 0, 31.0), box=(0.8, 3.8, 0.5), color=[0.3, 0.3, 0.32], solid=False, active=False),
     F("JamShelvesNorth", (20.0, 0, 35.2), box=(7.0, 5.0, 1.2), surface="wood_dark"),
-    F("JamShelfBottom", (20.0, 2.6, 24.75), model="models/jam_shelf.glb"),
-    F("JamShelfMiddle", (20.0, 3.8, 24.75), model="models/jam_shelf.glb"),
-    F("JamShelfTop", (20.0, 5.0, 24.75), model="models/jam_shelf.glb"),
+    F("JamShelfBottom", (20.0, 2.6, 24.75), model="models/jam_shelf.glb", colliders=[((0, 0.075, 0), (7.0, 0.15, 1.1))]),
+    F("JamShelfMiddle", (20.0, 3.8, 24.75), model="models/jam_shelf.glb", colliders=[((0, 0.075, 0), (7.0, 0.15, 1.1))]),
+    F("JamShelfTop", (20.0, 5.0, 24.75), model="models/jam_shelf.glb", colliders=[((0, 0.075, 0), (7.0, 0.15, 1.1))]),
     F("MiraNookBack", (20.0, 0, 24.25), box=(7.0, 2.6, 0.1), color=[0.05, 0.04, 0.035], solid=False),
     F("HorseTwin", (20.0, 0.0, 24.8), model="models/toy_horse.glb", yaw=90, solid=False, active=False),
     F("JamShelfMiniature", (21.7, 3.95, 25.0), box=(0.35, 0.3, 0.15), surface="wood_dark", solid=False,
@@ -333,7 +340,8 @@ FURNITURE = [
     F("SewingTable", (18.0, 0, 22.5), model="models/table.glb", yaw=0, scale=0.8),
     F("SilverNeedle", (18.3, 1.6, 22.3), box=(0.4, 0.02, 0.02), color=[0.8, 0.8, 0.82], solid=False),
     # ---- cellar ----
-    F("StairFootShelf", (42.5, CELLAR, 27.0), model="models/shelves.glb", yaw=-90),
+    F("StairFootShelf", (42.5, CELLAR, 27.0), model="models/shelves.glb", yaw=-90,
+      colliders=[((0, 1.8, 0), (3.5, 3.6, 1.0))]),  # up to the top board, where the head rests
     F("DollsHead", (42.4, CELLAR + 3.6, 26.4), box=(0.35, 0.35, 0.35), color=[0.78, 0.74, 0.68], solid=False),
     F("StorageBlock", (40.5, CELLAR, 1.0), box=(11.0, 4.4, 6.0), surface="wood_dark"),
     F("ShelvesNorthWest1", (31.95, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
@@ -377,7 +385,8 @@ FURNITURE = [
     F("WindowSeatMira", (-9.5, UPPER, 35.3), box=(3.0, 1.2, 1.0), surface="linen"),
     F("MoonDisc", (-8.0, UPPER + 2.4, 24.6), box=(0.5, 0.5, 0.05), color=[0.7, 0.72, 0.8], solid=False),
     # ---- nursery ----
-    F("Cot", (12.0, UPPER, 33.5), model="models/cot.glb", yaw=180),  # the drop side towards the door
+    # The drop side towards the door; solid up to the mattress, so the rattle on it stays in reach.
+    F("Cot", (12.0, UPPER, 33.5), model="models/cot.glb", yaw=180, colliders=[((0, 0.515, 0), (2.41, 1.03, 3.61))]),
     F("Rattle", (12.0, UPPER + 1.03, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
     F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
@@ -385,9 +394,10 @@ FURNITURE = [
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
     F("MasterBedsideTable", (18.5, UPPER, 11.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
-    F("WallSafe", (23.8, UPPER + 3.2, 4.0), model="models/wall_safe.glb", yaw=-90),
+    # Set into the wall, which is solid behind it: nothing of its own for the keys and the photograph to hide behind.
+    F("WallSafe", (23.8, UPPER + 3.2, 4.0), model="models/wall_safe.glb", yaw=-90, solid=False),
     F("SafeKeypad", (23.64, UPPER + 2.92, 3.55), box=(0.02, 0.56, 0.4), surface=None, solid=False),  # on its keys
-    F("FamilyPhotograph", (23.95, UPPER + 2.3, 3.75), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
+    F("FamilyPhotograph", (23.75, UPPER + 2.3, 4.0), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
       active=False),
     # ---- linen closet ----
     F("LinenShelf", (0, UPPER, 35.3), box=(4.4, 3.4, 1.0), surface="wood_painted"),
