@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Pictures every model in the engine from above: the gallery scene
-(content/scenes/samples/gallery.json) without its wall of surface samples, which hides the
-back rows, seen from higher up with two more lamps at the back. Writes the scene to a
+(content/scenes/samples/gallery.json) without its wall of surface samples behind the last
+row, seen from higher up with two more lamps at the back. Writes the scene to a
 temporary file and runs the game headless on it.
 
     python3 tools/models/gallery_overview.py build/debug/app/hushwood docs/pictures/gallery_overview.png

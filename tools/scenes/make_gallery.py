@@ -13,6 +13,8 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 CONTENT = os.path.join(ROOT, "content")
 PER_ROW = 7
 SPACING = 4.0
+ROW_SPACING = 5.0
+CAMERA = ([0, 12, -11], [30, 0, 0])  # position, rotation
 
 
 def write(path, data):
@@ -46,29 +48,36 @@ def lamp(name, pos, color, intensity, rng):
 def main():
     models = sorted(f for f in os.listdir(os.path.join(CONTENT, "models")) if f.endswith(".glb"))
     surfaces = surface_materials()
+    width = (PER_ROW - 1) * SPACING
+    rows = (len(models) + PER_ROW - 1) // PER_ROW
+    # The wall of surface samples stands behind the last row, so it hides none of the models;
+    # the camera looks down over the front rows onto the back ones.
+    wall_z = (rows - 1) * ROW_SPACING + 4.5
+    floor_z0, floor_z1 = -9.0, wall_z + 1.5
     objects = [
         {"name": "Atmosphere", "components": [{"type": "Atmosphere", "fog": True, "fogMode": "ExponentialSquared",
                                                 "fogColor": [0.03, 0.035, 0.05], "fogDensity": 0.02,
                                                 "ambientLight": [0.06, 0.065, 0.08]}]},
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 7.5, -15], "rotation": [17, 0, 0],
+        {"name": "Main Camera", "tag": "MainCamera", "position": CAMERA[0], "rotation": CAMERA[1],
          "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 80}]},
-        {"name": "Floor", "position": [0, -0.1, 6], "scale": [34, 0.2, 30],
+        {"name": "Floor", "position": [0, -0.1, (floor_z0 + floor_z1) / 2], "scale": [34, 0.2, floor_z1 - floor_z0],
          "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.3, 0.25, 0.2]}]},
     ]
-    width = (PER_ROW - 1) * SPACING
     for i, m in enumerate(models):
         row, col = divmod(i, PER_ROW)
-        objects.append({"name": m[:-4], "position": [col * SPACING - width / 2, 0, row * 5.0],
+        objects.append({"name": m[:-4], "position": [col * SPACING - width / 2, 0, row * ROW_SPACING],
                         "rotation": [0, 180, 0],  # fronts towards the camera
                         "components": [{"type": "MeshRenderer", "model": "models/" + m}]})
     for i, s in enumerate(surfaces):
         x = (i - (len(surfaces) - 1) / 2) * 2.4
-        objects.append({"name": "Surface " + s, "position": [x, 2.6, 13], "scale": [2.2, 5.2, 0.3],
+        objects.append({"name": "Surface " + s, "position": [x, 2.6, wall_z], "scale": [2.2, 5.2, 0.3],
                         "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "materials/surfaces/%s.json" % s}]})
-    # Warm lamps like the house's, and one cold moonlight-like one.
+    # Warm lamps like the house's over the front and the back rows, and one cold moonlight-like one.
     objects += [lamp("Lamp West", [-8, 6.3, 2], [1.0, 0.72, 0.42], 3.2, 16),
                 lamp("Lamp East", [8, 6.3, 2], [1.0, 0.7, 0.4], 3.0, 16),
-                lamp("Lamp Back", [0, 6.3, 9], [0.55, 0.62, 1.0], 2.0, 14)]
+                lamp("Lamp Back", [0, 6.3, 14], [0.55, 0.62, 1.0], 2.0, 14),
+                lamp("Lamp North West", [-8, 6.3, 16], [1.0, 0.72, 0.42], 2.6, 14),
+                lamp("Lamp North East", [8, 6.3, 16], [1.0, 0.7, 0.4], 2.4, 14)]
     write(os.path.join(CONTENT, "scenes", "samples", "gallery.json"), {"name": "Gallery", "objects": objects})
 
 

@@ -19,6 +19,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import glb  # noqa: E402
 import make_test_house as test_house  # noqa: E402
+import models  # noqa: E402
 import pellar_house as H  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -441,8 +442,18 @@ def furniture(f):
              "components": [{"type": "MeshRenderer", "model": f["model"]}]}
         if f["scale"]:
             o["scale"] = [f["scale"]] * 3
+        if f["parts"]:
+            # Each part on its pivot, relative to the node the piece itself draws.
+            path, node = f["model"].split("#")
+            stem = os.path.basename(path)[:-4]
+            at = models.pivot(stem, node)
+            o["children"] = [{"name": part, "position": r3([a - b for a, b in zip(models.pivot(stem, part), at)]),
+                              "rotation": list(rot),
+                              "components": [{"type": "MeshRenderer", "model": path + "#" + part}]}
+                             for part, rot in f["parts"]]
         if f["solid"]:
-            o["components"].append({"type": "BoxCollider"})
+            boxes = [{"type": "BoxCollider", "center": list(c), "size": list(s)} for c, s in f["colliders"]]
+            o["components"] += boxes or [{"type": "BoxCollider"}]
     else:
         sx, sy, sz = f["box"]
         drawn = f["color"] is not None or f["surface"] is not None
@@ -918,8 +929,11 @@ def build():
         if o["name"] in H.LOOK_TARGETS:
             o["tag"] = "Interactable"
             o["layer"] = INTERACT
-            o["components"] += [{"type": "BoxCollider"}, {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
-                                {"type": "Outline"}]
+            # A sphere 0.5 round in the house, whatever the box's scale: scaled with a wide box
+            # it would swallow what lies near it (the note on the piano's top).
+            radius = 0.5 / max(o.get("scale", [1, 1, 1]))
+            o["components"] += [{"type": "BoxCollider"}, {"type": "SphereCollider", "isTrigger": True,
+                                                          "radius": round(radius, 4)}, {"type": "Outline"}]
             if o["name"] in H.LOOK_SOUNDS:
                 # Before the empty inspect list that takes the press, so the sound is not lost.
                 clip, pitch = H.LOOK_SOUNDS[o["name"]]

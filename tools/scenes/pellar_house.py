@@ -235,11 +235,15 @@ DARK = [0.02, 0.02, 0.025]
 PALE = [0.78, 0.76, 0.72]
 
 
-def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, solid=True, active=True, scale=None):
+def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, solid=True, active=True, scale=None,
+      parts=(), colliders=()):
     """A piece of furniture or a plain prop: a model (content/models/...) or a box of `box` size
-    whose bottom sits at `at`; solid pieces get a box collider that fits what is drawn."""
+    whose bottom sits at `at`; solid pieces get a box collider that fits what is drawn, or the
+    boxes `colliders`, (centre, size) in the piece's own space, where one box would hide a part
+    the probe must reach. A model drawn by one node ("models/x.glb#Case") draws `parts`, (node,
+    rotation) pairs, as children on their pivots: a lid can stand open."""
     return dict(name=name, at=at, model=model, box=box, yaw=yaw, surface=surface, color=color, solid=solid,
-                active=active, scale=scale)
+                active=active, scale=scale, parts=parts, colliders=colliders)
 
 
 # Every piece of furniture and every plain prop. Objects that later behaviours drive (notes,
@@ -247,11 +251,11 @@ def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, so
 FURNITURE = [
     # ---- vestibule and hall ----
     F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
-    F("GrandfatherClock", (-6.3, 0, 2.5), box=(1.1, 5.2, 0.9), yaw=90),
-    F("ClockFace", (-5.82, 4.2, 2.5), box=(0.05, 0.8, 0.8), color=[0.75, 0.7, 0.55], solid=False),  # on the case's front
-    # The bracket the clock miniature stands on, fixed to the case's front.
-    F("ClockBracket", (-5.6, 2.3, 2.0), box=(0.5, 0.1, 0.5), surface="wood_dark", solid=False),
-    F("ClockMiniature", (-5.55, 2.4, 2.0), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
+    # The plinth, and the case above it behind its ledge, where the clock miniature stands.
+    F("GrandfatherClock", (-6.33, 0, 2.5), model="models/grandfather_clock.glb", yaw=90,
+      colliders=[((0, 0.69, 0), (1.12, 1.38, 0.92)), ((0, 3.265, -0.0525), (1.12, 3.77, 0.815))]),
+    F("ClockFace", (-5.91, 4.1, 2.5), box=(0.02, 0.8, 0.8), color=[0.75, 0.7, 0.55, 0.0], solid=False),  # the glass
+    F("ClockMiniature", (-5.93, 1.38, 2.93), box=(0.2, 0.45, 0.2), surface="wood_dark", solid=False),
     F("Mirror", (-3.77, 2.2, 2.6), box=(0.06, 2.6, 1.6), color=[0.25, 0.28, 0.3], solid=False),
     F("MirrorWoman", (-3.72, 2.6, 2.6), box=(0.02, 2.0, 0.6), color=[0.55, 0.55, 0.6], solid=False),
     F("DollhouseTable", (-6.0, 0, 9.0), box=(1.8, 1.4, 3.6), surface="wood_dark"),
@@ -261,8 +265,10 @@ FURNITURE = [
     F("ChristeningGown", (0, 1.0, 9.0), box=(1.2, 2.4, 0.2), color=[0.85, 0.84, 0.8], solid=False, active=False),
     F("MiraSilhouette", (5.4, 6.5, 4.4), box=(0.8, 3.0, 0.3), color=DARK, solid=False, active=False),
     # ---- living room ----
-    F("Piano", (-12.0, 0, 1.2), box=(4.4, 3.0, 1.6), surface="wood_dark"),
-    F("PianoKeys", (-12.0, 2.0, 2.1), box=(3.6, 0.12, 0.5), color=[0.72, 0.7, 0.64]),
+    # The fallboard up; the case below the keys and above and behind them, so the keys are open to the probe.
+    F("Piano", (-12.0, 0, 1.02), model="models/piano.glb#Case", parts=[("Lid", (-90, 0, 0))],
+      colliders=[((0, 0.925, -0.0125), (4.46, 1.85, 1.615)), ((0, 2.425, -0.3), (4.46, 1.15, 1.04))]),
+    F("PianoKeys", (-12.0, 1.93, 1.53), box=(4.1, 0.07, 0.46), color=[0.72, 0.7, 0.64, 0.0]),
     F("TV", (-14.0, 1.4, 12.0), box=(2.2, 1.8, 1.6), color=[0.09, 0.08, 0.07], yaw=180),
     F("TVStand", (-14.0, 0, 12.0), box=(2.4, 1.4, 1.6), surface="wood_dark"),
     F("TVScreen", (-14.0, 1.6, 11.19), box=(1.7, 1.3, 0.02), color=[0.02, 0.025, 0.03], solid=False),
@@ -273,8 +279,11 @@ FURNITURE = [
     F("MantelBell", (-18.6, 2.8, 17.4), box=(0.35, 0.4, 0.35), color=[0.7, 0.5, 0.15], solid=False),
     F("WeddingPortrait", (-20.0, 3.6, 17.8), model="models/portrait.glb", yaw=180, solid=False),
     F("SunDisc", (-20.0, 4.4, 17.75), box=(0.5, 0.5, 0.05), color=[0.8, 0.6, 0.2], solid=False, active=False),
-    F("Armchair", (-18.0, 0, 6.0), box=(2.2, 2.6, 2.2), surface="linen", yaw=30),
-    F("ArmchairMiniature", (-18.0, 1.3, 6.0), box=(0.3, 0.3, 0.3), color=[0.5, 0.4, 0.3], solid=False),
+    # Up to the cushion, the back, the arms: the seat stays open to the probe.
+    F("Armchair", (-18.0, 0, 6.0), model="models/armchair.glb", yaw=30,
+      colliders=[((0, 0.6, -0.0345), (2.18, 1.2, 2.079)), ((0, 1.9, -0.787), (2.18, 1.4, 0.574)),
+                 ((0.88, 1.515, -0.0345), (0.42, 0.63, 2.079)), ((-0.88, 1.515, -0.0345), (0.42, 0.63, 2.079))]),
+    F("ArmchairMiniature", (-17.94, 1.2, 6.1), box=(0.3, 0.3, 0.3), color=[0.5, 0.4, 0.3], solid=False),
     F("LivingSheetedSofa", (-21.8, 0, 3.0), box=(2.0, 2.0, 4.5), surface="linen"),
     # ---- dining room: the table set for five, the horse on Mira's chair ----
     F("DiningTable", (-15.5, 0, 28.0), model="models/table.glb", yaw=0),
@@ -290,13 +299,15 @@ FURNITURE = [
     F("Sideboard", (-23.2, 0, 22.0), box=(1.2, 2.4, 4.0), surface="wood_dark"),
     # ---- kitchen ----
     F("Counter", (3.0, 0, 18.9), box=(5.0, 1.9, 1.4), surface="wood_painted"),
-    F("KnifeRack", (3.0, 2.8, 18.3), box=(2.0, 0.8, 0.1), surface="wood_dark", solid=False),
+    F("KnifeRack", (3.0, 3.2, 18.2), model="models/knife_rack.glb", solid=False),
     F("EmbroideryFrame", (-1.0, 3.2, 18.3), box=(1.6, 1.2, 0.08), color=[0.6, 0.55, 0.45], solid=False),
     F("ChalkDigitI", (-1.0, 3.4, 18.24), box=(0.1, 0.6, 0.01), color=[0.9, 0.9, 0.85], solid=False, active=False),
     F("Sink", (2.0, 0, 35.2), box=(3.0, 2.0, 1.2), surface="tiles"),
     F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), color=[0.5, 0.5, 0.5], solid=False),
-    F("Stove", (7.5, 0, 35.0), box=(2.4, 2.1, 1.6), color=[0.12, 0.11, 0.1]),
-    F("StoveMiniature", (7.5, 2.1, 35.0), box=(0.3, 0.25, 0.25), color=[0.15, 0.14, 0.13], solid=False),
+    # The body up to the hotplate and the flue: the hotplate stays open.
+    F("Stove", (7.5, 0, 35.0), model="models/stove.glb", yaw=180,
+      colliders=[((0, 1.025, -0.014), (2.4, 2.05, 1.822)), ((-0.75, 2.7, -0.6125), (0.4, 1.3, 0.625))]),
+    F("StoveMiniature", (7.5, 2.05, 35.0), box=(0.3, 0.25, 0.25), color=[0.15, 0.14, 0.13], solid=False),
     F("CabinetRadio", (-6.2, 0, 21.5), box=(1.2, 2.2, 3.2), surface="wood_dark"),
     F("RadioSwitch", (-5.55, 1.8, 22.85), box=(0.08, 0.2, 0.2), color=[0.7, 0.55, 0.2], solid=False),
     F("Fridge", (-6.0, 0, 33.5), box=(1.6, 4.4, 1.6), color=[0.55, 0.55, 0.5]),
@@ -308,13 +319,12 @@ FURNITURE = [
     F("BroomCupboardDoor", (14.0, 0, 31.28), model="house/parts/door_leaf.glb", yaw=-90, solid=False),
     F("PassageWitch", (14.0, 0, 31.0), box=(0.8, 3.8, 0.5), color=[0.3, 0.3, 0.32], solid=False, active=False),
     F("JamShelvesNorth", (20.0, 0, 35.2), box=(7.0, 5.0, 1.2), surface="wood_dark"),
-    F("JamShelfBottom", (20.0, 2.6, 24.75), box=(7.0, 0.15, 1.1), surface="wood_dark"),
-    F("JamShelfMiddle", (20.0, 3.8, 24.75), box=(7.0, 0.15, 1.1), surface="wood_dark"),
-    F("JamShelfTop", (20.0, 5.0, 24.75), box=(7.0, 0.15, 1.1), surface="wood_dark"),
-    F("JamJars", (20.0, 2.75, 24.75), box=(6.4, 0.5, 0.6), color=[0.45, 0.12, 0.08], solid=False),
+    F("JamShelfBottom", (20.0, 2.6, 24.75), model="models/jam_shelf.glb", colliders=[((0, 0.075, 0), (7.0, 0.15, 1.1))]),
+    F("JamShelfMiddle", (20.0, 3.8, 24.75), model="models/jam_shelf.glb", colliders=[((0, 0.075, 0), (7.0, 0.15, 1.1))]),
+    F("JamShelfTop", (20.0, 5.0, 24.75), model="models/jam_shelf.glb", colliders=[((0, 0.075, 0), (7.0, 0.15, 1.1))]),
     F("MiraNookBack", (20.0, 0, 24.25), box=(7.0, 2.6, 0.1), color=[0.05, 0.04, 0.035], solid=False),
     F("HorseTwin", (20.0, 0.0, 24.8), model="models/toy_horse.glb", yaw=90, solid=False, active=False),
-    F("JamShelfMiniature", (21.5, 3.95, 24.9), box=(0.35, 0.3, 0.15), surface="wood_dark", solid=False,
+    F("JamShelfMiniature", (21.7, 3.95, 25.0), box=(0.35, 0.3, 0.15), surface="wood_dark", solid=False,
       active=False),
     F("CellarSplinters", (23.5, 0, 30.0), box=(0.6, 0.1, 2.0), color=[0.4, 0.3, 0.2], solid=False, active=False),
     # ---- study, nook ----
@@ -330,18 +340,24 @@ FURNITURE = [
     F("SewingTable", (18.0, 0, 22.5), model="models/table.glb", yaw=0, scale=0.8),
     F("SilverNeedle", (18.3, 1.6, 22.3), box=(0.4, 0.02, 0.02), color=[0.8, 0.8, 0.82], solid=False),
     # ---- cellar ----
-    F("StairFootShelf", (42.5, CELLAR, 27.0), box=(1.0, 3.2, 2.6), surface="wood_dark"),
-    F("DollsHead", (42.4, CELLAR + 3.2, 27.0), box=(0.35, 0.35, 0.35), color=[0.78, 0.74, 0.68], solid=False),
+    F("StairFootShelf", (42.5, CELLAR, 27.0), model="models/shelves.glb", yaw=-90,
+      colliders=[((0, 1.8, 0), (3.5, 3.6, 1.0))]),  # up to the top board, where the head rests
+    F("DollsHead", (42.4, CELLAR + 3.6, 26.4), box=(0.35, 0.35, 0.35), color=[0.78, 0.74, 0.68], solid=False),
     F("StorageBlock", (40.5, CELLAR, 1.0), box=(11.0, 4.4, 6.0), surface="wood_dark"),
-    F("ShelvesNorthWest", (33.6, CELLAR, 8.2), box=(6.8, 4.0, 1.0), surface="wood_dark"),
-    F("ShelvesNorthEast", (47.0, CELLAR, 8.2), box=(7.6, 4.0, 1.0), surface="wood_dark"),
-    F("ShelvesSouth", (42.1, CELLAR, -6.2), box=(17.4, 4.0, 1.0), surface="wood_dark"),
-    F("CellarBottles", (33.6, CELLAR + 4.0, 8.2), box=(6.0, 0.6, 0.4), color=[0.1, 0.18, 0.1], solid=False),  # on top, not inside
+    F("ShelvesNorthWest1", (31.95, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
+    F("ShelvesNorthWest2", (35.45, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
+    F("ShelvesNorthEast1", (45.5, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
+    F("ShelvesNorthEast2", (49.0, CELLAR, 8.2), model="models/shelves.glb", yaw=180),
+    F("ShelvesSouth1", (35.15, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth2", (38.625, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth3", (42.1, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth4", (45.575, CELLAR, -6.2), model="models/shelves.glb"),
+    F("ShelvesSouth5", (49.05, CELLAR, -6.2), model="models/shelves.glb"),
     F("CellarKeeper", (57.5, CELLAR, 1.0), box=(1.2, 4.6, 1.0), color=[0.05, 0.045, 0.04], solid=False),
     F("CoalHeap", (59.0, CELLAR, 1.0), box=(3.6, 1.4, 7.0), surface="soot"),
     F("PullCord", (34.0, CELLAR + 3.4, -10.0), box=(0.03, 2.0, 0.03), color=[0.6, 0.55, 0.45], solid=False),
     F("CobwebCurtain", (38.0, CELLAR, -10.5), box=(0.05, 4.0, 3.0), color=[0.7, 0.7, 0.7, 0.25], solid=False),
-    F("FuseBoard", (40.75, CELLAR + 2.4, -10.5), box=(0.2, 1.8, 1.4), color=[0.2, 0.2, 0.19]),
+    F("FuseBoard", (40.8, CELLAR + 3.3, -10.5), model="models/fuse_board.glb", yaw=-90),
     F("FuseShelf", (39.8, CELLAR + 1.9, -11.3), box=(1.4, 0.1, 1.2), surface="wood_dark"),
     # ---- landing and corridor ----
     F("WindowSeatLanding", (0, UPPER, 0.7), box=(2.6, 1.2, 1.0), surface="linen"),
@@ -375,8 +391,9 @@ FURNITURE = [
     F("WindowSeatMira", (-9.5, UPPER, 35.3), box=(3.0, 1.2, 1.0), surface="linen"),
     F("MoonDisc", (-8.0, UPPER + 2.4, 24.6), box=(0.5, 0.5, 0.05), color=[0.7, 0.72, 0.8], solid=False),
     # ---- nursery ----
-    F("Cot", (12.0, UPPER, 33.5), box=(2.4, 2.2, 3.6), surface="wood_painted"),
-    F("Rattle", (12.0, UPPER + 2.2, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
+    # The drop side towards the door; solid up to the mattress, so the rattle on it stays in reach.
+    F("Cot", (12.0, UPPER, 33.5), model="models/cot.glb", yaw=180, colliders=[((0, 0.515, 0), (2.41, 1.03, 3.61))]),
+    F("Rattle", (12.0, UPPER + 1.03, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
     F("MobileString", (12.0, UPPER + 4.8, 33.5), box=(0.03, 1.2, 0.03), color=[0.6, 0.58, 0.5], solid=False),
     F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
@@ -384,16 +401,17 @@ FURNITURE = [
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
     F("MasterBedsideTable", (18.5, UPPER, 11.6), box=(1.2, 1.6, 1.2), surface="wood_dark"),
-    F("WallSafe", (23.7, UPPER + 2.0, 4.0), box=(0.3, 2.4, 2.4), color=[0.32, 0.31, 0.29]),
-    F("SafeKeypad", (23.5, UPPER + 3.2, 4.0), box=(0.05, 0.9, 0.7), color=[0.55, 0.5, 0.4], solid=False),
-    F("FamilyPhotograph", (23.5, UPPER + 2.3, 4.0), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
+    # Set into the wall, which is solid behind it: nothing of its own for the keys and the photograph to hide behind.
+    F("WallSafe", (23.8, UPPER + 3.2, 4.0), model="models/wall_safe.glb", yaw=-90, solid=False),
+    F("SafeKeypad", (23.64, UPPER + 2.92, 3.55), box=(0.02, 0.56, 0.4), surface=None, solid=False),  # on its keys
+    F("FamilyPhotograph", (23.75, UPPER + 2.3, 4.0), box=(0.05, 0.5, 0.6), color=[0.6, 0.55, 0.45], solid=False,
       active=False),
     # ---- linen closet ----
     F("LinenShelf", (0, UPPER, 35.3), box=(4.4, 3.4, 1.0), surface="wood_painted"),
     # ---- attic ----
     F("AtticStairRailNorth", (-17.1, ATTIC, 2.9), box=(9.8, 2.0, 0.2), surface="wood_dark"),
     F("AtticStairRailEast", (-12.1, ATTIC, 1.5), box=(0.2, 2.0, 2.8), surface="wood_dark"),
-    F("DressForm", (-8.0, ATTIC, 9.0), box=(1.0, 3.6, 1.0), surface="linen"),
+    F("DressForm", (-8.0, ATTIC, 9.0), model="models/dress_form.glb", yaw=-90),  # facing the stair top
     F("SewingMachineTable", (-4.0, ATTIC, 10.6), model="models/table.glb", yaw=0, scale=0.8),
     F("SheetedChest", (-2.5, ATTIC, 4.0), box=(2.4, 2.0, 1.6), surface="linen"),
     # ---- garden ----
