@@ -122,6 +122,7 @@ class CapsuleMove {
         pos += remaining;
         break;
       }
+      blocked = true;
       float travel = std::max(0.0f, h.fraction * dist - skin_);
       pos += dir * travel;
       btVector3 n = h.normal;
@@ -141,8 +142,11 @@ class CapsuleMove {
   // back down: the step wins only if it lands on walkable ground and gets further.
   void walk(const btVector3& level, float stepUp) {
     const btVector3 from = pos;
+    blocked = false;
     slide(level, true);
-    if (!(stepUp > 0)) return;
+    // Nothing in the way: stepping up cannot get further than the whole move, so the three
+    // sweeps of the try are spared (open floor, most of every walk).
+    if (!(stepUp > 0) || !blocked) return;
     const btVector3 plain = pos;
     const bool plainGrounded = grounded;
     pos = from;
@@ -182,6 +186,7 @@ class CapsuleMove {
  public:
   btVector3 pos;
   bool grounded = false;
+  bool blocked = false;  // a slide since walk() began met a surface
 };
 
 }  // namespace
@@ -200,8 +205,8 @@ Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
   ColliderSlot* slot = im.slotOf(k);
   if (!slot) return {};
   // The shape follows field changes at once: the walk may crouch and move in one frame.
-  if (!(shapeKeyOf(k) == slot->key)) {
-    im.takeKey(*slot, shapeKeyOf(k));
+  if (ShapeKey key = shapeKeyOf(k, slot->tag); !(key == slot->key)) {
+    im.takeKey(*slot, key);
     im.buildOwnEntry(*slot);
   }
   if (!slot->own || !slot->own->object || slot->own->children.empty()) return {};

@@ -45,12 +45,13 @@ struct ShapeKey {
   bool trigger = false;
   bool operator==(const ShapeKey&) const = default;
 };
-ShapeKey shapeKeyOf(Collider& c);
-
 // The concrete collider type, found once, so the per-step look at the configured fields
 // needs no cast search.
 enum class ShapeTag : uint8_t { Box, Sphere, Capsule, Character, Mesh, Other };
 ShapeTag shapeTagOf(Collider& c);
+ShapeKey shapeKeyOf(Collider& c);
+// The same for a collider whose tag is known (its slot's).
+ShapeKey shapeKeyOf(Collider& c, ShapeTag tag);
 // Whether the configured fields still match `key` (the scale is followed with the placement).
 bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& key);
 

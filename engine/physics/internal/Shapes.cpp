@@ -136,7 +136,7 @@ int maskFor(int group) {
 
 btTransform worldFrame(const Placement& p) { return btTransform(bt(p.rotation()), bt(p.position())); }
 
-ShapeKey shapeKeyOf(Collider& c) {
+ShapeKey shapeKeyOf(Collider& c, ShapeTag tag) {
   ShapeKey k;
   k.kind = static_cast<int>(c.shape());
   k.trigger = c.isTrigger;
@@ -148,17 +148,37 @@ ShapeKey shapeKeyOf(Collider& c) {
     k.values[0] = a.x, k.values[1] = a.y, k.values[2] = a.z;
     k.values[3] = b.x, k.values[4] = b.y, k.values[5] = b.z;
   };
-  CapsuleDims cap;
-  if (auto* b = dynamic_cast<BoxCollider*>(&c))
-    put(b->center, b->size);
-  else if (auto* sp = dynamic_cast<SphereCollider*>(&c))
-    put(sp->center, {sp->radius, 0, 0});
-  else if (capsuleDims(c, cap))
-    put(cap.center, {cap.radius, cap.height, 0});
-  else if (auto* m = dynamic_cast<MeshCollider*>(&c))
-    k.revision = m->revision();
+  switch (tag) {
+    case ShapeTag::Box: {
+      auto& b = static_cast<BoxCollider&>(c);
+      put(b.center, b.size);
+      break;
+    }
+    case ShapeTag::Sphere: {
+      auto& sp = static_cast<SphereCollider&>(c);
+      put(sp.center, {sp.radius, 0, 0});
+      break;
+    }
+    case ShapeTag::Capsule: {
+      auto& cc = static_cast<CapsuleCollider&>(c);
+      put(cc.center, {cc.radius, cc.height, 0});
+      break;
+    }
+    case ShapeTag::Character: {
+      auto& cc = static_cast<CharacterCapsule&>(c);
+      put(cc.center, {cc.radius, cc.height, 0});
+      break;
+    }
+    case ShapeTag::Mesh:
+      k.revision = static_cast<MeshCollider&>(c).revision();
+      break;
+    case ShapeTag::Other:
+      break;
+  }
   return k;
 }
+
+ShapeKey shapeKeyOf(Collider& c) { return shapeKeyOf(c, shapeTagOf(c)); }
 
 ShapeTag shapeTagOf(Collider& c) {
   if (dynamic_cast<BoxCollider*>(&c)) return ShapeTag::Box;
