@@ -330,17 +330,22 @@ void PhysicsSystem::Impl::takeKey(ColliderSlot& s, const ShapeKey& key) {
 
 void PhysicsSystem::Impl::pollShapes() {
   reshaped.clear();
+  // Memory bound: ask for the collider a few ahead while comparing this one. Its trigger flag
+  // sits next to its shape fields, so one line serves both; a key watch's null asks nothing.
+  const FieldWatch* watch = watches.data();
   const size_t n = watches.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Memory bound: ask for the colliders a few ahead while comparing this one.
-    if (i + 8 < n && watches[i + 8].at) {
-      __builtin_prefetch(watches[i + 8].at);
-      __builtin_prefetch(watches[i + 8].trigger);
-    }
-    const FieldWatch& w = watches[i];
-    ColliderSlot& s = *w.slot;
-    if (w.at ? !w.same() : !shapeFieldsMatch(*s.collider, s.tag, s.key)) reshaped.push_back(&s);
+  constexpr size_t kAhead = 8;
+  auto look = [&](const FieldWatch& w) {
+    if (w.at ? w.same() : shapeFieldsMatch(*w.slot->collider, w.slot->tag, w.slot->key)) [[likely]]
+      return;
+    reshaped.push_back(w.slot);
+  };
+  size_t i = 0;
+  for (; i + kAhead < n; ++i) {
+    __builtin_prefetch(watch[i + kAhead].at);
+    look(watch[i]);
   }
+  for (; i < n; ++i) look(watch[i]);
   for (ColliderSlot* s : reshaped) {
     if (ShapeKey key = shapeKeyOf(*s->collider, s->tag); !(key == s->key))
       shapeChanged(*s, key);

@@ -221,7 +221,6 @@ bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& k) {
 }
 
 void FieldWatch::take(Collider& c, ShapeTag tag) {
-  trigger = &c.isTrigger;
   seenTrigger = c.isTrigger;
   auto span = [&](const void* first, const void* end) {
     at = static_cast<const unsigned char*>(first);
@@ -256,7 +255,9 @@ void FieldWatch::take(Collider& c, ShapeTag tag) {
   }
   // Only field runs of 16 to 24 bytes; anything else compares whole keys.
   if (bytes < 16 || bytes > 24) at = nullptr;
-  if (at) read(at, bytes, seen);
+  if (!at) return;
+  read(at, bytes, seen);
+  trigger = static_cast<int32_t>(reinterpret_cast<const unsigned char*>(&c.isTrigger) - at);
 }
 
 void addPieces(Entry& e, Collider& c, const btTransform& objectToFrame, Vector3 scale, bool convexOnly) {
