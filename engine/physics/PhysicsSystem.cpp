@@ -334,7 +334,7 @@ void PhysicsSystem::Impl::pollShapes() {
   // sits next to its shape fields, so one line serves both; a key watch's null asks nothing.
   const FieldWatch* watch = watches.data();
   const size_t n = watches.size();
-  constexpr size_t kAhead = 8;
+  constexpr size_t kAhead = 16;
   auto look = [&](const FieldWatch& w) {
     if (w.at ? w.same() : shapeFieldsMatch(*w.slot->collider, w.slot->tag, w.slot->key)) [[likely]]
       return;
