@@ -33,8 +33,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   bool alive() const { return !destroyed_; }
   // The owning object; throws MissingReferenceError once this component is destroyed.
-  // These three and isActiveAndEnabled are defined in SceneObject.h: behaviours call them
-  // every frame, so they inline.
+  // Behaviours call these every frame, so they inline (placement(), world() and
+  // isActiveAndEnabled() in SceneObject.h).
   SceneObject& object() const {
     if (destroyed_ || !owner_) [[unlikely]]
       failDestroyed();
