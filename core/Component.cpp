@@ -14,14 +14,7 @@ std::string destroyedMessage(const Component& c) {
   return "a " + c.typeName() + " has been destroyed but is still used";
 }
 
-SceneObject& Component::object() const {
-  if (destroyed_ || !owner_) throw MissingReferenceError(destroyedMessage(*this));
-  return *owner_;
-}
-
-Placement& Component::placement() const { return object().placement(); }
-
-World& Component::world() const { return object().world(); }
+void Component::failDestroyed() const { throw MissingReferenceError(destroyedMessage(*this)); }
 
 void Component::setEnabled(bool on) {
   if (destroyed_) throw MissingReferenceError(destroyedMessage(*this));
@@ -29,8 +22,6 @@ void Component::setEnabled(bool on) {
   enabled_ = on;
   if (owner_ && owner_->registered_) owner_->world().componentEnabledChanged(*this, on);
 }
-
-bool Component::isActiveAndEnabled() const { return !destroyed_ && enabled_ && owner_ && owner_->activeInHierarchy_; }
 
 const TypeInfo* Component::typeInfo() const { return TypeRegistry::global().find(typeid(*this)); }
 

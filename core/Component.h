@@ -22,6 +22,8 @@ struct Collision;
 struct PointerEventData;
 class RenderTarget;
 
+class Behaviour;
+
 class Component : public std::enable_shared_from_this<Component> {
  public:
   Component() = default;
@@ -31,7 +33,13 @@ class Component : public std::enable_shared_from_this<Component> {
 
   bool alive() const { return !destroyed_; }
   // The owning object; throws MissingReferenceError once this component is destroyed.
-  SceneObject& object() const;
+  // Behaviours call these every frame, so they inline (placement(), world() and
+  // isActiveAndEnabled() in SceneObject.h).
+  SceneObject& object() const {
+    if (destroyed_ || !owner_) [[unlikely]]
+      failDestroyed();
+    return *owner_;
+  }
   Placement& placement() const;
   World& world() const;
 
@@ -56,10 +64,16 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void onDisable() {}
   virtual void onDestroy() {}
 
+  // This component as a behaviour or a collider, or null: what the frame's own loops ask of
+  // every component of an object, without a dynamic_cast's search of the class tree.
+  virtual Behaviour* asBehaviour() { return nullptr; }
+  virtual Collider* asCollider() { return nullptr; }
+
  private:
   friend class SceneObject;
   friend class World;
   friend uint32_t* refCounter(Component* c) { return &c->refs_; }
+  [[noreturn]] void failDestroyed() const;
   // Valid while !destroyed_; a component destroyed on its own loses it (see object()).
   SceneObject* owner_ = nullptr;
   uint64_t serial_ = 0;
@@ -101,6 +115,7 @@ class Behaviour : public Component {
   virtual void onGUI() { hasGUI_ = false; }
 
   bool started() const { return started_; }
+  Behaviour* asBehaviour() final { return this; }
 
   // Starts a timed sequence owned by this behaviour; runs its body up to the first wait
   // inside this call. Fails with MissingReferenceError when the object is inactive.

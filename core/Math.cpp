@@ -20,8 +20,6 @@ Vector3 Vector3::normalized() const {
   return m > 1e-5f ? *this / m : Vector3::zero();
 }
 
-Vector3 Vector3::lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * mathf::clamp01(t); }
-
 Vector3 Vector3::moveTowards(Vector3 current, Vector3 target, float maxDistance) {
   Vector3 d = target - current;
   float sq = d.sqrMagnitude();

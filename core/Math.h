@@ -104,7 +104,7 @@ struct Vector3 {
   static Vector3 scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
   static float distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
   // a + (b - a) * t with t clamped to 0..1.
-  static Vector3 lerp(Vector3 a, Vector3 b, float t);
+  static Vector3 lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * mathf::clamp01(t); }
   static Vector3 lerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
   // Steps at most maxDistance towards target, landing exactly on it when close enough.
   static Vector3 moveTowards(Vector3 current, Vector3 target, float maxDistance);

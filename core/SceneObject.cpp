@@ -9,11 +9,6 @@
 namespace hw {
 
 namespace {
-// One counter for every placement write, so a version identifies a moment in time and the
-// newest write anywhere up the parent chain wins.
-uint64_t placementCounter = 1;
-uint64_t nextPlacementVersion() { return ++placementCounter; }
-
 Vector3 safeDivide(Vector3 v, Vector3 s) {
   auto d = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
   return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
@@ -40,9 +35,7 @@ std::string destroyedMessage(const SceneObject& o) {
 
 std::string destroyedMessage(const Placement& p) { return destroyedMessage(*p.owner_); }
 
-void Placement::check() const {
-  if (!owner_->alive()) throw MissingReferenceError(destroyedMessage(*owner_));
-}
+void Placement::failDestroyed() const { throw MissingReferenceError(destroyedMessage(*owner_)); }
 
 bool Placement::refuseNonFinite(const Placement& p, bool finite, const char* what) {
   if (finite) return false;
@@ -50,12 +43,9 @@ bool Placement::refuseNonFinite(const Placement& p, bool finite, const char* wha
   return true;
 }
 
-void Placement::touch() {
-  version_ = nextPlacementVersion();
-  if (owner_->watch_) owner_->world_->placementMoved(*owner_);
-}
+void Placement::listMoved() { owner_->world_->placementMoved(*owner_); }
 
-uint64_t Placement::latestVersion() { return placementCounter; }
+uint64_t Placement::latestVersion() { return versionCounter_; }
 
 uint64_t Placement::version() const {
   uint64_t v = version_;
@@ -63,13 +53,7 @@ uint64_t Placement::version() const {
   return v;
 }
 
-Vector3 Placement::position() const {
-  check();
-  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
-}
-
-void Placement::setPosition(Vector3 p) {
-  check();
+void Placement::setPositionSlow(Vector3 p) {
   if (refuseNonFinite(*this, p.isFinite(), "position")) return;
   setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p);
 }
@@ -79,11 +63,6 @@ void Placement::setLocalPosition(Vector3 p) {
   if (refuseNonFinite(*this, p.isFinite(), "position")) return;
   localPosition_ = p;
   touch();
-}
-
-Quaternion Placement::rotation() const {
-  check();
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 void Placement::setRotation(Quaternion q) {
@@ -234,13 +213,11 @@ void Placement::lookAt(Vector3 target, Vector3 worldUp) {
 // ---- SceneObject ----
 
 SceneObject::SceneObject(World& world, std::string name)
-    : world_(&world), name_(std::move(name)), serial_(world.nextSerial()), placement_(*this) {}
+    : placement_(*this), world_(&world), serial_(world.nextSerial()), name_(std::move(name)) {}
 
 SceneObject::~SceneObject() = default;
 
-void SceneObject::check() const {
-  if (destroyed_) throw MissingReferenceError(destroyedMessage(*this));
-}
+void SceneObject::failDestroyed() const { throw MissingReferenceError(destroyedMessage(*this)); }
 
 void SceneObject::setLayer(int layer) {
   check();

@@ -113,16 +113,23 @@ class Placement {
   friend std::string destroyedMessage(const Placement& p);
   uint32_t* ownerRefs() const;
   void check() const;
+  [[noreturn]] void failDestroyed() const;
   void touch();
+  void listMoved();
+  void setPositionSlow(Vector3 p);
   static bool refuseNonFinite(const Placement& p, bool finite, const char* what);
+  // One counter for every placement write, so a version identifies a moment in time and the
+  // newest write anywhere up the parent chain wins.
+  static inline uint64_t versionCounter_ = 1;
 
+  // What reading and writing a root object's position touches comes first (see SceneObject).
   SceneObject* owner_;
   Placement* parent_ = nullptr;
-  std::vector<Placement*> children_;
   Vector3 localPosition_;
+  uint64_t version_ = 1;
   Quaternion localRotation_;
   Vector3 localScale_ = Vector3::one();
-  uint64_t version_ = 1;
+  std::vector<Placement*> children_;
 };
 
 // A node of the scene: name, tag, layer, active flag, placement and components.
@@ -202,23 +209,29 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
   friend class Component;
   friend class Ref<SceneObject>;
   friend uint32_t* refCounter(SceneObject* o) { return &o->refs_; }
-  void check() const;
+  void check() const {
+    if (destroyed_) [[unlikely]]
+      failDestroyed();
+  }
+  [[noreturn]] void failDestroyed() const;
 
-  World* world_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
-  uint32_t refs_ = 0;  // in the padding after layer_
+  // The flags every frame reads and the placement's first fields share a cache line where
+  // the allocation allows: the update step and a behaviour moving its object read only them.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // true once the world has brought it to life
   bool destroyed_ = false;
   bool destroyPending_ = false;
   bool kept_ = false;
   bool registered_ = false;  // part of the world's object list
-  uint8_t watch_ = 0;        // World::watchPlacement's marks (in the padding too)
-  uint64_t serial_ = 0;
+  uint8_t watch_ = 0;        // World::watchPlacement's marks
   Placement placement_;
+  World* world_;
+  int layer_ = 0;
+  uint32_t refs_ = 0;  // in the padding after layer_
+  uint64_t serial_ = 0;
   std::vector<std::shared_ptr<Component>> components_;
+  std::string name_;
+  std::string tag_ = "Untagged";
 };
 
 // What a failed operation on a destroyed object or its placement says (see Ref).
@@ -226,6 +239,38 @@ std::string destroyedMessage(const SceneObject& o);
 std::string destroyedMessage(const Placement& p);
 
 inline uint32_t* Placement::ownerRefs() const { return &owner_->refs_; }
+
+// The every-frame paths inline: a root object's position is its local one.
+inline void Placement::check() const {
+  if (owner_->destroyed_) [[unlikely]]
+    failDestroyed();
+}
+
+inline void Placement::touch() {
+  version_ = ++versionCounter_;
+  if (owner_->watch_) [[unlikely]]
+    listMoved();
+}
+
+inline Vector3 Placement::position() const {
+  check();
+  return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
+}
+
+inline Quaternion Placement::rotation() const {
+  check();
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+
+inline void Placement::setPosition(Vector3 p) {
+  check();
+  if (!parent_ && p.isFinite()) [[likely]] {
+    localPosition_ = p;
+    touch();
+    return;
+  }
+  setPositionSlow(p);
+}
 
 template <class T>
 Ref<Placement> Ref<T>::placement() const requires std::is_same_v<T, SceneObject> {
@@ -238,6 +283,12 @@ Ref<Placement> Ref<T>::placement() const requires std::is_same_v<T, SceneObject>
 #include "core/Component.h"
 
 namespace hw {
+
+inline Placement& Component::placement() const { return object().placement(); }
+inline World& Component::world() const { return object().world(); }
+inline bool Component::isActiveAndEnabled() const {
+  return !destroyed_ && enabled_ && owner_ && owner_->activeInHierarchy_;
+}
 
 template <class T>
 Ref<T> SceneObject::getComponent() const {

@@ -14,10 +14,26 @@ struct SystemEntry {
   const std::type_info* type;
   std::unique_ptr<WorldSystem> system;
 };
+constexpr uint32_t kNoWake = UINT32_MAX;
+// A started sequence. Slots are reused; `order` (the start count) tells a reused slot from
+// the one it was, and sequences due in one frame resume in that order.
 struct SequenceSlot {
   Sequence::Handle handle;
-  Behaviour* owner;
-  bool dead;
+  Behaviour* owner = nullptr;
+  uint64_t order = 0;
+  uint64_t startFrame = 0;  // the frame its current wait began in
+  uint32_t wake = kNoWake;  // its place in the time-wait heap or the frame-wait list
+  bool waitsForTime = false;
+  bool used = false;
+  bool dead = false;  // ended; the handle stays while its body still runs
+};
+struct TimeWait {
+  double at;
+  uint32_t slot;
+};
+struct DueSequence {
+  uint64_t order;
+  uint32_t slot;
 };
 struct DelayedDestroy {
   double at;
@@ -45,7 +61,65 @@ struct World::State {
   std::vector<SceneObject*> movedObjects_;
 
   std::vector<SequenceSlot> sequences_;
+  std::vector<uint32_t> freeSequenceSlots_;
+  uint64_t sequenceOrder_ = 0;
+  // Seconds waits in a heap by their end, frame waits in a list: the sequence step looks only
+  // at what is due, never at every waiting sequence. Each slot knows its place in them, so an
+  // ended sequence leaves at once and neither holds more than the live sequences.
+  std::vector<TimeWait> timeWaits_;
+  std::vector<uint32_t> frameWaits_;
+  std::vector<DueSequence> dueSequences_;
+  std::vector<TimeWait> notYet_;
   std::vector<Sequence::Handle> runningSequences_;
+
+  void placeWait(size_t i, TimeWait w) {
+    timeWaits_[i] = w;
+    sequences_[w.slot].wake = static_cast<uint32_t>(i);
+  }
+  void siftUp(size_t i) {
+    TimeWait w = timeWaits_[i];
+    while (i > 0) {
+      size_t parent = (i - 1) / 2;
+      if (!(w.at < timeWaits_[parent].at)) break;
+      placeWait(i, timeWaits_[parent]);
+      i = parent;
+    }
+    placeWait(i, w);
+  }
+  void siftDown(size_t i) {
+    TimeWait w = timeWaits_[i];
+    const size_t n = timeWaits_.size();
+    for (;;) {
+      size_t child = 2 * i + 1;
+      if (child >= n) break;
+      if (child + 1 < n && timeWaits_[child + 1].at < timeWaits_[child].at) ++child;
+      if (!(timeWaits_[child].at < w.at)) break;
+      placeWait(i, timeWaits_[child]);
+      i = child;
+    }
+    placeWait(i, w);
+  }
+  void pushTimeWait(TimeWait w) {
+    timeWaits_.push_back(w);
+    siftUp(timeWaits_.size() - 1);
+  }
+  void removeTimeWait(size_t i) {
+    sequences_[timeWaits_[i].slot].wake = kNoWake;
+    TimeWait last = timeWaits_.back();
+    timeWaits_.pop_back();
+    if (i == timeWaits_.size()) return;
+    placeWait(i, last);
+    siftDown(i);
+    siftUp(sequences_[last.slot].wake);
+  }
+  void removeFrameWait(size_t i) {
+    sequences_[frameWaits_[i]].wake = kNoWake;
+    uint32_t last = frameWaits_.back();
+    frameWaits_.pop_back();
+    if (i == frameWaits_.size()) return;
+    frameWaits_[i] = last;
+    sequences_[last].wake = static_cast<uint32_t>(i);
+  }
 
   std::vector<std::shared_ptr<SceneObject>> destroyObjects_;
   std::vector<std::shared_ptr<Component>> destroyComponents_;
@@ -93,7 +167,7 @@ World::World() : s_(std::make_unique<State>()) {}
 World::~World() {
   // Sequence frames refer to their behaviours; end them before anything else goes.
   for (auto& s : s_->sequences_)
-    if (s.handle) s.handle.destroy();
+    if (s.used && s.handle) s.handle.destroy();
   s_->sequences_.clear();
   s_->systems_.clear();
 }
@@ -243,7 +317,7 @@ void World::componentAttached(Component& c) {
 
 void World::bringToLife(Component& c) {
   if (c.destroyed_) return;
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = c.asBehaviour();
   if (!c.awoken_) {
     c.awoken_ = true;
     if (b) {
@@ -268,7 +342,7 @@ void World::setHierarchyActive(SceneObject& o, bool active) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       if (c.awoken_ && c.enabled_ && !c.destroyed_) guard(c, Moment::OnDisable, [&] { c.onDisable(); });
-      if (auto* b = dynamic_cast<Behaviour*>(&c)) endSequencesOf(*b);
+      if (auto* b = c.asBehaviour()) endSequencesOf(*b);
     }
   }
   // Children take their list first: a moment above may have re-parented one.
@@ -280,7 +354,7 @@ void World::setHierarchyActive(SceneObject& o, bool active) {
 
 void World::componentEnabledChanged(Component& c, bool enabled) {
   if (!c.awoken_ || !c.owner_->activeInHierarchy_) return;
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = c.asBehaviour();
   if (enabled) {
     if (b && s_->inUpdate_) b->enabledInUpdateStamp_ = s_->updateStamp_;
     guard(c, Moment::OnEnable, [&] { c.onEnable(); });
@@ -415,7 +489,7 @@ void World::finalDestroy(Component& c) {
   if (c.destroyed_) return;
   if (c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy_) guard(c, Moment::OnDisable, [&] { c.onDisable(); });
   if (c.awoken_) guard(c, Moment::Destroy, [&] { c.onDestroy(); });
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) endSequencesOf(*b);
+  if (auto* b = c.asBehaviour()) endSequencesOf(*b);
   c.destroyed_ = true;
 }
 
@@ -569,90 +643,160 @@ void World::startSequence(Behaviour& owner, Sequence seq) {
   if (!owner.alive() || !owner.owner_ || !owner.owner_->activeInHierarchy_)
     throw MissingReferenceError("a sequence cannot start: the object \"" +
                                 (owner.owner_ ? owner.owner_->path() : std::string("?")) + "\" is inactive");
+  State& st = *s_;
   Sequence::Handle h = seq.release();
   h.promise().world = this;
-  s_->sequences_.push_back({h, &owner, false});
+  uint32_t index;
+  if (!st.freeSequenceSlots_.empty()) {
+    index = st.freeSequenceSlots_.back();
+    st.freeSequenceSlots_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(st.sequences_.size());
+    st.sequences_.emplace_back();
+    // The wait lists never hold more than the slots: sized with them, steady frames do not
+    // allocate.
+    if (st.dueSequences_.capacity() < st.sequences_.capacity()) {
+      const size_t n = st.sequences_.capacity();
+      st.timeWaits_.reserve(n);
+      st.frameWaits_.reserve(n);
+      st.dueSequences_.reserve(n);
+      st.notYet_.reserve(n);
+    }
+  }
+  SequenceSlot& fresh = st.sequences_[index];
+  fresh = {};
+  fresh.handle = h;
+  fresh.owner = &owner;
+  fresh.order = ++st.sequenceOrder_;
+  fresh.used = true;
   ++owner.liveSequences_;
-  size_t index = s_->sequences_.size() - 1;
   // The body runs at once, up to its first wait.
-  s_->runningSequences_.push_back(h);
+  st.runningSequences_.push_back(h);
   h.resume();
-  s_->runningSequences_.pop_back();
-  SequenceSlot& slot = s_->sequences_[index];
+  st.runningSequences_.pop_back();
+  SequenceSlot& slot = st.sequences_[index];
   if (slot.dead) {
-    if (slot.handle) slot.handle.destroy();
-    slot.handle = {};
+    freeSequenceSlot(index);
     return;
   }
   if (h.done()) {
     std::exception_ptr failure = h.promise().failure;
-    h.destroy();
-    slot.handle = {};
-    slot.dead = true;
     --owner.liveSequences_;
+    freeSequenceSlot(index);
     if (failure) std::rethrow_exception(failure);
+    return;
   }
+  scheduleSequence(index);
+}
+
+void World::scheduleSequence(uint32_t index) {
+  State& st = *s_;
+  SequenceSlot& slot = st.sequences_[index];
+  const auto& p = slot.handle.promise();
+  slot.startFrame = p.startFrame;
+  slot.waitsForTime = p.waitsForTime;
+  if (p.waitsForTime) {
+    st.pushTimeWait({p.resumeAt, index});
+  } else {
+    slot.wake = static_cast<uint32_t>(st.frameWaits_.size());
+    st.frameWaits_.push_back(index);
+  }
+}
+
+void World::freeSequenceSlot(uint32_t index) {
+  State& st = *s_;
+  SequenceSlot& slot = st.sequences_[index];
+  if (slot.wake != kNoWake) {
+    if (slot.waitsForTime)
+      st.removeTimeWait(slot.wake);
+    else
+      st.removeFrameWait(slot.wake);
+  }
+  if (slot.handle) slot.handle.destroy();
+  slot = {};
+  st.freeSequenceSlots_.push_back(index);
 }
 
 void World::endSequencesOf(Behaviour& owner) {
   if (owner.liveSequences_ == 0) return;
-  for (auto& s : s_->sequences_) {
-    if (s.dead || s.owner != &owner) continue;
+  for (uint32_t i = 0; i < s_->sequences_.size(); ++i) {
+    SequenceSlot& s = s_->sequences_[i];
+    if (!s.used || s.dead || s.owner != &owner) continue;
     s.dead = true;
     --owner.liveSequences_;
+    // A running one is freed when its step returns.
     bool running =
         std::find(s_->runningSequences_.begin(), s_->runningSequences_.end(), s.handle) != s_->runningSequences_.end();
-    if (!running) {
-      s.handle.destroy();
-      s.handle = {};
-    }
+    if (!running) freeSequenceSlot(i);
   }
 }
 
 size_t World::liveSequenceCount() const {
-  return static_cast<size_t>(
-      std::count_if(s_->sequences_.begin(), s_->sequences_.end(), [](const SequenceSlot& s) { return !s.dead; }));
+  return static_cast<size_t>(std::count_if(s_->sequences_.begin(), s_->sequences_.end(),
+                                           [](const SequenceSlot& s) { return s.used && !s.dead; }));
 }
 
 void World::resumeSequences() {
   State& st = *s_;
-  const size_t n = st.sequences_.size();
-  bool anyDead = false;
-  for (size_t i = 0; i < n; ++i) {
-    if (st.sequences_[i].dead) {
-      anyDead = true;
-      continue;
+  const uint64_t frame = st.time_.frameCount;
+  const double now = st.time_.time;
+  // Due: the wait began in an earlier frame and is over (frame waits after one frame).
+  st.dueSequences_.clear();
+  size_t kept = 0;
+  for (uint32_t i : st.frameWaits_) {
+    SequenceSlot& s = st.sequences_[i];
+    if (s.startFrame < frame) {
+      s.wake = kNoWake;
+      st.dueSequences_.push_back({s.order, i});
+    } else {
+      s.wake = static_cast<uint32_t>(kept);
+      st.frameWaits_[kept++] = i;
     }
-    Sequence::Handle h = st.sequences_[i].handle;
-    auto& p = h.promise();
-    bool due = p.startFrame < st.time_.frameCount &&
-               (p.waitsForTime ? st.time_.time >= p.resumeAt - 1e-9 : st.time_.frameCount >= p.resumeFrame);
-    if (!due) continue;
+  }
+  st.frameWaits_.resize(kept);
+  while (!st.timeWaits_.empty() && now >= st.timeWaits_.front().at - 1e-9) {
+    TimeWait w = st.timeWaits_.front();
+    st.removeTimeWait(0);
+    const SequenceSlot& s = st.sequences_[w.slot];
+    if (s.startFrame < frame)
+      st.dueSequences_.push_back({s.order, w.slot});
+    else
+      st.notYet_.push_back(w);  // begun in this frame: over by the clock, yet not before the next
+  }
+  for (const TimeWait& w : st.notYet_) st.pushTimeWait(w);
+  st.notYet_.clear();
+  if (st.dueSequences_.empty()) return;
+  std::sort(st.dueSequences_.begin(), st.dueSequences_.end(),
+            [](const DueSequence& a, const DueSequence& b) { return a.order < b.order; });
+
+  for (const DueSequence& d : st.dueSequences_) {
+    {
+      const SequenceSlot& slot = st.sequences_[d.slot];
+      if (!slot.used || slot.order != d.order || slot.dead) continue;  // ended by an earlier one
+    }
+    Sequence::Handle h = st.sequences_[d.slot].handle;
     st.runningSequences_.push_back(h);
     h.resume();
     st.runningSequences_.pop_back();
-    SequenceSlot& slot = st.sequences_[i];
+    // Index again: the step may have started sequences, and the list may have moved.
+    SequenceSlot& slot = st.sequences_[d.slot];
     if (slot.dead) {
       // Ended while it ran (its object was deactivated from inside it).
-      if (slot.handle) slot.handle.destroy();
-      slot.handle = {};
-      anyDead = true;
+      freeSequenceSlot(d.slot);
     } else if (h.done()) {
-      if (p.failure) {
+      if (std::exception_ptr failure = h.promise().failure) {
         try {
-          std::rethrow_exception(p.failure);
+          std::rethrow_exception(failure);
         } catch (const std::exception& e) {
           noteFailure(*slot.owner, Moment::Sequence, e.what());
         }
       }
-      h.destroy();
-      slot.handle = {};
-      slot.dead = true;
-      --slot.owner->liveSequences_;
-      anyDead = true;
+      --st.sequences_[d.slot].owner->liveSequences_;
+      freeSequenceSlot(d.slot);
+    } else {
+      scheduleSequence(d.slot);
     }
   }
-  if (anyDead) std::erase_if(st.sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
 }
 
 // ---- time ----
@@ -764,7 +908,6 @@ void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   std::erase_if(s_->guiAdds_, gone);
   std::erase_if(s_->pendingStarts_, gone);
   std::erase_if(s_->movedObjects_, [](SceneObject* o) { return o->destroyed_; });
-  std::erase_if(s_->sequences_, [](const SequenceSlot& s) { return s.dead && !s.handle; });
   for (auto& s : s_->systems_) s.system->sceneSwitched();
   s_->graveObjects_.clear();
   s_->graveComponents_.clear();

@@ -258,6 +258,8 @@ class World {
   void runStage(FrameStage s);
   void updateBehaviours();
   void resumeSequences();
+  void scheduleSequence(uint32_t slot);
+  void freeSequenceSlot(uint32_t slot);
   void endOfFrame();
   void freeGraves();
   void switchScene(std::shared_ptr<SceneData> data, int buildIndex);

@@ -39,17 +39,88 @@ struct SweepHit {
   bool hit = false;
 };
 
+// The distance from `q` to the box of half extents `e` rounded by `round` (negative inside),
+// and the outward normal there.
+float roundedBoxDistance(const btVector3& q, const btVector3& e, float round, btVector3& n) {
+  const btVector3 c(std::clamp(q.x(), -e.x(), e.x()), std::clamp(q.y(), -e.y(), e.y()),
+                    std::clamp(q.z(), -e.z(), e.z()));
+  const btVector3 v = q - c;
+  if (const float len = v.length(); len > 0) {
+    n = v / len;
+    return len - round;
+  }
+  int axis = 0;  // inside the core: out through the nearest face
+  float nearest = -INFINITY;
+  for (int a = 0; a < 3; ++a)
+    if (std::fabs(q[a]) - e[a] > nearest) {
+      nearest = std::fabs(q[a]) - e[a];
+      axis = a;
+    }
+  n.setValue(0, 0, 0);
+  n[axis] = q[axis] < 0 ? -1.0f : 1.0f;
+  return nearest - round;
+}
+
+// Bullet's continuous convex cast of the upright capsule against a box turned about y alone,
+// step for step (advance by distance over closing speed until the shapes are within a
+// millimetre), with the distance computed directly instead of by the general convex search:
+// the capsule's segment against the box's core grown by its margin is the segment's centre
+// against the core stretched by half the segment, rounded by the capsule's radius and the
+// margin. False when the pair is not of that kind.
+bool castUprightCapsuleOnBox(const btCapsuleShape& capsule, const btVector3& from, const btVector3& move,
+                             const btCollisionObject& o, float& fraction, btVector3& normal, bool& hit) {
+  if (o.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE || capsule.getUpAxis() != 1) return false;
+  const btTransform& t = o.getWorldTransform();
+  const btMatrix3x3& b = t.getBasis();
+  if (!(b[1][1] == 1 && b[0][1] == 0 && b[2][1] == 0 && b[1][0] == 0 && b[1][2] == 0)) return false;
+  const auto& box = *static_cast<const btBoxShape*>(o.getCollisionShape());
+  const btVector3 e = box.getHalfExtentsWithoutMargin() + btVector3(0, capsule.getHalfHeight(), 0);
+  const float round = capsule.getRadius() + box.getMargin();
+  const btVector3 q = t.invXform(from), d = b.transpose() * move;
+  hit = false;
+  if (d.length() == 0) return true;
+  btVector3 n;
+  float dist = roundedBoxDistance(q, e, round, n), lambda = 0, last = 0;
+  if (-d.dot(n) <= SIMD_EPSILON) return true;  // leaving or sliding along it
+  for (int i = 0; dist > 0.001f; ++i) {
+    const float closing = -d.dot(n);
+    if (closing <= SIMD_EPSILON) return true;
+    lambda += dist / closing;
+    if (lambda > 1 || lambda < 0 || lambda <= last || i >= 64) return true;
+    last = lambda;
+    dist = roundedBoxDistance(q + d * lambda, e, round, n);
+  }
+  hit = true;
+  fraction = lambda;
+  normal = b * n;
+  return true;
+}
+
 // The nearest solid surface the capsule would meet, ignoring surfaces it is leaving.
 struct SolidSweep : btCollisionWorld::ConvexResultCallback {
   const btCollisionObject* self;
+  const btCapsuleShape* capsule = nullptr;  // set when the capsule is one
+  btVector3 from, move;
   btVector3 direction;
   SweepHit best;
 
+  // Boxes turned about y are cast against here, as Bullet would; everything else is left to
+  // Bullet's general cast.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (o == self) return false;
     Entry* e = entryOf(o);
-    return e && (proxy->m_collisionFilterGroup & GSolid) != 0;
+    if (!e || (proxy->m_collisionFilterGroup & GSolid) == 0) return false;
+    float fraction = 1;
+    btVector3 normal;
+    bool hit = false;
+    if (!capsule || !castUprightCapsuleOnBox(*capsule, from, move, *o, fraction, normal, hit)) return true;
+    // What Bullet does with its cast's result (objectQuerySingle).
+    if (hit && normal.length2() > 0.0001f && fraction < m_closestHitFraction) {
+      btCollisionWorld::LocalConvexResult r(o, nullptr, normal.normalized(), from + move * fraction, fraction);
+      const_cast<SolidSweep*>(this)->addSingleResult(r, true);  // Bullet asks this from a const callback
+    }
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
@@ -122,6 +193,7 @@ class CapsuleMove {
         pos += remaining;
         break;
       }
+      blocked = true;
       float travel = std::max(0.0f, h.fraction * dist - skin_);
       pos += dir * travel;
       btVector3 n = h.normal;
@@ -141,8 +213,11 @@ class CapsuleMove {
   // back down: the step wins only if it lands on walkable ground and gets further.
   void walk(const btVector3& level, float stepUp) {
     const btVector3 from = pos;
+    blocked = false;
     slide(level, true);
-    if (!(stepUp > 0)) return;
+    // Nothing in the way: stepping up cannot get further than the whole move, so the three
+    // sweeps of the try are spared (open floor, most of every walk).
+    if (!(stepUp > 0) || !blocked) return;
     const btVector3 plain = pos;
     const bool plainGrounded = grounded;
     pos = from;
@@ -167,6 +242,9 @@ class CapsuleMove {
   SweepHit sweep(const btVector3& from, const btVector3& to) const {
     SolidSweep cb;
     cb.self = &self_;
+    if (shape_.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) cb.capsule = static_cast<const btCapsuleShape*>(&shape_);
+    cb.from = from;
+    cb.move = to - from;
     cb.direction = (to - from).normalized();
     cb.m_collisionFilterGroup = GCapsule;
     cb.m_collisionFilterMask = GSolid;
@@ -182,6 +260,7 @@ class CapsuleMove {
  public:
   btVector3 pos;
   bool grounded = false;
+  bool blocked = false;  // a slide since walk() began met a surface
 };
 
 }  // namespace
@@ -200,8 +279,8 @@ Vector3 PhysicsSystem::moveCapsule(CharacterCapsule& k, Vector3 displacement) {
   ColliderSlot* slot = im.slotOf(k);
   if (!slot) return {};
   // The shape follows field changes at once: the walk may crouch and move in one frame.
-  if (!(shapeKeyOf(k) == slot->key)) {
-    im.takeKey(*slot, shapeKeyOf(k));
+  if (ShapeKey key = shapeKeyOf(k, slot->tag); !(key == slot->key)) {
+    im.takeKey(*slot, key);
     im.buildOwnEntry(*slot);
   }
   if (!slot->own || !slot->own->object || slot->own->children.empty()) return {};

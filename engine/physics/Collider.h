@@ -27,6 +27,13 @@ struct Bounds {
 enum class ColliderShape { Box, Sphere, Capsule, Mesh };
 
 class Collider : public Component {
+  // First, so isTrigger sits next to the shape fields of the derived types: the step's look
+  // at every collider's configured fields reads one cache line of it where it can.
+  friend class PhysicsSystem;
+  // Set by the physics system while the collider is part of its world.
+  PhysicsSystem* system_ = nullptr;
+  void* slot_ = nullptr;
+
  public:
   // A trigger lets bodies and the player capsule pass and reports trigger moments.
   bool isTrigger = false;
@@ -41,12 +48,7 @@ class Collider : public Component {
   void onEnable() override;
   void onDisable() override;
   void onDestroy() override;
-
- private:
-  friend class PhysicsSystem;
-  // Set by the physics system while the collider is part of its world.
-  PhysicsSystem* system_ = nullptr;
-  void* slot_ = nullptr;
+  Collider* asCollider() final { return this; }
 };
 
 class BoxCollider : public Collider {

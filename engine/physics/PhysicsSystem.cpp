@@ -140,7 +140,9 @@ void PhysicsSystem::Impl::removeFromWorld(Entry& e) {
 }
 
 BodySlot* PhysicsSystem::Impl::bodyFor(Collider& c) {
-  // The nearest enabled body on the collider's object or its ancestors.
+  // The nearest enabled body on the collider's object or its ancestors; a body has a slot
+  // only while it is in `bodies`.
+  if (bodies.empty()) return nullptr;
   for (Placement* p = &c.placement(); p; p = p->parent())
     for (auto& comp : p->object().components())
       if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->alive() && rb->slot_)
@@ -165,7 +167,7 @@ void PhysicsSystem::Impl::attach(ColliderSlot& s, BodySlot* body) {
   Collider& c = *s.collider;
   s.body = body;
   s.tag = shapeTagOf(c);
-  takeKey(s, shapeKeyOf(c));
+  takeKey(s, shapeKeyOf(c, s.tag));
   s.version = c.placement().version();
   bool capsule = dynamic_cast<CharacterCapsule*>(&c) != nullptr;
   if (body && !c.isTrigger && !capsule) {
@@ -238,7 +240,7 @@ void PhysicsSystem::Impl::rebuildBody(BodySlot& b) {
   for (ColliderSlot* s : b.colliders) {
     Collider& c = *s->collider;
     addPieces(e, c, inverse * worldFrame(c.placement()), c.placement().lossyScale(), true);
-    takeKey(*s, shapeKeyOf(c));
+    takeKey(*s, shapeKeyOf(c, s->tag));
     s->version = c.placement().version();
   }
   btCollisionShape* shape = finishShape(e);
@@ -283,7 +285,7 @@ void PhysicsSystem::Impl::placeBody(BodySlot& b) {
 
 void PhysicsSystem::Impl::resolveAttachment(ColliderSlot& s) {
   BodySlot* body = bodyFor(*s.collider);
-  bool wantsOwn = !body || s.collider->isTrigger || dynamic_cast<CharacterCapsule*>(s.collider);
+  bool wantsOwn = !body || s.collider->isTrigger || s.tag == ShapeTag::Character;
   bool hasOwn = s.own != nullptr;
   if (body == s.body && wantsOwn == hasOwn) return;
   detach(s);
@@ -328,19 +330,24 @@ void PhysicsSystem::Impl::takeKey(ColliderSlot& s, const ShapeKey& key) {
 
 void PhysicsSystem::Impl::pollShapes() {
   reshaped.clear();
+  // Memory bound: ask for the collider a few ahead while comparing this one. Its trigger flag
+  // sits next to its shape fields, so one line serves both; a key watch's null asks nothing.
+  const FieldWatch* watch = watches.data();
   const size_t n = watches.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Memory bound: ask for the colliders a few ahead while comparing this one.
-    if (i + 8 < n && watches[i + 8].at) {
-      __builtin_prefetch(watches[i + 8].at);
-      __builtin_prefetch(watches[i + 8].trigger);
-    }
-    const FieldWatch& w = watches[i];
-    ColliderSlot& s = *w.slot;
-    if (w.at ? !w.same() : !shapeFieldsMatch(*s.collider, s.tag, s.key)) reshaped.push_back(&s);
+  constexpr size_t kAhead = 16;
+  auto look = [&](const FieldWatch& w) {
+    if (w.at ? w.same() : shapeFieldsMatch(*w.slot->collider, w.slot->tag, w.slot->key)) [[likely]]
+      return;
+    reshaped.push_back(w.slot);
+  };
+  size_t i = 0;
+  for (; i + kAhead < n; ++i) {
+    __builtin_prefetch(watch[i + kAhead].at);
+    look(watch[i]);
   }
+  for (; i < n; ++i) look(watch[i]);
   for (ColliderSlot* s : reshaped) {
-    if (ShapeKey key = shapeKeyOf(*s->collider); !(key == s->key))
+    if (ShapeKey key = shapeKeyOf(*s->collider, s->tag); !(key == s->key))
       shapeChanged(*s, key);
     else
       takeKey(*s, key);  // the same values in other bits (-0 for 0)
@@ -350,7 +357,7 @@ void PhysicsSystem::Impl::pollShapes() {
 void PhysicsSystem::Impl::followMoved(SceneObject& o) {
   if (!o.alive()) return;
   for (size_t i = 0; i < o.components().size(); ++i)
-    if (auto* c = dynamic_cast<Collider*>(o.components()[i].get()); c && c->slot_) colliderMoved(*slotOf(*c));
+    if (Collider* c = o.components()[i]->asCollider(); c && c->slot_) colliderMoved(*slotOf(*c));
   // Children follow their parent; index loop, as a collider joining a body may not re-parent.
   const Placement& p = o.placement();
   for (int i = 0; i < p.childCount(); ++i) followMoved(p.child(i).object());
@@ -362,7 +369,7 @@ void PhysicsSystem::Impl::colliderMoved(ColliderSlot& s) {
   if (v == s.version) return;
   world.watchPlacement(c.object());  // a re-parented collider's new ancestors
   resolveAttachment(s);              // a re-parented collider may join or leave a body
-  if (ShapeKey key = shapeKeyOf(c); !(key == s.key)) shapeChanged(s, key);
+  if (ShapeKey key = shapeKeyOf(c, s.tag); !(key == s.key)) shapeChanged(s, key);
   s.version = v;
   if (s.own)
     placeOwnEntry(s);

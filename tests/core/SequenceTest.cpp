@@ -200,3 +200,54 @@ TEST(Sequences, AZeroWaitResumesInTheNextFrame) {
     EXPECT_EQ(z.resumed, c.resumed) << c.from;
   }
 }
+
+// Sequences due in the same frame resume in the order they were started, whatever order
+// their waits end in and whether they wait seconds or a frame.
+TEST(Sequences, ThoseDueInOneFrameResumeInTheOrderTheyWereStarted) {
+  struct Noter : Behaviour {
+    std::vector<int>* resumed = nullptr;
+    Sequence seconds(int id, float s) {
+      co_await wait(s);
+      resumed->push_back(id);
+    }
+    Sequence oneFrame(int id) {
+      co_await nextFrame();
+      resumed->push_back(id);
+    }
+  };
+  World w;
+  std::vector<int> resumed;
+  Noter& a = w.createObject("A").addComponent<Noter>();
+  Noter& b = w.createObject("B").addComponent<Noter>();
+  a.resumed = b.resumed = &resumed;
+  w.frame(0.5f);
+  a.startSequence(a.seconds(1, 0.45f));
+  b.startSequence(b.oneFrame(2));
+  b.startSequence(b.seconds(3, 0.1f));
+  a.startSequence(a.seconds(4, 0.3f));
+  a.startSequence(a.seconds(5, 1.2f));  // over a frame later
+  w.frame(0.5f);                        // frame 1, in which the waits began
+  EXPECT_TRUE(resumed.empty());
+  w.frame(0.5f);
+  EXPECT_EQ(resumed, (std::vector<int>{1, 2, 3, 4}));
+  w.frame(0.5f);
+  EXPECT_EQ(resumed, (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A sequence ended while it waits leaves nothing behind: one started after it (which may
+// take over its place) resumes at its own wait's end, not at the ended one's.
+TEST(Sequences, AnEndedWaitDoesNotWakeTheSequenceStartedAfterIt) {
+  World w;
+  SceneObject& first = w.createObject("First");
+  Waiter& ended = first.addComponent<Waiter>();
+  Waiter& later = w.createObject("Later").addComponent<Waiter>();
+  w.frame(kDt);
+  ended.startSequence(ended.waitThenNote(0.1f));
+  first.setActive(false);
+  later.startSequence(later.waitThenNote(1.0f));
+  for (int i = 0; i < 30; ++i) w.frame(kDt);
+  EXPECT_TRUE(ended.resumedAt.empty());
+  EXPECT_TRUE(later.resumedAt.empty());
+  for (int i = 0; i < 40; ++i) w.frame(kDt);
+  EXPECT_EQ(later.resumedAt.size(), 1u);
+}

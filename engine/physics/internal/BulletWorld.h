@@ -45,12 +45,13 @@ struct ShapeKey {
   bool trigger = false;
   bool operator==(const ShapeKey&) const = default;
 };
-ShapeKey shapeKeyOf(Collider& c);
-
 // The concrete collider type, found once, so the per-step look at the configured fields
 // needs no cast search.
 enum class ShapeTag : uint8_t { Box, Sphere, Capsule, Character, Mesh, Other };
 ShapeTag shapeTagOf(Collider& c);
+ShapeKey shapeKeyOf(Collider& c);
+// The same for a collider whose tag is known (its slot's).
+ShapeKey shapeKeyOf(Collider& c, ShapeTag tag);
 // Whether the configured fields still match `key` (the scale is followed with the placement).
 bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& key);
 
@@ -58,12 +59,12 @@ bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& key);
 // them with the collider's own for every collider, so it is a plain memory compare.
 struct ColliderSlot;
 struct FieldWatch {
-  ColliderSlot* slot = nullptr;
   const unsigned char* at = nullptr;  // the first shape field (center), or null: compare keys
-  unsigned bytes = 0;                 // 16 to 24
-  const bool* trigger = nullptr;
+  uint64_t seen[3]{};                 // the first 16 bytes and the last 8 (overlapping when shorter)
+  uint32_t bytes = 0;                 // 16 to 24
+  int32_t trigger = 0;                // the trigger flag's place from `at` (just before it)
   bool seenTrigger = false;
-  uint64_t seen[3]{};  // the first 16 bytes and the last 8 (overlapping when shorter)
+  ColliderSlot* slot = nullptr;
 
   void take(Collider& c, ShapeTag tag);
   static void read(const unsigned char* at, unsigned bytes, uint64_t out[3]) {
@@ -74,7 +75,8 @@ struct FieldWatch {
   bool same() const {
     uint64_t now[3];
     read(at, bytes, now);
-    return ((now[0] ^ seen[0]) | (now[1] ^ seen[1]) | (now[2] ^ seen[2])) == 0 && *trigger == seenTrigger;
+    return ((now[0] ^ seen[0]) | (now[1] ^ seen[1]) | (now[2] ^ seen[2])) == 0 &&
+           *reinterpret_cast<const bool*>(at + trigger) == seenTrigger;
   }
 };
 

@@ -21,8 +21,8 @@ bool bodyLike(const Entry& e) { return e.body != nullptr || e.kind == Entry::Kin
 
 Vector3 velocityOf(const Entry& e) {
   if (auto* rb = rigidOf(e)) return hwv(rb->getLinearVelocity());
-  if (e.kind == Entry::Kind::Capsule)
-    if (auto* k = dynamic_cast<CharacterCapsule*>(e.collider)) return k->velocity();
+  // Only the player capsule makes an entry of this kind.
+  if (e.kind == Entry::Kind::Capsule && e.collider) return static_cast<CharacterCapsule*>(e.collider)->velocity();
   return {};
 }
 }  // namespace
@@ -126,7 +126,7 @@ void PhysicsSystem::Impl::deliverNow(Delivery& d) {
   Collision collision{other, d.otherObject.get(), d.otherBody.get(), d.point, d.relativeVelocity};
   // Index loop: a moment may add components to the object.
   for (size_t i = 0; i < receiver->components().size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(receiver->components()[i].get());
+    Behaviour* b = receiver->components()[i]->asBehaviour();
     if (!b) continue;
     switch (d.kind) {
       case EventKind::TriggerEnter:

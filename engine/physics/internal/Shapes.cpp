@@ -136,7 +136,7 @@ int maskFor(int group) {
 
 btTransform worldFrame(const Placement& p) { return btTransform(bt(p.rotation()), bt(p.position())); }
 
-ShapeKey shapeKeyOf(Collider& c) {
+ShapeKey shapeKeyOf(Collider& c, ShapeTag tag) {
   ShapeKey k;
   k.kind = static_cast<int>(c.shape());
   k.trigger = c.isTrigger;
@@ -148,17 +148,37 @@ ShapeKey shapeKeyOf(Collider& c) {
     k.values[0] = a.x, k.values[1] = a.y, k.values[2] = a.z;
     k.values[3] = b.x, k.values[4] = b.y, k.values[5] = b.z;
   };
-  CapsuleDims cap;
-  if (auto* b = dynamic_cast<BoxCollider*>(&c))
-    put(b->center, b->size);
-  else if (auto* sp = dynamic_cast<SphereCollider*>(&c))
-    put(sp->center, {sp->radius, 0, 0});
-  else if (capsuleDims(c, cap))
-    put(cap.center, {cap.radius, cap.height, 0});
-  else if (auto* m = dynamic_cast<MeshCollider*>(&c))
-    k.revision = m->revision();
+  switch (tag) {
+    case ShapeTag::Box: {
+      auto& b = static_cast<BoxCollider&>(c);
+      put(b.center, b.size);
+      break;
+    }
+    case ShapeTag::Sphere: {
+      auto& sp = static_cast<SphereCollider&>(c);
+      put(sp.center, {sp.radius, 0, 0});
+      break;
+    }
+    case ShapeTag::Capsule: {
+      auto& cc = static_cast<CapsuleCollider&>(c);
+      put(cc.center, {cc.radius, cc.height, 0});
+      break;
+    }
+    case ShapeTag::Character: {
+      auto& cc = static_cast<CharacterCapsule&>(c);
+      put(cc.center, {cc.radius, cc.height, 0});
+      break;
+    }
+    case ShapeTag::Mesh:
+      k.revision = static_cast<MeshCollider&>(c).revision();
+      break;
+    case ShapeTag::Other:
+      break;
+  }
   return k;
 }
+
+ShapeKey shapeKeyOf(Collider& c) { return shapeKeyOf(c, shapeTagOf(c)); }
 
 ShapeTag shapeTagOf(Collider& c) {
   if (dynamic_cast<BoxCollider*>(&c)) return ShapeTag::Box;
@@ -201,7 +221,6 @@ bool shapeFieldsMatch(Collider& c, ShapeTag tag, const ShapeKey& k) {
 }
 
 void FieldWatch::take(Collider& c, ShapeTag tag) {
-  trigger = &c.isTrigger;
   seenTrigger = c.isTrigger;
   auto span = [&](const void* first, const void* end) {
     at = static_cast<const unsigned char*>(first);
@@ -236,7 +255,9 @@ void FieldWatch::take(Collider& c, ShapeTag tag) {
   }
   // Only field runs of 16 to 24 bytes; anything else compares whole keys.
   if (bytes < 16 || bytes > 24) at = nullptr;
-  if (at) read(at, bytes, seen);
+  if (!at) return;
+  read(at, bytes, seen);
+  trigger = static_cast<int32_t>(reinterpret_cast<const unsigned char*>(&c.isTrigger) - at);
 }
 
 void addPieces(Entry& e, Collider& c, const btTransform& objectToFrame, Vector3 scale, bool convexOnly) {

@@ -59,6 +59,49 @@ TEST_F(Capsule, SlidesAlongAWallItWalksInto) {
   EXPECT_NEAR(feet(), 0, 0.05f);
 }
 
+// A wall turned about the up axis stops the capsule within a skin's width of its face, which
+// the capsule then slides along, whichever way the wall is turned.
+TEST_F(Capsule, StopsASkinFromATurnedWallAndSlidesAlongItsFace) {
+  for (float yaw : {0.0f, 20.0f, 45.0f, -35.0f, 180.0f}) {
+    SCOPED_TRACE("yaw " + std::to_string(yaw));
+    player->placement().setPosition({0, 1.9f, 0});
+    settle();
+    const Vector3 centre{0, 2, 4};
+    SceneObject& wall = box("Wall", centre, {8, 4, 1});
+    wall.placement().setRotation(Quaternion::euler(0, yaw, 0));
+    walk({0, 0, 6}, 40);  // at the wall after about 25 frames
+    const Vector3 pressed = pos();
+    walk({0, 0, 6}, 20);
+    capsule->move({0, 0, 0.3f});  // read before the next move's push out of the wall
+    // The face towards the start, and the distance from the wall's middle along it.
+    Vector3 out = wall.placement().rotation() * Vector3{0, 0, -1};
+    if (yaw == 180.0f) out = out * -1.0f;
+    const float apart = Vector3::dot(pos() - centre, out);
+    EXPECT_GE(apart, 0.5f + 0.6f - 0.005f) << "not into the wall";
+    EXPECT_LE(apart, 0.5f + 0.6f + capsule->skinWidth + 0.005f) << "pressed against it";
+    // Along the face goes what of the walk does not go into it.
+    const float slid = (pos() - pressed).magnitude(), alongFace = (20 * kStep * 6 + 0.3f) * std::fabs(out.x);
+    EXPECT_NEAR(slid, alongFace, 0.1f * alongFace + 0.01f);
+    EXPECT_NEAR(feet(), 0, 0.05f);
+    world.destroy(wall);
+    world.frame(kStep);
+  }
+}
+
+// Met edge first, a pillar turned by 45 degrees stops the capsule at its edge, rounded as the
+// general convex test rounds a box (by its collision margin of 0.04).
+TEST_F(Capsule, StopsAtTheEdgeOfAPillarMetEdgeFirst) {
+  SceneObject& pillar = box("Pillar", {0, 2, 4}, {1, 4, 1});
+  pillar.placement().setRotation(Quaternion::euler(0, 45, 0));
+  walk({0, 0, 6}, 40);
+  // One more push, read before the next move's push out of whatever the capsule is in.
+  capsule->move({0, 0, 0.3f});
+  const float edge = 4 - (0.46f * std::sqrt(2.0f) + 0.04f);  // the rounded edge's front
+  EXPECT_LE(pos().z, edge - 0.6f + 0.002f) << "not into the pillar";
+  EXPECT_GE(pos().z, edge - 0.6f - capsule->skinWidth - 0.002f) << "pressed against it";
+  EXPECT_NEAR(pos().x, 0, 0.01f);
+}
+
 TEST_F(Capsule, ClimbsASmallStepButNotAHighOne) {
   struct Case {
     float height;
