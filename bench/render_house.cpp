@@ -27,6 +27,7 @@
 #include "core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "game/player/StartPoints.h"
 
@@ -157,6 +158,8 @@ void timeViews(benchmark::State& state, const std::vector<std::string>& rooms, b
   const auto& stats = world.system<hw::RenderSystem>().lastFrame();
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["cameras"] = stats.cameras;
+  if (stats.shadowLight)
+    state.SetLabel("worst " + rooms[worst] + ", shadow from " + stats.shadowLight->object().name());
 }
 
 void HouseViews(benchmark::State& state) {
@@ -219,7 +222,14 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
   if (mode == "time") {
     for (const std::string& room : rooms) {
       ViewTime t = timeView(world, *platform, room);
-      std::printf("%s median %.1f ms, processor %.1f ms\n", room.c_str(), t.ms, t.cpuMs);
+      const auto& stats = world.system<hw::RenderSystem>().lastFrame();
+      std::printf(
+          "%s median %.1f ms, processor %.1f ms, %d cameras, %d draws (%d into the shadow map), %ld triangles, %.1f "
+          "lights per "
+          "lit draw, shadow from %s\n",
+          room.c_str(), t.ms, t.cpuMs, stats.cameras, stats.drawCalls, stats.shadowCasters, stats.triangles,
+          stats.objectLights / std::max(1.0, static_cast<double>(stats.litDraws)),
+          stats.shadowLight ? stats.shadowLight->object().name().c_str() : "none");
     }
     return 0;
   }

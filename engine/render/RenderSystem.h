@@ -59,8 +59,10 @@ class RenderSystem : public WorldSystem {
     int drawCalls = 0;
     int lights = 0;
     int outlines = 0;
-    int shadowCasters = 0;  // draws into the shadow map, all faces
-    int shadowReused = 0;   // 1 when the shadow map of the frame before still held
+    int litDraws = 0, objectLights = 0;  // lit draws and the lights they took, summed
+    long triangles = 0;                  // drawn in the cameras' passes
+    int shadowCasters = 0;               // draws into the shadow map, all faces
+    int shadowReused = 0;                // 1 when the shadow map of the frame before still held
     Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }
@@ -87,6 +89,7 @@ class RenderSystem : public WorldSystem {
   // The Render stage, pass by pass (RenderSystem.cpp keeps them in this order).
   void render();
   void sortCameras();
+  void dropHiddenCameras();
   void gatherLights();
   void renderShadows();
   bool screenCovered();

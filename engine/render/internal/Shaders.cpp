@@ -113,12 +113,15 @@ float shadowAt(vec3 lightPos, vec3 n) {
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
+  // u_color, u_emission and u_fogColor come in linear light already (a power of a product
+  // is the product of the powers), so only what a texture adds is converted here.
 #ifdef TEXTURE
-  vec4 base = u_color * texture(u_tex, v_uv);
+  vec4 texel = texture(u_tex, v_uv);
+  vec4 base = vec4(u_color.rgb * toLinear(texel.rgb), u_color.a * texel.a);
 #else
   vec4 base = u_color;
 #endif
-  vec3 albedo = toLinear(base.rgb);
+  vec3 albedo = base.rgb;
 #ifdef VERTEX_COLOR
   // Vertex colours are linear factors (glTF's COLOR_0).
   albedo *= v_vertexColor.rgb;
@@ -180,9 +183,9 @@ void main() {
 #endif
 #endif
 #ifdef EMISSION_MAP
-  c += toLinear(u_emission * texture(u_emissionMap, v_uv).rgb);
+  c += u_emission * toLinear(texture(u_emissionMap, v_uv).rgb);
 #else
-  c += toLinear(u_emission);
+  c += u_emission;
 #endif
   if (u_fogMode >= 0) {
     float dist = length(v_world - u_cameraPos);
@@ -190,7 +193,7 @@ void main() {
     if (u_fogMode == 0) f = clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
     else if (u_fogMode == 1) f = exp(-u_fogParams.x * dist);
     else f = exp(-(u_fogParams.x * dist) * (u_fogParams.x * dist));
-    c = mix(toLinear(u_fogColor), c, f);
+    c = mix(u_fogColor, c, f);
   }
   o_color = vec4(toDisplay(c), base.a);
 }
