@@ -602,25 +602,36 @@ struct RenderSystem::CameraView {
     flush();
   }
 
-  // The depth of a renderer's opaque parts, culled as the lit pass will cull them.
+  // The depth of a renderer's opaque parts, culled as the lit pass will cull them. Neighbouring
+  // parts that cull alike go in one draw (the depth does not care about their materials).
   void drawDepth(const Program& p, const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model) {
     const Mesh::GpuCache* gpu = gpuMesh(mesh);
     if (!gpu || gpu->indexCount == 0) return;
     GLenum ff = determinant3(model) < 0 ? GL_CCW : GL_CW;
     if (ff != frontFace) glFrontFace(frontFace = ff);
-    bool modelSet = false;
-    forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
-      Surface s = surfaceOf(r, part);
-      if (s.seeThrough) return;
+    bool modelSet = false, runCull = true;
+    uint32_t runFirst = 0, runEnd = 0;
+    auto flush = [&] {
+      if (runEnd == runFirst) return;
       if (!modelSet) glUniformMatrix4fv(p.model, 1, GL_FALSE, model.data());
       modelSet = true;
-      bool cull = !(s.material && s.material->doubleSided);
-      if (cull != culling) (culling = cull) ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+      if (runCull != culling) (culling = runCull) ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
       glBindVertexArray(gpu->vao);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                     reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runEnd - runFirst), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * 4));
       ++stats.drawCalls;
+      runFirst = runEnd;
+    };
+    forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
+      Surface s = surfaceOf(r, part);
+      bool cull = !(s.material && s.material->doubleSided);
+      if (s.seeThrough || first != runEnd || cull != runCull) flush();
+      if (s.seeThrough) return;
+      if (runFirst == runEnd) runFirst = first;
+      runEnd = first + count;
+      runCull = cull;
     });
+    flush();
   }
 
   void drawMesh(const Mesh& mesh, const Matrix4x4& model, const Surface& s, Vector3 at) {
