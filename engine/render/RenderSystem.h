@@ -1,6 +1,7 @@
 // The renderer's per-world part. In the Render stage it draws the shadow map of the frame's
-// shadow-casting light, then every camera in depth order (opaque meshes, outlines,
-// see-through meshes, sprites) at the quality level's resolution scale, then runs the image
+// shadow-casting light, then every camera in depth order that a later one does not paint over
+// (the depth of large meshes, opaque meshes, outlines, see-through meshes, sprites) at the
+// quality level's resolution scale, then runs the image
 // passes of the behaviours on each camera's object and scales the picture up to the screen. In the Present stage it
 // runs the immediate-mode moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes the
 // 2D canvas. Without a GL context (headless) nothing is drawn, but cameras, image-pass and immediate-mode moments still
