@@ -1228,7 +1228,8 @@ void RenderSystem::runImagePasses(Camera& camera, bool drawn) {
   // does shows only what it copies.
   for (size_t i = 0; i < im.scratch.size(); ++i) {
     Behaviour* b = im.scratch[i];
-    RenderTargetAccess::prepareOffscreen(*dst, box.w, box.h, drawn);
+    // Only the scene's own picture needs depth: a pass's destination is copied into.
+    RenderTargetAccess::prepareOffscreen(*dst, box.w, box.h, drawn, dst == &im.passSource);
     dst->impl().written = false;
     if (drawn) {
       RenderTargetAccess::bind(*dst);
