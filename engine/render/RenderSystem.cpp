@@ -458,16 +458,7 @@ struct RenderSystem::CameraView {
     if (!lit) return;
     Vector3 amb = linear(settings.ambientLight);
     glUniform3f(p.ambient, amb.x, amb.y, amb.z);
-    if (!im.lightPos.empty()) {
-      GLsizei n = static_cast<GLsizei>(im.lightPos.size());
-      glUniform4fv(p.lightPos, n, &im.lightPos[0].x);
-      glUniform4fv(p.lightColor, n, &im.lightColor[0].x);
-      glUniform4fv(p.lightSpot, n, &im.lightSpot[0].x);
-    }
-    if (p.shadowLight >= 0) {
-      glUniform1i(p.shadowLight, im.shadowLight);
-      glUniform2f(p.shadowDepth, im.shadowNear, im.shadowFar);
-    }
+    if (p.shadowDepth >= 0) glUniform2f(p.shadowDepth, im.shadowNear, im.shadowFar);
   }
 
   // Draws one part (an index range) of a mesh. The program is the cheapest variant that
@@ -535,7 +526,21 @@ struct RenderSystem::CameraView {
       ++stats.litDraws;
       stats.objectLights += lights;
       glUniform1i(p->lightCount, lights);
-      if (lights) glUniform1iv(p->lightIndex, lights, chosen);
+      Vector4 pos[kMaxObjectLights], tint[kMaxObjectLights], spot[kMaxObjectLights];
+      int shadowSlot = -1;
+      for (int i = 0; i < lights; ++i) {
+        const size_t k = static_cast<size_t>(chosen[i]);
+        pos[i] = im.lightPos[k];
+        tint[i] = im.lightColor[k];
+        spot[i] = im.lightSpot[k];
+        if (chosen[i] == im.shadowLight) shadowSlot = i;
+      }
+      if (lights) {
+        glUniform4fv(p->lightPos, lights, &pos[0].x);
+        glUniform4fv(p->lightColor, lights, &tint[0].x);
+        glUniform4fv(p->lightSpot, lights, &spot[0].x);
+      }
+      if (shadowed) glUniform1i(p->shadowLight, shadowSlot);
     }
     // A mirrored placement turns the winding round.
     GLenum ff = determinant3(model) < 0 ? GL_CCW : GL_CW;
