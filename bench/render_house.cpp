@@ -1,10 +1,15 @@
-// The test house drawn offscreen (Mesa's software renderer here) from the views a player sees
-// first, at each quality level and at 1280x720 and 2400x1080, with the player standing
-// still. Reports the median frame of the worst view (the targets are on that figure), the
-// peak memory of a process that renders the house over one that only holds an empty GL
-// context of the same size, and the time from process start to the first presented frame.
-// The memory and start-up figures come from fresh copies of this program (--child ...), so
-// nothing the timed runs allocated is counted.
+// The Pellar House (content/scenes/house.json, build index 2) drawn offscreen (Mesa's software
+// renderer here), with the player standing still at the house's start points (the rooms of
+// `hushwood --at ROOM`), at each quality level and at 1280x720 and 2400x1080.
+//
+// HouseViews draws every start point at one level and size and names the worst in its label:
+// that search chose kViews below. RenderHouse draws kViews at every level and both sizes and
+// reports the median frame of the worst of them (the targets are on that figure), the peak
+// memory of a process that renders the house over one that only holds an empty GL context of
+// the same size, and the time from process start to the first presented frame. The memory and
+// start-up figures come from fresh copies of this program (--child ...), so nothing the timed
+// runs allocated is counted. `--child shots W H Q DIR` writes a picture of each view to DIR;
+// `--child time W H Q - ROOM...` times the rooms given.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,42 +27,32 @@
 #include "core/World.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
+#include "game/player/StartPoints.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 const auto processStart = Clock::now();  // as early as static initialisation allows
 
-struct View {
-  const char* name;
-  hw::Vector3 player;  // feet
-  float yaw, pitch;
-};
-// The hall from the spawn towards the study door, the hall across to the bedroom door, the
-// study from its door towards the table and shelf, and the bedroom from its door.
-const View kViews[] = {{"hall", {0, 0, -4}, 0, 8},
-                       {"hall-east", {-5, 0, -5}, 55, 6},
-                       {"study", {0, 0, 10}, -10, 12},
-                       {"bedroom", {10, 0, -2}, 80, 8}};
+// The costliest start points of HouseViews at quality 1, 1280x720 (see bench/README.md).
+const char* const kViews[] = {"Nursery", "SewingNook", "Corridor"};
 
-std::string housePath() { return std::string(HW_SOURCE_DIR) + "/content/scenes/test_house.json"; }
+std::string scenePath(const char* file) { return std::string(HW_SOURCE_DIR) + "/content/scenes/" + file; }
 
-std::unique_ptr<hw::Platform> offscreen(hw::World& world, int w, int h) {
+void loadHouse(hw::World& world) {
+  world.setBuildList({scenePath("main_menu.json"), scenePath("start_screen.json"), scenePath("house.json")});
+  world.loadSceneNow(scenePath("house.json"), 2);
+}
+
+std::unique_ptr<hw::Platform> offscreen(hw::World& world, int w, int h, std::string shot = {}) {
   hw::PlatformOptions options;
   options.mode = hw::PlatformOptions::Offscreen;
   options.width = w;
   options.height = h;
+  options.screenshotPath = std::move(shot);
   return hw::Platform::create(world, options);
-}
-
-void placePlayer(hw::World& world, const View& v) {
-  auto player = world.find("Player");
-  auto camera = world.find("Main Camera");
-  if (!player || !camera) return;
-  player->placement().setPosition(v.player);
-  player->placement().setEulerAngles({0, v.yaw, 0});
-  camera->placement().setLocalEulerAngles({v.pitch, 0, 0});
 }
 
 double median(std::vector<double> v) {
@@ -103,7 +98,38 @@ double child(const char* mode, int w, int h, int quality, bool elapsed = false) 
   return v;
 }
 
-void RenderHouse(benchmark::State& state) {
+struct ViewTime {
+  double ms, cpuMs;
+};
+
+// Each view starts from a freshly loaded house, so a scare set off in one room is not still
+// running in the next: the player is put at the start point, the first frames there settle
+// the capsule, upload what the view shows and draw the shadow map, then 15 frames are timed.
+ViewTime timeView(hw::World& world, hw::Platform& platform, const std::string& room) {
+  loadHouse(world);
+  hw::putPlayerAt(world, room);
+  for (int i = 0; i < 20; ++i) {
+    world.frame(1.0f / 60);
+    platform.present();
+  }
+  platform.waitForGpu();
+  std::vector<double> ms, cpu;
+  for (int i = 0; i < 15; ++i) {
+    auto t0 = Clock::now();
+    double c0 = cpuMilliseconds();
+    world.frame(1.0f / 60);
+    platform.waitForGpu();
+    platform.present();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    cpu.push_back(cpuMilliseconds() - c0);
+  }
+  return {median(ms), median(cpu)};
+}
+
+// Draws `rooms` and reports each one's median frame, the worst and its processor time (the
+// frame's time summed over llvmpipe's threads: what a frame costs, much less disturbed than
+// the wall clock by other work on a shared machine).
+void timeViews(benchmark::State& state, const std::vector<std::string>& rooms, bool perRoom) {
   const int quality = static_cast<int>(state.range(0));
   const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   hw::World world;
@@ -113,43 +139,46 @@ void RenderHouse(benchmark::State& state) {
     return;
   }
   useQuality(world, quality);
-  world.loadSceneNow(housePath());
-  for (int i = 0; i < 30; ++i) world.frame(1.0f / 60);  // starts, first contacts, uploads
-  std::vector<double> medians, cpuMedians;
+  std::vector<ViewTime> times;
   for (auto _ : state) {
-    medians.clear();
-    cpuMedians.clear();
-    for (const View& v : kViews) {
-      placePlayer(world, v);
-      for (int i = 0; i < 3; ++i) {  // the new view's first frames settle the capsule
-        world.frame(1.0f / 60);
-        platform->present();
-      }
-      platform->waitForGpu();
-      std::vector<double> ms, cpu;
-      for (int i = 0; i < 15; ++i) {
-        auto t0 = Clock::now();
-        double c0 = cpuMilliseconds();
-        world.frame(1.0f / 60);
-        platform->waitForGpu();
-        platform->present();
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        cpu.push_back(cpuMilliseconds() - c0);
-      }
-      medians.push_back(median(ms));
-      cpuMedians.push_back(median(cpu));
-    }
+    times.clear();
+    for (const std::string& room : rooms) times.push_back(timeView(world, *platform, room));
   }
-  double worst = *std::max_element(medians.begin(), medians.end());
-  size_t worstView = static_cast<size_t>(std::max_element(medians.begin(), medians.end()) - medians.begin());
-  for (size_t i = 0; i < medians.size(); ++i) state.counters[std::string("ms_") + kViews[i].name] = medians[i];
-  state.counters["worst_ms"] = worst;
-  // The processor time of a frame, all of llvmpipe's threads summed: what a frame costs,
-  // much less disturbed than the wall clock by other work on a shared machine.
-  state.counters["worst_cpu_ms"] = *std::max_element(cpuMedians.begin(), cpuMedians.end());
-  state.counters["worst_fps"] = 1000.0 / worst;
-  state.counters["worst_view"] = static_cast<double>(worstView);
-  state.counters["drawCalls"] = world.system<hw::RenderSystem>().lastFrame().drawCalls;
+  size_t worst = 0;
+  for (size_t i = 0; i < times.size(); ++i) {
+    if (times[i].ms > times[worst].ms) worst = i;
+    if (perRoom) state.counters["ms_" + rooms[i]] = times[i].ms;
+    if (perRoom) state.counters["cpu_" + rooms[i]] = times[i].cpuMs;
+  }
+  state.SetLabel("worst " + rooms[worst]);
+  state.counters["worst_ms"] = times[worst].ms;
+  state.counters["worst_cpu_ms"] = times[worst].cpuMs;
+  state.counters["worst_fps"] = 1000.0 / times[worst].ms;
+  timeView(world, *platform, rooms[worst]);
+  const auto& stats = world.system<hw::RenderSystem>().lastFrame();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["cameras"] = stats.cameras;
+  if (stats.shadowLight)
+    state.SetLabel("worst " + rooms[worst] + ", shadow from " + stats.shadowLight->object().name());
+}
+
+void HouseViews(benchmark::State& state) {
+  hw::World names;
+  loadHouse(names);
+  timeViews(state, hw::startPointNames(names), true);
+}
+BENCHMARK(HouseViews)
+    ->ArgNames({"quality", "w", "h"})
+    ->Args({1, 1280, 720})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void RenderHouse(benchmark::State& state) {
+  timeViews(state, {std::begin(kViews), std::end(kViews)}, true);
+  if (state.error_occurred()) return;
+  const int quality = static_cast<int>(state.range(0));
+  const int w = static_cast<int>(state.range(1)), h = static_cast<int>(state.range(2));
   double empty = child("empty", w, h, quality), house = child("house", w, h, quality);
   state.counters["peak_MB_over_empty"] = (house - empty) / 1024.0;
   state.counters["first_frame_ms"] = child("first", w, h, quality, true);
@@ -163,12 +192,14 @@ BENCHMARK(RenderHouse)
     ->UseRealTime();
 
 // The child runs: "empty" holds a GL context and presents cleared frames, "house" renders
-// the house from every view, both printing their peak resident kilobytes; "first" loads the
-// house, presents one frame and prints a line as soon as it is shown, and on standard error
-// when the context was up, the house loaded and the frame drawn.
-int runChild(const std::string& mode, int w, int h, int quality) {
+// the house from every view of kViews, both printing their peak resident kilobytes; "first"
+// loads the house, presents one frame and prints a line as soon as it is shown (and on
+// standard error when the context was up, the house loaded and the frame drawn); "shots"
+// writes DIR/<room>-q<Q>-<W>x<H>.png for every view of kViews (or the rooms given after DIR);
+// "time" prints each view's median frame (the rooms given after a DIR that is not read).
+int runChild(const std::string& mode, int w, int h, int quality, const char* dir, std::vector<std::string> rooms) {
   hw::World world;
-  auto platform = offscreen(world, w, h);
+  auto platform = offscreen(world, w, h, mode == "shots" ? std::string("/dev/null") : std::string());
   if (!platform) return 1;
   useQuality(world, quality);
   if (mode == "empty") {
@@ -179,11 +210,11 @@ int runChild(const std::string& mode, int w, int h, int quality) {
     std::printf("result %ld\n", peakKilobytes());
     return 0;
   }
-  auto since = [] { return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count(); };
-  double up = since();
-  world.loadSceneNow(housePath());
-  double loaded = since();
   if (mode == "first") {
+    auto since = [] { return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count(); };
+    double up = since();
+    loadHouse(world);
+    double loaded = since();
     world.frame(1.0f / 60);
     std::fprintf(stderr, "phases up %.1f loaded %.1f framed %.1f\n", up, loaded, since());
     platform->present();
@@ -192,11 +223,35 @@ int runChild(const std::string& mode, int w, int h, int quality) {
     std::fflush(stdout);
     return 0;
   }
-  for (const View& v : kViews) {
-    placePlayer(world, v);
-    for (int i = 0; i < 15; ++i) {
+  if (rooms.empty()) rooms.assign(std::begin(kViews), std::end(kViews));
+  if (mode == "time") {
+    for (const std::string& room : rooms) {
+      ViewTime t = timeView(world, *platform, room);
+      const auto& stats = world.system<hw::RenderSystem>().lastFrame();
+      std::printf(
+          "%s median %.1f ms, processor %.1f ms, %d cameras, %d draws (%d into the shadow map), %ld triangles, %.1f "
+          "lights per "
+          "lit draw, shadow from %s\n",
+          room.c_str(), t.ms, t.cpuMs, stats.cameras, stats.drawCalls, stats.shadowCasters, stats.triangles,
+          stats.objectLights / std::max(1.0, static_cast<double>(stats.litDraws)),
+          stats.shadowLight ? stats.shadowLight->object().name().c_str() : "none");
+    }
+    return 0;
+  }
+  // The pictures each start from a fresh house, as the timed views do; the memory is that of
+  // one house visited room after room.
+  if (mode != "shots") loadHouse(world);
+  for (const std::string& room : rooms) {
+    if (mode == "shots") loadHouse(world);
+    hw::putPlayerAt(world, room);
+    for (int i = 0; i < 20; ++i) {
       world.frame(1.0f / 60);
       platform->present();
+    }
+    if (mode == "shots" && dir) {
+      char path[1024];
+      std::snprintf(path, sizeof path, "%s/%s-q%d-%dx%d.png", dir, room.c_str(), quality, w, h);
+      platform->writeScreenshot(path);
     }
   }
   std::printf("result %ld\n", peakKilobytes());
@@ -214,8 +269,9 @@ int main(int argc, char** argv) {
       setenv("XDG_CONFIG_HOME", dir, 1);
     }
   }
-  if (argc == 6 && std::strcmp(argv[1], "--child") == 0)
-    return runChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+  if (argc >= 6 && std::strcmp(argv[1], "--child") == 0)
+    return runChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), argc > 6 ? argv[6] : nullptr,
+                    std::vector<std::string>(argv + std::min(argc, 7), argv + argc));
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

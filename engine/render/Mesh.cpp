@@ -33,8 +33,14 @@ void Mesh::clear() {
 }
 
 void Mesh::bounds(Vector3& center, Vector3& size) const {
+  if (boundsVersion_ == version_) {
+    center = boundsCenter_;
+    size = boundsSize_;
+    return;
+  }
+  boundsVersion_ = version_;
   if (vertices_.empty()) {
-    center = size = Vector3{};
+    center = size = boundsCenter_ = boundsSize_ = Vector3{};
     return;
   }
   Vector3 lo = vertices_[0], hi = vertices_[0];
@@ -42,8 +48,8 @@ void Mesh::bounds(Vector3& center, Vector3& size) const {
     lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
     hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
   }
-  center = (lo + hi) * 0.5f;
-  size = hi - lo;
+  center = boundsCenter_ = (lo + hi) * 0.5f;
+  size = boundsSize_ = hi - lo;
 }
 
 namespace {

@@ -72,7 +72,8 @@ class Mesh : public Asset {
   const std::vector<Vector4>& tangents() const { return tangents_; }
   const std::vector<Color>& colors() const { return colors_; }
   const std::vector<Submesh>& submeshes() const { return submeshes_; }
-  // Axis-aligned local bounds; zero-sized at the origin for an empty mesh.
+  // Axis-aligned local bounds; zero-sized at the origin for an empty mesh. Kept until the
+  // mesh changes (the renderer asks for every mesh every frame).
   void bounds(Vector3& center, Vector3& size) const;
   // Bumped on every change, so the renderer re-uploads.
   uint64_t version() const { return version_; }
@@ -91,6 +92,8 @@ class Mesh : public Asset {
   std::vector<Color> colors_;
   std::vector<Submesh> submeshes_;
   uint64_t version_ = 1;
+  mutable uint64_t boundsVersion_ = 0;
+  mutable Vector3 boundsCenter_, boundsSize_;
 };
 
 }  // namespace hw

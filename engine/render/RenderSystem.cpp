@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/render/Camera.h"
@@ -143,33 +142,96 @@ FrameLight frameLightOf(Light& l) {
   return f;
 }
 
-// The frame lights that reach a sphere, at most `maxLights`, nearest (relative to their
-// range) first; directional lights reach everything and come before the rest. Writes their
-// indices to `chosen` and returns how many.
-int chooseLights(const std::vector<FrameLight>& lights, Vector3 centre, float radius, int maxLights,
+// A placed mesh's bounds as lights see them: its local box carried into the world (centre
+// and the three half-edge vectors). A light reaches it when it is within range of the box;
+// the bounding sphere of a long wall would take in every lamp of the next rooms.
+struct WorldBox {
+  Vector3 centre;
+  Vector3 half[3];
+  float radius;
+  bool box;  // the half-edges are at right angles (else only the sphere is used)
+};
+
+// The local box at `c` of `size` placed by `model`.
+WorldBox worldBox(Vector3 c, Vector3 size, const Matrix4x4& model) {
+  WorldBox b{};
+  b.centre = model.multiplyPoint3x4(c);
+  const float sides[3] = {size.x, size.y, size.z};
+  Vector3 diagonal;
+  for (int k = 0; k < 3; ++k) {
+    b.half[k] = Vector3(model.m[k][0], model.m[k][1], model.m[k][2]) * (0.5f * sides[k]);
+    diagonal = diagonal + Vector3(std::fabs(b.half[k].x), std::fabs(b.half[k].y), std::fabs(b.half[k].z));
+  }
+  b.radius = diagonal.magnitude();
+  auto square = [](Vector3 v) { return Vector3::dot(v, v); };
+  b.box = true;
+  for (int i = 0; i < 3; ++i)
+    for (int j = i + 1; j < 3; ++j) {
+      float d = Vector3::dot(b.half[i], b.half[j]);
+      if (d * d > 1e-6f * square(b.half[i]) * square(b.half[j])) b.box = false;
+    }
+  return b;
+}
+
+WorldBox worldBox(const Mesh& mesh, const Matrix4x4& model) {
+  Vector3 c, size;
+  mesh.bounds(c, size);
+  WorldBox b = worldBox(c, size, model);
+  worldBounds(mesh, model, b.centre, b.radius);
+  return b;
+}
+
+WorldBox pointBox(Vector3 at) { return WorldBox{at, {}, 0, false}; }
+
+float distanceTo(const WorldBox& b, Vector3 p) {
+  Vector3 d = p - b.centre;
+  if (!b.box) return std::fmax(0.0f, d.magnitude() - b.radius);
+  float out = 0;
+  for (const Vector3& h : b.half) {
+    float len2 = Vector3::dot(h, h);
+    if (len2 <= 0) continue;
+    float len = std::sqrt(len2);
+    float along = std::fabs(Vector3::dot(d, h)) / len - len;
+    if (along > 0) out += along * along;
+  }
+  return std::sqrt(out);
+}
+
+// The shader's fall-off (Shaders.cpp): what a light of unit colour gives at `x` of its range.
+float falloff(float x) {
+  float window = mathf::clamp(1 - x * x * x * x, 0.0f, 1.0f);
+  return window * window / (1 + 25 * x * x);
+}
+
+float luminance(const Vector4& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+
+// The frame lights that reach a box, at most `maxLights`, those that give it the most light
+// (at its nearest point) first; directional lights reach everything and come before the
+// rest. Writes their indices to `chosen` and returns how many.
+int chooseLights(const std::vector<FrameLight>& lights, const WorldBox& at, int maxLights,
                  int chosen[kMaxObjectLights]) {
   float score[kMaxObjectLights];
   int count = 0;
   for (size_t i = 0; i < lights.size(); ++i) {
     const FrameLight& f = lights[i];
-    float sc = -1;
+    float sc = -1e30f;
     if (!f.directional) {
-      float d = Vector3::distance(f.position, centre) - radius;
-      if (d > f.range) continue;
-      sc = d / f.range;
+      float d = distanceTo(at, f.position);
+      if (d >= f.range) continue;
+      sc = -luminance(f.color) * falloff(d / f.range);
     }
-    int at = count < maxLights ? count++ : maxLights;
-    if (at == maxLights) {
+    int slot = count < maxLights ? count++ : maxLights;
+    if (slot == maxLights) {
       if (sc >= score[maxLights - 1]) continue;
-      at = maxLights - 1;
+      slot = maxLights - 1;
     }
-    while (at > 0 && score[at - 1] > sc) {
-      score[at] = score[at - 1];
-      chosen[at] = chosen[at - 1];
-      --at;
+    while (slot > 0 && score[slot - 1] > sc) {
+      score[slot] = score[slot - 1];
+      chosen[slot] = chosen[slot - 1];
+      --slot;
     }
-    score[at] = sc;
-    chosen[at] = static_cast<int>(i);
+    score[slot] = sc;
+    chosen[slot] = static_cast<int>(i);
   }
   return count;
 }
@@ -178,7 +240,8 @@ int chooseLights(const std::vector<FrameLight>& lights, Vector3 centre, float ra
 void setViewUniforms(const Program& p, const Matrix4x4& viewProj, Vector3 eye, const RenderSettings& rs) {
   glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, viewProj.data());
   glUniform3f(p.cameraPos, eye.x, eye.y, eye.z);
-  glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  Vector3 fog = linear(rs.fogColor);
+  glUniform3f(p.fogColor, fog.x, fog.y, fog.z);
   glUniform3f(p.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
   glUniform1i(p.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : -1);
   glUniform4f(p.uvRect, 0, 0, 1, 1);
@@ -223,7 +286,8 @@ struct ShadowCaster {
   float radius;
 };
 
-float luminance(const Vector4& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z; }
+// The bounding radius from which a mesh's depth is drawn before the lit pass.
+constexpr float kOccluderRadius = 1.0f;
 
 // A camera's rectangle in whole pixels, at least one wide and high.
 struct PixelBox {
@@ -269,6 +333,7 @@ struct RenderSystem::Impl {
   std::vector<ShadowCaster> casters;
   // What the cube was last drawn from (light, size, each caster's mesh and placement).
   std::vector<uint32_t> shadowKey, shadowKeyScratch;
+  std::vector<float> shadowPlaced, shadowPlacedScratch;
   bool shadowDrawn = false;
 
   Texture* whiteTexture() {
@@ -393,22 +458,14 @@ struct RenderSystem::CameraView {
     if (!lit) return;
     Vector3 amb = linear(settings.ambientLight);
     glUniform3f(p.ambient, amb.x, amb.y, amb.z);
-    if (!im.lightPos.empty()) {
-      GLsizei n = static_cast<GLsizei>(im.lightPos.size());
-      glUniform4fv(p.lightPos, n, &im.lightPos[0].x);
-      glUniform4fv(p.lightColor, n, &im.lightColor[0].x);
-      glUniform4fv(p.lightSpot, n, &im.lightSpot[0].x);
-    }
-    if (p.shadowLight >= 0) {
-      glUniform1i(p.shadowLight, im.shadowLight);
-      glUniform2f(p.shadowDepth, im.shadowNear, im.shadowFar);
-    }
+    if (p.shadowDepth >= 0) glUniform2f(p.shadowDepth, im.shadowNear, im.shadowFar);
   }
 
   // Draws one part (an index range) of a mesh. The program is the cheapest variant that
   // has what this surface uses at this quality level.
-  void drawPart(const Mesh::GpuCache& gpu, const Matrix4x4& model, const Surface& s, Vector3 centre, float radius,
-                uint32_t first, uint32_t count) {
+  // The lamps are chosen for `bounds` unless they are given.
+  void drawPart(const Mesh::GpuCache& gpu, const Matrix4x4& model, const Surface& s, const WorldBox& bounds,
+                uint32_t first, uint32_t count, const int* given = nullptr, int givenCount = 0) {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
     Texture* tex = s.texture ? textureOf(*s.texture) : nullptr;
@@ -420,7 +477,9 @@ struct RenderSystem::CameraView {
     float shininess = 48, strength = Material::kDefaultSpecular;
     if (m) highlightOf(m->roughness, m->specular, shininess, strength);
     int chosen[kMaxObjectLights];
-    int lights = lit ? chooseLights(im.frameLights, centre, radius, maxLights, chosen) : 0;
+    int lights = 0;
+    if (lit && given) std::copy(given, given + (lights = givenCount), chosen);
+    if (lit && !given) lights = chooseLights(im.frameLights, bounds, maxLights, chosen);
     bool shadowed = false;
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
     unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
@@ -438,8 +497,10 @@ struct RenderSystem::CameraView {
       normalMatrix(model, nm);
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
     }
-    glUniform4f(p->color, s.color.r, s.color.g, s.color.b, s.color.a);
-    glUniform3f(p->emission, s.emission.r, s.emission.g, s.emission.b);
+    // In linear light, as the surface shader wants them.
+    Vector3 color = linear(s.color), emission = linear(s.emission);
+    glUniform4f(p->color, color.x, color.y, color.z, s.color.a);
+    glUniform3f(p->emission, emission.x, emission.y, emission.z);
     if (tex) glBindTexture(GL_TEXTURE_2D, tex->id);
     auto bindUnit = [](int unit, GLenum target, GLuint id) {
       glActiveTexture(GL_TEXTURE0 + unit);
@@ -462,8 +523,24 @@ struct RenderSystem::CameraView {
       glUniform1f(p->shininess, shininess);
     }
     if (lit) {
+      ++stats.litDraws;
+      stats.objectLights += lights;
       glUniform1i(p->lightCount, lights);
-      if (lights) glUniform1iv(p->lightIndex, lights, chosen);
+      Vector4 pos[kMaxObjectLights], tint[kMaxObjectLights], spot[kMaxObjectLights];
+      int shadowSlot = -1;
+      for (int i = 0; i < lights; ++i) {
+        const size_t k = static_cast<size_t>(chosen[i]);
+        pos[i] = im.lightPos[k];
+        tint[i] = im.lightColor[k];
+        spot[i] = im.lightSpot[k];
+        if (chosen[i] == im.shadowLight) shadowSlot = i;
+      }
+      if (lights) {
+        glUniform4fv(p->lightPos, lights, &pos[0].x);
+        glUniform4fv(p->lightColor, lights, &tint[0].x);
+        glUniform4fv(p->lightSpot, lights, &spot[0].x);
+      }
+      if (shadowed) glUniform1i(p->shadowLight, shadowSlot);
     }
     // A mirrored placement turns the winding round.
     GLenum ff = determinant3(model) < 0 ? GL_CCW : GL_CW;
@@ -474,28 +551,97 @@ struct RenderSystem::CameraView {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
     ++stats.drawCalls;
+    stats.triangles += count / 3;
   }
 
   // Draws the parts of a renderer that belong to this pass (opaque or see-through); says
   // whether it has parts for the other one.
-  bool drawRenderer(const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model, Vector3 centre, float radius,
-                    bool seeThroughPass) {
+  bool drawRenderer(const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model, bool seeThroughPass) {
     const Mesh::GpuCache* gpu = gpuMesh(mesh);
     if (!gpu || gpu->indexCount == 0) return false;
+    const WorldBox bounds = worldBox(mesh, model);
     bool other = false;
     forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
       Surface s = surfaceOf(r, part);
       if (s.seeThrough != seeThroughPass)
         other = true;
+      else if (gpu->clusters.empty())
+        drawPart(*gpu, model, s, bounds, first, count);
       else
-        drawPart(*gpu, model, s, centre, radius, first, count);
+        drawPieces(*gpu, model, s, first, count);
     });
     return other;
   }
 
-  void drawMesh(const Mesh& mesh, const Matrix4x4& model, const Surface& s, Vector3 centre, float radius) {
+  // The pieces of a large mesh inside one part's index range that the camera sees, each with
+  // the lamps near it; neighbours in the list that take the same lamps go in one draw.
+  void drawPieces(const Mesh::GpuCache& gpu, const Matrix4x4& model, const Surface& s, uint32_t first, uint32_t count) {
+    auto it = std::lower_bound(gpu.clusters.begin(), gpu.clusters.end(), first,
+                               [](const MeshCluster& c, uint32_t at) { return c.first < at; });
+    const bool lit = s.shader == ShaderKind::Standard;
+    uint32_t runFirst = 0, runEnd = 0;
+    int runLights[kMaxObjectLights], runCount = -1;
+    auto flush = [&] {
+      if (runCount >= 0) drawPart(gpu, model, s, pointBox({}), runFirst, runEnd - runFirst, runLights, runCount);
+      runCount = -1;
+    };
+    for (; it != gpu.clusters.end() && it->first + it->count <= first + count; ++it) {
+      WorldBox piece = worldBox(it->centre, it->size, model);
+      if (!frustum.sees(piece.centre, piece.radius)) {
+        flush();
+        continue;
+      }
+      int chosen[kMaxObjectLights];
+      int n = lit ? chooseLights(im.frameLights, piece, maxLights, chosen) : 0;
+      std::sort(chosen, chosen + n);
+      if (runCount == n && runEnd == it->first && std::equal(chosen, chosen + n, runLights)) {
+        runEnd = it->first + it->count;
+        continue;
+      }
+      flush();
+      runFirst = it->first;
+      runEnd = it->first + it->count;
+      runCount = n;
+      std::copy(chosen, chosen + n, runLights);
+    }
+    flush();
+  }
+
+  // The depth of a renderer's opaque parts, culled as the lit pass will cull them. Neighbouring
+  // parts that cull alike go in one draw (the depth does not care about their materials).
+  void drawDepth(const Program& p, const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model) {
     const Mesh::GpuCache* gpu = gpuMesh(mesh);
-    if (gpu && gpu->indexCount) drawPart(*gpu, model, s, centre, radius, 0, static_cast<uint32_t>(gpu->indexCount));
+    if (!gpu || gpu->indexCount == 0) return;
+    GLenum ff = determinant3(model) < 0 ? GL_CCW : GL_CW;
+    if (ff != frontFace) glFrontFace(frontFace = ff);
+    bool modelSet = false, runCull = true;
+    uint32_t runFirst = 0, runEnd = 0;
+    auto flush = [&] {
+      if (runEnd == runFirst) return;
+      if (!modelSet) glUniformMatrix4fv(p.model, 1, GL_FALSE, model.data());
+      modelSet = true;
+      if (runCull != culling) (culling = runCull) ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+      glBindVertexArray(gpu->vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runEnd - runFirst), GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * 4));
+      ++stats.drawCalls;
+      runFirst = runEnd;
+    };
+    forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
+      Surface s = surfaceOf(r, part);
+      bool cull = !(s.material && s.material->doubleSided);
+      if (s.seeThrough || first != runEnd || cull != runCull) flush();
+      if (s.seeThrough) return;
+      if (runFirst == runEnd) runFirst = first;
+      runEnd = first + count;
+      runCull = cull;
+    });
+    flush();
+  }
+
+  void drawMesh(const Mesh& mesh, const Matrix4x4& model, const Surface& s, Vector3 at) {
+    const Mesh::GpuCache* gpu = gpuMesh(mesh);
+    if (gpu && gpu->indexCount) drawPart(*gpu, model, s, pointBox(at), 0, static_cast<uint32_t>(gpu->indexCount));
   }
 
   // The silhouette of every piece is marked in the stencil with `ref`, then each piece pushed
@@ -575,7 +721,7 @@ void RenderSystem::setScreenSize(int w, int h) {
 void RenderSystem::setQualityLevel(int level) { quality_ = mathf::clamp(level, 0, 2); }
 
 int RenderSystem::maxLightsPerObject() const {
-  static constexpr int perLevel[] = {4, 8, 16};
+  static constexpr int perLevel[] = {2, 4, 6};
   return perLevel[quality_];
 }
 
@@ -608,12 +754,35 @@ void RenderSystem::render() {
     for (Camera* c : sortedCameras_) runImagePasses(*c, false);
     return;
   }
+  dropHiddenCameras();
   gatherLights();
   renderShadows();
   if (!screenCovered()) clearScreen();
-  for (Camera* c : sortedCameras_)
-    if (c->isActiveAndEnabled()) drawCamera(*c);
+  for (Camera* c : sortedCameras_) drawCamera(*c);
   glDisable(GL_SCISSOR_TEST);
+}
+
+// Leaves the cameras that will show: active ones whose rectangle no later camera paints over
+// whole (one that clears its colour). A scare's glitch camera over the player's doubles the
+// scene's cost otherwise; what the hidden camera's image passes would make is never seen.
+void RenderSystem::dropHiddenCameras() {
+  std::erase_if(sortedCameras_, [](const Camera* c) { return !c->isActiveAndEnabled(); });
+  std::vector<Camera*>& kept = sortedCameras_;
+  for (size_t i = 0; i < kept.size();) {
+    PixelBox box = pixelBoxOf(*kept[i]);
+    bool hidden = false;
+    for (size_t j = i + 1; j < kept.size() && !hidden; ++j) {
+      Camera& later = *kept[j];
+      bool clearsColor = later.clearFlags == CameraClear::Skybox || later.clearFlags == CameraClear::SolidColor;
+      PixelBox over = pixelBoxOf(later);
+      hidden = clearsColor && over.x <= box.x && over.y <= box.y && over.x + over.w >= box.x + box.w &&
+               over.y + over.h >= box.y + box.h;
+    }
+    if (hidden)
+      kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
 }
 
 // One camera's passes, in drawing order. The scene passes share one view of the camera;
@@ -667,7 +836,7 @@ void RenderSystem::gatherLights() {
 }
 
 // One light throws shadows each frame: of the point and spot lights that reach the main
-// camera, the one that shines brightest there. Lights switched off have left the frame's
+// camera and do not move with it, the one that shines brightest there. Lights switched off have left the frame's
 // list, so the shadow moves to the next lamp the moment one goes out. Every opaque mesh in
 // the light's reach is drawn into the six faces of a depth cube, except those that hold the
 // light itself (its own lamp shade).
@@ -682,7 +851,10 @@ void RenderSystem::renderShadows() {
   float best = 0;
   for (size_t i = 0; i < im.frameLights.size(); ++i) {
     const FrameLight& f = im.frameLights[i];
+    // A light the camera carries moves with every step and turn, so its cube would be drawn
+    // again each frame, and its shadows fall behind their casters as the eye sees them.
     if (f.directional || !frameLightSources_[i]->shadows) continue;
+    if (frameLightSources_[i]->placement().isChildOf(viewer->placement())) continue;
     float x = Vector3::distance(f.position, eye) / f.range;
     if (x >= 1) continue;
     float score = luminance(f.color) * (1 - x * x) * (1 - x * x) / (1 + 25 * x * x);
@@ -719,22 +891,32 @@ void RenderSystem::renderShadows() {
   }
   // The cube is drawn again only when the light or something in its reach moved: a still
   // room costs no shadow pass at all.
+  // Placements are compared to a millimetre (and as much of a turn): a body at rest on the
+  // floor still trembles in the last bits of its rotation.
   std::vector<uint32_t>& key = im.shadowKeyScratch;
+  std::vector<float>& placed = im.shadowPlacedScratch;
   key.clear();
-  auto word = [&](float f) { key.push_back(std::bit_cast<uint32_t>(f)); };
-  for (float f : {light.position.x, light.position.y, light.position.z, light.range}) word(f);
+  placed.clear();
+  placed.insert(placed.end(), {light.position.x, light.position.y, light.position.z, light.range});
   key.push_back(static_cast<uint32_t>(size));
   for (const ShadowCaster& c : casters) {
     key.push_back(c.gpu->vao);
     key.push_back(static_cast<uint32_t>(c.version));
     key.push_back(static_cast<uint32_t>(c.version >> 32));
-    for (int i = 0; i < 16; ++i) word(c.model.data()[i]);
+    placed.insert(placed.end(), c.model.data(), c.model.data() + 16);
   }
-  if (im.shadowDrawn && key == im.shadowKey) {
+  auto still = [&] {
+    if (!im.shadowDrawn || key != im.shadowKey || placed.size() != im.shadowPlaced.size()) return false;
+    for (size_t i = 0; i < placed.size(); ++i)
+      if (!(std::fabs(placed[i] - im.shadowPlaced[i]) <= 1e-3f)) return false;
+    return true;
+  };
+  if (still()) {
     ++stats_.shadowReused;
     return;
   }
   im.shadowKey.swap(key);
+  im.shadowPlaced.swap(placed);
   im.shadowDrawn = true;
   glBindFramebuffer(GL_FRAMEBUFFER, im.shadowFbo);
   const GLenum none = GL_NONE;
@@ -783,7 +965,6 @@ void RenderSystem::renderShadows() {
 bool RenderSystem::screenCovered() {
   Camera* first = nullptr;
   for (Camera* c : sortedCameras_) {
-    if (!c->isActiveAndEnabled()) continue;
     if (!first) {
       first = c;
       PixelBox box = pixelBoxOf(*c);
@@ -918,8 +1099,27 @@ void RenderSystem::drawOpaque(CameraView& view) {
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.renderer->serial() < b.renderer->serial();
   });
+  // The large surfaces' depth first, with a program that shades nothing: the lit pass then
+  // shades each of their pixels once, only where they show (the sort alone cannot order a
+  // long wall against the furniture in front of it). Small things are sorted well enough,
+  // and on a software renderer every draw costs its setup and vertices again. The depth is
+  // pushed a little back so that the same surface drawn again passes its own test.
+  const Program* depth = impl_->shaders.get(ProgramKind::Depth);
+  bool prepass = depth && opaque_.size() > 1;
+  if (prepass) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.0f, 1.0f);
+    glUseProgram(depth->id);
+    view.bound = depth;
+    glUniformMatrix4fv(depth->viewProj, 1, GL_FALSE, view.viewProj.data());
+    for (const OpaqueDraw& d : opaque_)
+      if (d.radius >= kOccluderRadius) view.drawDepth(*depth, *d.renderer, *d.mesh, d.model);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
   for (const OpaqueDraw& d : opaque_)
-    if (view.drawRenderer(*d.renderer, *d.mesh, d.model, d.centre, d.radius, false)) blended_.push_back(d.renderer);
+    if (view.drawRenderer(*d.renderer, *d.mesh, d.model, false)) blended_.push_back(d.renderer);
 }
 
 // Outlines come after the opaque pass, so whatever stands nearer hides the rim, and before
@@ -974,11 +1174,7 @@ void RenderSystem::drawSeeThrough(CameraView& view) {
   });
   for (MeshRenderer* m : blended_) {
     const Mesh* mesh = m->currentMesh();
-    Matrix4x4 model = m->placement().localToWorldMatrix();
-    Vector3 centre;
-    float radius;
-    worldBounds(*mesh, model, centre, radius);
-    view.drawRenderer(*m, *mesh, model, centre, radius, true);
+    view.drawRenderer(*m, *mesh, m->placement().localToWorldMatrix(), true);
   }
 }
 
@@ -1003,7 +1199,7 @@ void RenderSystem::drawSprites(CameraView& view) {
     Matrix4x4 model =
         t.sprite->placement().localToWorldMatrix() * Matrix4x4::scale({sp.width / ppu, sp.height / ppu, 1});
     Surface s{nullptr, ShaderKind::Unlit, t.sprite->color, Color::black(), const_cast<Sprite*>(&sp), true};
-    view.drawMesh(*quad, model, s, t.sprite->placement().position(), 0);
+    view.drawMesh(*quad, model, s, t.sprite->placement().position());
   }
   glEnable(GL_CULL_FACE);
   view.culling = true;
@@ -1037,7 +1233,8 @@ void RenderSystem::runImagePasses(Camera& camera, bool drawn) {
   // does shows only what it copies.
   for (size_t i = 0; i < im.scratch.size(); ++i) {
     Behaviour* b = im.scratch[i];
-    RenderTargetAccess::prepareOffscreen(*dst, box.w, box.h, drawn);
+    // Only the scene's own picture needs depth: a pass's destination is copied into.
+    RenderTargetAccess::prepareOffscreen(*dst, box.w, box.h, drawn, dst == &im.passSource);
     dst->impl().written = false;
     if (drawn) {
       RenderTargetAccess::bind(*dst);

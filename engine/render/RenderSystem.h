@@ -1,6 +1,7 @@
 // The renderer's per-world part. In the Render stage it draws the shadow map of the frame's
-// shadow-casting light, then every camera in depth order (opaque meshes, outlines,
-// see-through meshes, sprites) at the quality level's resolution scale, then runs the image
+// shadow-casting light, then every camera in depth order that a later one does not paint over
+// (the depth of large meshes, opaque meshes, outlines, see-through meshes, sprites) at the
+// quality level's resolution scale, then runs the image
 // passes of the behaviours on each camera's object and scales the picture up to the screen. In the Present stage it
 // runs the immediate-mode moments (so they draw on top of the interface widgets, which draw in Overlay) and flushes the
 // 2D canvas. Without a GL context (headless) nothing is drawn, but cameras, image-pass and immediate-mode moments still
@@ -59,8 +60,10 @@ class RenderSystem : public WorldSystem {
     int drawCalls = 0;
     int lights = 0;
     int outlines = 0;
-    int shadowCasters = 0;  // draws into the shadow map, all faces
-    int shadowReused = 0;   // 1 when the shadow map of the frame before still held
+    int litDraws = 0, objectLights = 0;  // lit draws and the lights they took, summed
+    long triangles = 0;                  // drawn in the cameras' passes
+    int shadowCasters = 0;               // draws into the shadow map, all faces
+    int shadowReused = 0;                // 1 when the shadow map of the frame before still held
     Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }
@@ -87,6 +90,7 @@ class RenderSystem : public WorldSystem {
   // The Render stage, pass by pass (RenderSystem.cpp keeps them in this order).
   void render();
   void sortCameras();
+  void dropHiddenCameras();
   void gatherLights();
   void renderShadows();
   bool screenCovered();

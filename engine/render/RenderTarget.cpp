@@ -19,12 +19,12 @@ void RenderTarget::Impl::release() {
   fbo = color = depthStencil = 0;
 }
 
-void RenderTargetAccess::prepareOffscreen(RenderTarget& t, int w, int h, bool gpu) {
+void RenderTargetAccess::prepareOffscreen(RenderTarget& t, int w, int h, bool gpu, bool depth) {
   w = w < 1 ? 1 : w;
   h = h < 1 ? 1 : h;
   auto& i = *t.impl_;
   i.screen = false;
-  bool fresh = i.fbo && gl::current(i.generation) && t.width_ == w && t.height_ == h;
+  bool fresh = i.fbo && gl::current(i.generation) && t.width_ == w && t.height_ == h && i.depth == depth;
   t.width_ = w;
   t.height_ = h;
   if (fresh || !gpu || !gl::alive()) return;
@@ -37,13 +37,16 @@ void RenderTargetAccess::prepareOffscreen(RenderTarget& t, int w, int h, bool gp
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenRenderbuffers(1, &i.depthStencil);
-  glBindRenderbuffer(GL_RENDERBUFFER, i.depthStencil);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  i.depth = depth;
+  if (depth) {
+    glGenRenderbuffers(1, &i.depthStencil);
+    glBindRenderbuffer(GL_RENDERBUFFER, i.depthStencil);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+  }
   glGenFramebuffers(1, &i.fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, i.fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, i.color, 0);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, i.depthStencil);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, i.depthStencil);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     diagnostic("render: an off-screen image of " + std::to_string(w) + "x" + std::to_string(h) + " is incomplete");
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

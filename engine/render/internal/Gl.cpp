@@ -267,6 +267,7 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
     diagnostic("render: mesh \"" + mesh.path + "\" has triangles outside its vertex list; they are not drawn");
 
   auto cache = std::make_shared<Mesh::GpuCache>();
+  cache->clusters = clusterTriangles(v, indices, mesh.submeshes());
   cache->generation = gl::generation();
   cache->version = mesh.version();
   cache->indexCount = static_cast<GLsizei>(indices.size());

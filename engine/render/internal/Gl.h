@@ -12,6 +12,7 @@
 
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/internal/Clusters.h"
 
 namespace hw {
 
@@ -71,6 +72,7 @@ struct Mesh::GpuCache {
   GLuint vao = 0, vbo = 0, ibo = 0;
   GLsizei indexCount = 0;
   bool tangents = false, colors = false;  // the vertices carry them
+  std::vector<MeshCluster> clusters;      // pieces of a large mesh, in index order (none: whole)
   uint64_t version = 0;
   uint64_t generation = 0;
   ~GpuCache();

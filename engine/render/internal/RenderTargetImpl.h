@@ -11,6 +11,7 @@ struct RenderTarget::Impl {
   GLuint fbo = 0, color = 0, depthStencil = 0;
   uint64_t generation = 0;
   bool screen = false;  // the window framebuffer, at (x, y)
+  bool depth = false;   // has a depth and stencil buffer
   int x = 0, y = 0;
   bool written = false;  // something was drawn into it by blit since the last reset
   ~Impl();
@@ -19,8 +20,9 @@ struct RenderTarget::Impl {
 
 struct RenderTargetAccess {
   // An off-screen target of this size (made or remade in the current context when needed;
-  // only the size is kept when there is no context).
-  static void prepareOffscreen(RenderTarget& t, int w, int h, bool gpu);
+  // only the size is kept when there is no context), with depth and stencil unless the
+  // picture is only ever copied into (an image pass's destination).
+  static void prepareOffscreen(RenderTarget& t, int w, int h, bool gpu, bool depth = true);
   // A rectangle of the window's framebuffer.
   static void prepareScreen(RenderTarget& t, int x, int y, int w, int h);
   // Binds it for drawing with its whole area as the viewport.

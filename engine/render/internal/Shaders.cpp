@@ -87,10 +87,11 @@ uniform int u_fogMode;      // -1 off, 0 linear, 1 exp, 2 exp2
 #ifdef LIT
 uniform vec3 u_ambient;
 uniform int u_lightCount;
-uniform int u_lightIndex[16];
-uniform vec4 u_lightPos[64];    // xyz position (or direction towards the light), w: 0 point, 1 spot, 2 directional
-uniform vec4 u_lightColor[64];  // rgb colour x intensity (linear), w: range
-uniform vec4 u_lightSpot[64];   // xyz spot direction, w: cosine of the half angle
+// The object's own lights, set with each draw (a small block: a software renderer copies the
+// whole of it for every draw).
+uniform vec4 u_lightPos[8];    // xyz position (or direction towards the light), w: 0 point, 1 spot, 2 directional
+uniform vec4 u_lightColor[8];  // rgb colour x intensity (linear), w: range
+uniform vec4 u_lightSpot[8];   // xyz spot direction, w: cosine of the half angle
 #endif
 #ifdef SPECULAR
 uniform float u_specular;
@@ -98,7 +99,7 @@ uniform float u_shininess;
 #endif
 #ifdef SHADOW
 uniform highp samplerCubeShadow u_shadowMap;
-uniform int u_shadowLight;      // the frame light that casts it
+uniform int u_shadowLight;      // which of the object's lights casts it
 uniform vec2 u_shadowDepth;     // near and far of the map's faces
 // The map holds each face's depth along its major axis; compare this point's the same way.
 float shadowAt(vec3 lightPos, vec3 n) {
@@ -113,12 +114,15 @@ float shadowAt(vec3 lightPos, vec3 n) {
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 void main() {
+  // u_color, u_emission and u_fogColor come in linear light already (a power of a product
+  // is the product of the powers), so only what a texture adds is converted here.
 #ifdef TEXTURE
-  vec4 base = u_color * texture(u_tex, v_uv);
+  vec4 texel = texture(u_tex, v_uv);
+  vec4 base = vec4(u_color.rgb * toLinear(texel.rgb), u_color.a * texel.a);
 #else
   vec4 base = u_color;
 #endif
-  vec3 albedo = toLinear(base.rgb);
+  vec3 albedo = base.rgb;
 #ifdef VERTEX_COLOR
   // Vertex colours are linear factors (glTF's COLOR_0).
   albedo *= v_vertexColor.rgb;
@@ -139,9 +143,8 @@ void main() {
   vec3 specularSum = vec3(0.0);
 #endif
   for (int i = 0; i < u_lightCount; ++i) {
-    int k = u_lightIndex[i];
-    vec4 p = u_lightPos[k];
-    vec4 lc = u_lightColor[k];
+    vec4 p = u_lightPos[i];
+    vec4 lc = u_lightColor[i];
     vec3 l;
     float att = 1.0;
     if (p.w > 1.5) {
@@ -155,14 +158,14 @@ void main() {
       float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
       att = window * window / (1.0 + 25.0 * x * x);
       if (p.w > 0.5) {
-        vec4 s = u_lightSpot[k];
+        vec4 s = u_lightSpot[i];
         float cd = dot(-l, s.xyz);
         att *= smoothstep(s.w, mix(s.w, 1.0, 0.25), cd);
       }
     }
     float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOW
-    if (k == u_shadowLight && ndl > 0.0) att *= shadowAt(p.xyz, normalize(v_normal));
+    if (i == u_shadowLight && ndl > 0.0) att *= shadowAt(p.xyz, normalize(v_normal));
 #endif
     diffuse += lc.rgb * att * ndl;
 #ifdef SPECULAR
@@ -180,9 +183,9 @@ void main() {
 #endif
 #endif
 #ifdef EMISSION_MAP
-  c += toLinear(u_emission * texture(u_emissionMap, v_uv).rgb);
+  c += u_emission * toLinear(texture(u_emissionMap, v_uv).rgb);
 #else
-  c += toLinear(u_emission);
+  c += u_emission;
 #endif
   if (u_fogMode >= 0) {
     float dist = length(v_world - u_cameraPos);
@@ -190,7 +193,7 @@ void main() {
     if (u_fogMode == 0) f = clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
     else if (u_fogMode == 1) f = exp(-u_fogParams.x * dist);
     else f = exp(-(u_fogParams.x * dist) * (u_fogParams.x * dist));
-    c = mix(toLinear(u_fogColor), c, f);
+    c = mix(u_fogColor, c, f);
   }
   o_color = vec4(toDisplay(c), base.a);
 }
@@ -315,7 +318,6 @@ void locate(Program& p) {
   p.fogParams = loc("u_fogParams");
   p.fogMode = loc("u_fogMode");
   p.lightCount = loc("u_lightCount");
-  p.lightIndex = loc("u_lightIndex");
   p.lightPos = loc("u_lightPos");
   p.lightColor = loc("u_lightColor");
   p.lightSpot = loc("u_lightSpot");

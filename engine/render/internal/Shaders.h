@@ -10,16 +10,16 @@
 
 namespace hw {
 
-// Lights uploaded once per camera; each object then names up to kMaxObjectLights of them.
+// Lights gathered once per frame; each draw uploads the up to kMaxObjectLights it takes.
 inline constexpr int kMaxFrameLights = 64;
-inline constexpr int kMaxObjectLights = 16;
+inline constexpr int kMaxObjectLights = 8;
 
 struct Program {
   GLuint id = 0;
   // Uniform locations (-1 when the program lacks one).
   GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, emission = -1, tex = -1, uvRect = -1;
   GLint cameraPos = -1, ambient = -1, specular = -1, fogColor = -1, fogParams = -1, fogMode = -1;
-  GLint lightCount = -1, lightIndex = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
+  GLint lightCount = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint outlineWidth = -1, viewportSize = -1;
   GLint shininess = -1, normalMap = -1, normalScale = -1, occlusionMap = -1, occlusionStrength = -1;
   GLint emissionMap = -1, shadowMap = -1, shadowLight = -1, shadowDepth = -1, worldUv = -1;

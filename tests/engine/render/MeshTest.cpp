@@ -154,10 +154,10 @@ TEST(SceneTest, SampleRoomLoadsHeadlessWithItsCameraLightsAndOutline) {
 TEST(QualityTest, LevelsClampAndDecideLightsPerObject) {
   World world;
   EXPECT_EQ(qualityLevel(world), 1);
-  EXPECT_EQ(maxLightsPerObject(world), 8);
+  EXPECT_EQ(maxLightsPerObject(world), 4);
   struct Case {
     int set, level, lights;
-  } cases[] = {{0, 0, 4}, {2, 2, 16}, {-3, 0, 4}, {7, 2, 16}, {1, 1, 8}};
+  } cases[] = {{0, 0, 2}, {2, 2, 6}, {-3, 0, 2}, {7, 2, 6}, {1, 1, 4}};
   for (auto c : cases) {
     setQualityLevel(world, c.set);
     EXPECT_EQ(qualityLevel(world), c.level);

@@ -211,7 +211,10 @@ TEST_F(PictureFixture, MirroringAOneSidedMeshKeepsItsFrontOnTheSameSide) {
   }
 }
 
-TEST_F(PictureFixture, EachObjectTakesItsNearestLightsUpToTheQualityLimit) {
+// Each object takes the lamps that give it the most light, as many as the quality level
+// allows: a bright lamp farther off before the dim ones close by, and more of those from one
+// level to the next.
+TEST_F(PictureFixture, EachObjectTakesTheLightsThatGiveItMostUpToTheQualityLimit) {
   box({0, 0, 5}, {1, 1, 1}, false).object().placement().setLocalScale({4, 4, 1});
   renderSettings(world).ambientLight = Color::black();
   auto lamp = [&](Vector3 at, Color color, float intensity) {
@@ -222,22 +225,54 @@ TEST_F(PictureFixture, EachObjectTakesItsNearestLightsUpToTheQualityLimit) {
     l.intensity = intensity;
     l.color = color;
   };
-  // A bright red lamp listed first but farthest, and four dim white ones close to the box.
+  // The dim green ones listed first and nearest, the bright red one last and farthest.
+  for (float x : {-0.6f, -0.3f, 0.0f, 0.3f, 0.6f}) lamp({x, 0, 3}, {0, 1, 0, 1}, 0.1f);
   lamp({0, 0, 0}, {1, 0, 0, 1}, 3);
-  for (float x : {-0.5f, 0.5f})
-    for (float y : {-0.5f, 0.5f}) lamp({x, y, 3}, Color::white(), 0.1f);
-  struct Case {
-    int quality;
-    bool red;  // 4 lights per object at level 0 leave the red lamp out
-  } cases[] = {{0, false}, {1, true}, {2, true}};
-  for (auto c : cases) {
-    setQualityLevel(world, c.quality);
+  int green = 0;
+  for (int quality : {0, 1, 2}) {
+    setQualityLevel(world, quality);
     Rgb centre = at(frame(), W / 2, H / 2);
-    EXPECT_GT(centre.g, 0) << c.quality;  // the dim lamps always reach it
-    if (c.red)
-      EXPECT_GT(centre.r, centre.g + 60) << c.quality;
-    else
-      EXPECT_LT(centre.r, centre.g + 10) << c.quality;
+    EXPECT_GT(centre.r, 100) << quality;  // the red lamp is always among them
+    EXPECT_GT(centre.g, green) << quality;
+    green = centre.g;
+  }
+}
+
+// A long mesh in one piece (a floor's walls) is lit piece by piece: with two lamps per object
+// at quality 0, each of four lamps along a 24-unit strip still lights the part in front of it.
+TEST_F(PictureFixture, ALongMeshTakesTheLampsNearEachOfItsPieces) {
+  renderSettings(world).ambientLight = Color::black();
+  setQualityLevel(world, 0);
+  ASSERT_LT(world.system<RenderSystem>().maxLightsPerObject(), 4);
+  auto strip = std::make_shared<Mesh>();
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  for (int i = 0; i <= 24; ++i)
+    for (float y : {-1.0f, 1.0f}) vertices.push_back({static_cast<float>(i - 12), y, 0});
+  for (uint32_t i = 0; i < 24; ++i) {
+    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    // Both windings, so it shows whichever way the renderer takes its front.
+    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
+  }
+  strip->setNormals(std::vector<Vector3>(vertices.size(), {0, 0, -1}));
+  strip->setVertices(vertices);
+  strip->setTriangles(triangles);
+  MeshRenderer& m = box({0, 0, 16}, Color::white(), false);
+  m.mesh = PrimitiveKind::Custom;
+  m.customMesh = strip;
+  const float lamps[] = {-9, -3, 3, 9};
+  for (float x : lamps) {
+    SceneObject& o = world.createObject("Lamp");
+    o.placement().setPosition({x, 0, 15});
+    Light& l = o.addComponent<Light>();
+    l.range = 3;
+    l.intensity = 2;
+  }
+  auto px = frame();
+  for (float x : lamps) {
+    Vector3 s = camera->worldToScreenPoint({x, 0, 16});
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(c.r, 60) << x;
   }
 }
 
@@ -491,6 +526,16 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
   px = frame();
   EXPECT_EQ(render.lastFrame().shadowReused, 0);
   EXPECT_LT(wallAt(px, {-3.8f, 2.5f, 9.5f}), wallAt(px, {-3.8f, 0, 9.5f}) / 3);
+  // A body at rest trembles in its last bits: less than a millimetre keeps the map.
+  blocker.object().placement().setPosition({-1.5f, 1.5002f, 7.5f});
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowReused, 1);
+  // A lamp the camera carries never casts, however bright: the one on the wall keeps it.
+  Light& carried = lamp({0, 0.3f, 0.2f}, 14);
+  carried.intensity = 6;
+  carried.placement().setParent(&camera->placement());
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowLight, &other);
   // A lamp that never casts leaves the frame without a shadow.
   other.shadows = false;
   frame();
@@ -564,6 +609,33 @@ TEST_F(PictureFixture, WhatNoCameraCoversIsBlackEvenAfterAFullScreenFrame) {
     EXPECT_TRUE(red(at(px, 5, H / 2))) << quality;
     Rgb right = at(px, W - 5, H / 2);
     EXPECT_LT(right.r + right.g + right.b, 10) << quality;
+  }
+}
+
+// A camera whose rectangle a later one paints over whole is not drawn at all; one that shows
+// beside or under a later camera's smaller rectangle, or under one that keeps the picture,
+// is.
+TEST_F(PictureFixture, ACameraPaintedOverWholeByALaterOneIsNotDrawn) {
+  camera->backgroundColor = {1, 0, 0, 1};
+  SceneObject& o = world.createObject("Over");
+  Camera& over = o.addComponent<Camera>();
+  over.depth = 1;
+  over.clearFlags = CameraClear::SolidColor;
+  over.backgroundColor = {0, 0, 1, 1};
+  struct Case {
+    Vector4 rect;
+    CameraClear clear;
+    int cameras;
+    bool redLeft;
+  } cases[] = {{{0, 0, 1, 1}, CameraClear::SolidColor, 1, false},
+               {{0.5f, 0, 0.5f, 1}, CameraClear::SolidColor, 2, true},
+               {{0, 0, 1, 1}, CameraClear::Depth, 2, true}};
+  for (const Case& c : cases) {
+    over.rect = c.rect;
+    over.clearFlags = c.clear;
+    Rgb left = at(frame(), 5, H / 2);
+    EXPECT_EQ(world.system<RenderSystem>().lastFrame().cameras, c.cameras) << c.rect.z;
+    EXPECT_EQ(left.r > 200, c.redLeft) << c.rect.z;
   }
 }
 
