@@ -1027,6 +1027,76 @@ def dress_form():
     return m
 
 
+# ---------------------------------------------------------------- living room: the television
+
+def tv_stand():
+    """The television's stand: a low table 2.4 wide, 1.4 high, 1.6 deep on four splayed
+    tapered legs, a shelf with old magazines. Root on the floor under the centre."""
+    m = mk.Model("TVStand")
+    t = m.node("Stand")
+    W, D, H = 2.4, 1.6, 1.4
+    t.box((W, D, 0.08), (0, 0, H - 0.04), "WoodDark", bevel=0.03, segments=2)
+    for s in (-1, 1):
+        t.box((W - 0.3, 0.05, 0.18), (0, s * (D / 2 - 0.12), H - 0.17), "WoodDark", bevel=0.01)
+        t.box((0.05, D - 0.3, 0.18), (s * (W / 2 - 0.12), 0, H - 0.17), "WoodDark", bevel=0.01, grain="y")
+    t.box((W - 0.32, D - 0.32, 0.05), (0, 0, 0.42), "WoodDark", bevel=0.015)                       # the shelf
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            tapered_leg(t, sx * (W / 2 - 0.14), sy * (D / 2 - 0.14), H - 0.08, 0.07, 0.045)
+    for k, (x, w, h) in enumerate(((-0.5, 0.7, 0.05), (-0.46, 0.66, 0.04), (0.45, 0.6, 0.06))):
+        t.box((w, 0.9, h), (x, 0.05 - 0.04 * k, 0.445 + h / 2 + (0.05 if k == 1 else 0)), "Linen", bevel=0.01,
+              rot=(0, 0, 6 * (k - 1)))
+    m.floor()
+    return m
+
+
+def tv():
+    """An old television set in a wooden cabinet, 2.2 wide, 1.6 high, 1.5 deep, rabbit-ear
+    aerial to 2.3. The screen on the left seen from the front (x -1.0..0.44, z 0.3..1.34, its
+    glass bulging to y -0.83), the knobs and the speaker cloth on the right, the tube's hood
+    narrowing to the back panel (y 0.75) with its vents and the empty fuse holder (z 0.9).
+    Root under the centre of the cabinet, which stands on the stand's top; front at -y."""
+    m = mk.Model("TV")
+    t = m.node("Set")
+    W, H = 2.2, 1.6
+    y0, y1 = -0.8, 0.15                           # the cabinet front to back
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            t.cyl(0.07, 0.06, (sx * 0.9, (y0 + 0.15 if sy < 0 else y1 - 0.1), 0.03), "Black", n=8, bevel=0.01)
+    t.box((W, y1 - y0, H - 0.06), (0, (y0 + y1) / 2, 0.06 + (H - 0.06) / 2), "WoodDark", bevel=0.12, segments=3)
+    # the tube's hood, a square frustum, and the back panel
+    t.cyl(1.05, 0.6, (0, y1 + 0.28, 0.86), "WoodDark", n=4, radius2=0.7, axis="y", bevel=0.05, rot=(0, 45, 0),
+          grain="y")
+    t.box((1.0, 0.04, 0.9), (0, y1 + 0.59, 0.88), "WoodRaw", bevel=0.01, grain="z")
+    for k in range(5):
+        t.box((0.7, 0.02, 0.04), (0, y1 + 0.615, 1.16 - k * 0.09), "Black", bevel=0)
+    t.box((0.36, 0.05, 0.2), (0, y1 + 0.63, 0.5), "Iron", bevel=0.01)                              # fuse holder
+    t.box((0.26, 0.02, 0.1), (0, y1 + 0.66, 0.5), "Black", bevel=0)
+    for x in (-0.13, 0.13):
+        t.box((0.03, 0.05, 0.12), (x, y1 + 0.67, 0.5), "Brass", bevel=0.005)
+    # the screen: a dark glass bulging from a pale mask, a brass bead round it
+    sx0, sx1, sz0, sz1 = -1.0, 0.44, 0.3, 1.34
+    scx, scz = (sx0 + sx1) / 2, (sz0 + sz1) / 2
+    t.box((sx1 - sx0 + 0.12, 0.04, sz1 - sz0 + 0.12), (scx, y0 - 0.01, scz), "Brass", bevel=0.015)
+    t.box((sx1 - sx0 + 0.04, 0.04, sz1 - sz0 + 0.04), (scx, y0 - 0.02, scz), "PaleGrey", bevel=0.02, segments=2)
+    t.box((sx1 - sx0 - 0.04, 0.06, sz1 - sz0 - 0.04), (scx, y0 - 0.03, scz), "Black", bevel=0.1, segments=3)
+    # the control side: two knobs, the power light's jewel, the speaker cloth
+    t.box((0.5, 0.03, 0.62), (0.78, y0 - 0.005, 0.56), "Upholstery", bevel=0.01, grain="z")
+    for k in range(4):
+        t.box((0.46, 0.02, 0.025), (0.78, y0 - 0.025, 0.32 + k * 0.16), "WoodDark", bevel=0)
+    for z in (1.0, 1.25):
+        t.cyl(0.09, 0.08, (0.75, y0 - 0.04, z), "Black", n=12, axis="y", bevel=0.015)
+        t.cyl(0.04, 0.02, (0.75, y0 - 0.085, z), "Brass", n=8, axis="y", bevel=0.005)
+    t.cyl(0.04, 0.03, (0.95, y0 - 0.015, 1.25), "Brass", n=8, axis="y", bevel=0.005)
+    # the aerial: a black base and two steel rods in a V
+    t.cyl(0.16, 0.08, (0.35, -0.2, H + 0.04), "Black", n=10, radius2=0.12, bevel=0.02)
+    for a in (-28, 24):
+        t.cyl(0.012, 0.75, (0.35 + 0.37 * math.sin(math.radians(a)), -0.2, H + 0.06 + 0.34 * math.cos(math.radians(a))),
+              "Steel", n=6, bevel=0, rot=(0, a, 0))
+    m.occluder("StandTop").box((2.4, 1.6, 0.1), (0, 0, -0.05), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1038,6 +1108,7 @@ MODELS = {
     "shelves": shelves, "jam_shelf": jam_shelf,
     "knife_rack": knife_rack, "fuse_board": fuse_board,
     "wall_safe": wall_safe, "dress_form": dress_form,
+    "tv": tv, "tv_stand": tv_stand,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

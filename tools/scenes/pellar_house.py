@@ -269,10 +269,10 @@ FURNITURE = [
     F("Piano", (-12.0, 0, 1.02), model="models/piano.glb#Case", parts=[("Lid", (-90, 0, 0))],
       colliders=[((0, 0.925, -0.0125), (4.46, 1.85, 1.615)), ((0, 2.425, -0.3), (4.46, 1.15, 1.04))]),
     F("PianoKeys", (-12.0, 1.93, 1.53), box=(4.1, 0.07, 0.46), color=[0.72, 0.7, 0.64, 0.0]),
-    F("TV", (-14.0, 1.4, 12.0), box=(2.2, 1.8, 1.6), color=[0.09, 0.08, 0.07], yaw=180),
-    F("TVStand", (-14.0, 0, 12.0), box=(2.4, 1.4, 1.6), surface="wood_dark"),
-    F("TVScreen", (-14.0, 1.6, 11.19), box=(1.7, 1.3, 0.02), color=[0.02, 0.025, 0.03], solid=False),
-    F("TVPowerKnobLight", (-13.0, 2.0, 11.18), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
+    F("TV", (-14.0, 1.4, 12.0), model="models/tv.glb", yaw=180, colliders=[((0, 0.8, 0), (2.2, 1.6, 1.6))]),  # not the aerial
+    F("TVStand", (-14.0, 0, 12.0), model="models/tv_stand.glb", yaw=180),
+    F("TVScreen", (-14.28, 1.74, 11.13), box=(1.36, 0.96, 0.02), color=[0.02, 0.025, 0.03, 0.0], solid=False),  # on the glass
+    F("TVPowerKnobLight", (-13.05, 2.59, 11.16), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
       active=False),
     F("Fireplace", (-20.0, 0, 17.3), box=(4.2, 2.8, 1.0), surface="brick"),
     F("Hearth", (-20.0, 0, 16.4), box=(4.6, 0.15, 1.0), surface="stone"),
