@@ -1097,6 +1097,69 @@ def tv():
     return m
 
 
+# ---------------------------------------------------------------- study: the bookcase
+
+BOOK_COLOURS = ("RedPaint", "Upholstery", "Linen", "WoodRaw", "Black", "PaleGrey", "Upholstery", "WoodDark")
+
+
+def book_row(node, x0, x1, y, z, k0, lean_gap=True):
+    """Books side by side from x0 to x1 on a board at height z, their spines at y; sizes and
+    colours follow a fixed cycle (no random numbers), a gap with one book leaning into it."""
+    x, k = x0, k0
+    while True:
+        w = 0.07 + 0.035 * ((k * 7) % 5)
+        h = 0.62 + 0.06 * ((k * 5) % 6)
+        d = 0.52 + 0.04 * (k % 3)
+        if x + w > x1:
+            break
+        if lean_gap and k % 11 == 6 and x + w + 0.3 < x1:     # a gap, the next book leaning into it
+            node.box((w, d, h), (x + 0.22, y + d / 2, z + h / 2 - 0.04), BOOK_COLOURS[k % 8], bevel=0, grain="z",
+                     rot=(0, 22, 0))
+            x += 0.34 + w
+        else:
+            node.box((w, d, h), (x + w / 2, y + d / 2, z + h / 2), BOOK_COLOURS[k % 8], bevel=0, grain="z")
+            x += w + 0.005
+        k += 1
+    return k
+
+
+def bookcase():
+    """The study's tall bookcase, 3.2 wide, 5.4 high, 0.9 deep, full of books: the case that
+    slides aside from the nook's doorway (the same model closed and open). Plinth to 0.3,
+    boards at 0.3, 1.35, 2.4, 3.45 and 4.4, a cornice at the top. Root on the floor under the
+    centre, front at -y."""
+    m = mk.Model("Bookcase")
+    b = m.node("Case")
+    W, D, H = 3.2, 0.9, 5.4
+    y0 = -D / 2
+    for s in (-1, 1):
+        b.box((0.1, D - 0.04, H - 0.2), (s * (W / 2 - 0.08), 0.02, (H - 0.2) / 2), "WoodDark", bevel=0.02, grain="z")
+    b.box((W - 0.1, 0.05, H - 0.3), (0, D / 2 - 0.03, (H - 0.3) / 2 + 0.1), "WoodDark", bevel=0.01, grain="z")
+    b.box((W - 0.04, D - 0.06, 0.3), (0, 0.03, 0.15), "WoodDark", bevel=0.02)                        # plinth
+    b.box((W - 0.2, 0.04, 0.22), (0, y0 + 0.02, 0.13), "WoodDark", bevel=0.015)
+    boards = (0.3, 1.35, 2.4, 3.45, 4.4)
+    for z in boards[1:]:
+        b.box((W - 0.2, D - 0.1, 0.06), (0, 0.03, z - 0.03), "WoodDark", bevel=0.012)
+    b.box((W - 0.1, D - 0.06, 0.1), (0, 0.03, H - 0.25), "WoodDark", bevel=0.02)                    # top
+    b.box((W + 0.16, D + 0.08, 0.1), (0, -0.02, H - 0.15), "WoodDark", bevel=0.03, segments=2)       # cornice
+    b.box((W + 0.08, D + 0.04, 0.1), (0, 0.0, H - 0.05), "WoodDark", bevel=0.03, segments=2)
+    k = 0
+    inner = W / 2 - 0.14
+    for i, z in enumerate(boards):
+        top = boards[i + 1] - 0.06 if i + 1 < len(boards) else H - 0.3
+        if top - z < 0.7:
+            continue
+        if i == 2:      # a shorter row, and two boxes lying flat beside it
+            k = book_row(b, -inner, 0.5, y0 + 0.12, z, k)
+            b.box((0.9, 0.6, 0.16), (0.98, 0.05, z + 0.08), "WoodRaw", bevel=0.01)
+            b.box((0.86, 0.56, 0.12), (0.98, 0.05, z + 0.22), "RedPaint", bevel=0.01)
+        else:
+            k = book_row(b, -inner, inner, y0 + 0.1 + 0.02 * (i % 2), z, k + 3)
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 1), (0, D / 2 + 0.1, H / 2), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1108,7 +1171,7 @@ MODELS = {
     "shelves": shelves, "jam_shelf": jam_shelf,
     "knife_rack": knife_rack, "fuse_board": fuse_board,
     "wall_safe": wall_safe, "dress_form": dress_form,
-    "tv": tv, "tv_stand": tv_stand,
+    "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}
