@@ -1160,6 +1160,37 @@ def bookcase():
     return m
 
 
+# ---------------------------------------------------------------- vestibule and hall
+
+def coat_stand():
+    """A turned coat stand 4.3 high on three splayed feet, six brass hooks near the top, a
+    dark coat and a hat hanging from them. Root on the floor under the pole."""
+    m = mk.Model("CoatStand")
+    c = m.node("Stand")
+    c.lathe([(0.1, 0.0), (0.12, 0.06), (0.1, 0.3), (0.07, 0.36), (0.05, 0.5), (0.045, 3.6), (0.06, 3.7),
+             (0.06, 3.9), (0.045, 3.95), (0.045, 4.1), (0.09, 4.18), (0.06, 4.28), (0, 4.3)],
+            (0, 0, 0), "WoodDark", n=10, grain="z")
+    for k in range(3):
+        a = math.radians(90 + 120 * k)
+        c.box((0.62, 0.08, 0.1), (0.32 * math.cos(a), 0.32 * math.sin(a), 0.12), "WoodDark", bevel=0.025,
+              rot=(0, 12, math.degrees(a)))
+        c.cyl(0.05, 0.04, (0.6 * math.cos(a), 0.6 * math.sin(a), 0.02), "WoodDark", n=8, bevel=0.01)
+    for k in range(6):
+        a = math.radians(30 + 60 * k)
+        z = 3.8 if k % 2 else 4.0
+        c.cyl(0.014, 0.3, (0.13 * math.cos(a), 0.13 * math.sin(a), z + 0.06), "Brass", n=6, bevel=0,
+              rot=(0, 55, math.degrees(a)))
+        c.cyl(0.025, 0.02, (0.25 * math.cos(a), 0.25 * math.sin(a), z + 0.16), "Brass", n=6, bevel=0.005)
+    # the coat, hanging from the hook at the front left; a hat on the back right
+    c.lathe([(0.06, 3.82), (0.2, 3.7), (0.3, 3.45), (0.32, 2.9), (0.36, 2.2), (0.4, 1.55), (0, 1.5)],
+            (-0.27, -0.2, 0), "Rags", n=10, squash=(1.0, 0.55))
+    c.cyl(0.02, 0.16, (-0.2, -0.15, 3.8), "Rags", n=6, bevel=0, rot=(0, -50, 35))
+    c.lathe([(0.28, 0.0), (0.28, 0.02), (0.15, 0.04), (0.14, 0.2), (0.1, 0.25), (0, 0.26)],
+            (0.22, 0.12, 3.9), "Black", n=12, rot=(-25, 20, 0))
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1172,6 +1203,7 @@ MODELS = {
     "knife_rack": knife_rack, "fuse_board": fuse_board,
     "wall_safe": wall_safe, "dress_form": dress_form,
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
+    "coat_stand": coat_stand,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

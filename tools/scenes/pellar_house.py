@@ -250,7 +250,7 @@ def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, so
 # miniatures, scares, the finale figure) stand here as plain objects where the beats put them.
 FURNITURE = [
     # ---- vestibule and hall ----
-    F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
+    F("CoatStand", (-3.2, 0, 1.0), model="models/coat_stand.glb", yaw=90),
     # The plinth, and the case above it behind its ledge, where the clock miniature stands.
     F("GrandfatherClock", (-6.33, 0, 2.5), model="models/grandfather_clock.glb", yaw=90,
       colliders=[((0, 0.69, 0), (1.12, 1.38, 0.92)), ((0, 3.265, -0.0525), (1.12, 3.77, 0.815))]),
