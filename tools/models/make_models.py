@@ -1191,6 +1191,34 @@ def coat_stand():
     return m
 
 
+def console():
+    """The hall console table, 2.6 wide, 1.0 deep, top at 2.0 (a letter and a lamp stand on
+    it): two shallow drawers in the apron with brass knobs, four tapered legs, a shelf low
+    down with a box and a stack of old letters. Root on the floor under the centre, front at
+    -y, the back against a wall."""
+    m = mk.Model("Console")
+    c = m.node("Table")
+    W, D, H = 2.6, 1.0, 2.0
+    c.box((W, D, 0.08), (0, 0, H - 0.04), "WoodDark", bevel=0.03, segments=2)
+    c.box((W - 0.24, D - 0.24, 0.3), (0, 0.02, H - 0.23), "WoodDark", bevel=0.01)                 # the apron
+    for x in (-0.6, 0.6):
+        c.box((1.02, 0.04, 0.22), (x, -(D / 2 - 0.12) - 0.01, H - 0.23), "WoodDark", bevel=0.012)
+        c.lathe([(0.025, 0), (0.035, 0.02), (0.02, 0.045), (0, 0.06)], (x, -(D / 2 - 0.12) - 0.03, H - 0.23),
+                "Brass", n=8, rot=(90, 0, 0))
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            tapered_leg(c, sx * (W / 2 - 0.14), sy * (D / 2 - 0.14), H - 0.08, 0.065, 0.04)
+    c.box((W - 0.3, D - 0.32, 0.05), (0, 0, 0.42), "WoodDark", bevel=0.015)                       # the shelf
+    c.box((0.6, 0.45, 0.3), (-0.6, 0.05, 0.595), "WoodRaw", bevel=0.02)
+    c.box((0.64, 0.49, 0.05), (-0.6, 0.05, 0.77), "WoodRaw", bevel=0.015)
+    for k in range(4):
+        c.box((0.5 - 0.02 * k, 0.34, 0.025), (0.5 + 0.02 * k, 0.02 * (k % 2), 0.457 + 0.026 * k), "Linen", bevel=0,
+              rot=(0, 0, 5 * (k % 3) - 4))
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 1), (0, D / 2 + 0.1, H / 2), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1203,7 +1231,7 @@ MODELS = {
     "knife_rack": knife_rack, "fuse_board": fuse_board,
     "wall_safe": wall_safe, "dress_form": dress_form,
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
-    "coat_stand": coat_stand,
+    "coat_stand": coat_stand, "console": console,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

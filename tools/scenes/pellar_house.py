@@ -261,7 +261,7 @@ FURNITURE = [
     F("DollhouseTable", (-6.0, 0, 9.0), box=(1.8, 1.4, 3.6), surface="wood_dark"),
     F("DollhouseFigures", (-5.0, 1.4, 9.0), box=(0.3, 0.25, 1.2), color=PALE, solid=False, active=False),
     F("PorcelainDoll", (-6.0, 4.4, 9.0), box=(0.3, 0.5, 0.3), color=[0.8, 0.76, 0.7], solid=False),
-    F("Console", (-6.4, 0, 16.0), box=(1.0, 2.0, 2.6), surface="wood_dark"),
+    F("Console", (-6.4, 0, 16.0), model="models/console.glb", yaw=90),
     F("ChristeningGown", (0, 1.0, 9.0), box=(1.2, 2.4, 0.2), color=[0.85, 0.84, 0.8], solid=False, active=False),
     F("MiraSilhouette", (5.4, 6.5, 4.4), box=(0.8, 3.0, 0.3), color=DARK, solid=False, active=False),
     # ---- living room ----
