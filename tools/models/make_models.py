@@ -1219,6 +1219,57 @@ def console():
     return m
 
 
+# ---------------------------------------------------------------- living room: the fireplace
+
+def fireplace():
+    """The living room's fireplace, 4.4 wide, 2.8 high to the mantel shelf's top, 1.0 deep
+    from the wall, and its stone hearth (4.6 x 1.0, 0.15 high) in front. A dark wooden
+    surround with a stone slip round the opening (2.4 wide, 1.9 high), a sooty brick firebox,
+    an iron grate with cold coals, a brass fender on the hearth. Root on the floor under the
+    middle of the surround (the hearth reaches y -0.4..-1.4), front at -y, back on the wall."""
+    m = mk.Model("Fireplace")
+    f = m.node("Surround")
+    W, D, H = 4.2, 1.0, 2.8
+    ox, oz = 1.2, 2.05                                      # half the opening's width, its top
+    f.box((4.6, 1.0, 0.15), (0, -0.9, 0.075), "Stone", bevel=0.02)                                     # hearth
+    f.box((W - 0.2, D - 0.1, 0.06), (0, 0.05, 0.03), "Stone", bevel=0.01)
+    for s in (-1, 1):
+        xc = s * (ox + (W / 2 - ox) / 2 + 0.1)
+        f.box((W / 2 - ox - 0.2, D, 2.5), (xc, 0, 1.25), "WoodDark", bevel=0.03, segments=2, grain="z")  # jambs
+        f.box((W / 2 - ox, D + 0.06, 0.3), (xc, -0.03, 0.15), "WoodDark", bevel=0.02)                   # plinths
+        f.box((0.2, 0.06, 2.0), (xc, -D / 2 - 0.03, 1.25), "WoodDark", bevel=0.02, grain="z")          # pilasters
+        f.box((0.28, D + 0.1, 0.12), (xc, -0.05, 2.32), "WoodDark", bevel=0.02)                        # capitals
+        f.box((0.3, 0.05, oz + 0.15), (s * (ox + 0.15), -D / 2 + 0.06, (oz + 0.15) / 2 + 0.06), "Stone", bevel=0.01,
+              grain="z")                                                                                 # the slip
+        f.box((0.1, 0.85, oz), (s * (ox - 0.12), 0.02, oz / 2 + 0.06), "Brick", bevel=0, grain="z",
+              rot=(0, 0, -s * 14))                                                                       # cheeks
+    f.box((2 * ox + 0.6, 0.05, 0.3), (0, -D / 2 + 0.06, oz + 0.15), "Stone", bevel=0.01)
+    f.box((W, D, H - 0.12 - oz - 0.3), (0, 0, (oz + 0.3 + H - 0.12) / 2), "WoodDark", bevel=0.02)        # frieze
+    f.box((W + 0.3, D + 0.14, 0.12), (0, -0.07, H - 0.06), "WoodDark", bevel=0.03, segments=2)          # mantel
+    f.box((W + 0.1, D + 0.06, 0.06), (0, -0.03, H - 0.15), "WoodDark", bevel=0.02)
+    f.box((2 * ox, 0.1, oz), (0, D / 2 - 0.08, oz / 2 + 0.06), "Brick", bevel=0, grain="z")             # the back
+    f.box((2 * ox, D - 0.1, 0.08), (0, 0.05, oz + 0.02), "Black", bevel=0)                              # the throat
+    # the grate: an iron basket on four legs, cold coals in it
+    for x in (-0.55, 0.55):
+        for y in (-0.15, 0.2):
+            f.cyl(0.025, 0.3, (x, y, 0.21), "Iron", n=6, bevel=0)
+    f.box((1.2, 0.45, 0.04), (0, 0.02, 0.37), "Iron", bevel=0.01)
+    for k in range(7):
+        f.cyl(0.018, 0.3, (-0.54 + 0.18 * k, -0.2, 0.52), "Iron", n=6, bevel=0)
+    f.cyl(0.02, 1.16, (0, -0.2, 0.68), "Iron", n=6, axis="x", bevel=0, grain="x")
+    for k in range(9):
+        f.box((0.16 + 0.03 * (k % 3), 0.14, 0.11), (-0.45 + 0.115 * k, 0.05 - 0.08 * (k % 2), 0.45 + 0.04 * (k % 3)),
+              "Black", bevel=0.02, rot=(10 * (k % 3), 15 * (k % 4), 20 * k))
+    # the fender along the hearth's front, on ball feet
+    for x in (-2.0, 2.0):
+        f.cyl(0.045, 0.12, (x, -1.28, 0.21), "Brass", n=8, bevel=0.01)
+        f.cyl(0.025, 0.9, (x, -0.85, 0.24), "Brass", n=6, axis="y", bevel=0, grain="y")
+    f.cyl(0.025, 4.0, (0, -1.28, 0.26), "Brass", n=8, axis="x", bevel=0, grain="x")
+    m.floor()
+    m.occluder("Wall").box((W + 3, 0.2, H + 3), (0, D / 2 + 0.1, (H + 3) / 2), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1232,6 +1283,7 @@ MODELS = {
     "wall_safe": wall_safe, "dress_form": dress_form,
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
     "coat_stand": coat_stand, "console": console,
+    "fireplace": fireplace,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

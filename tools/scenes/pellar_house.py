@@ -274,8 +274,8 @@ FURNITURE = [
     F("TVScreen", (-14.28, 1.74, 11.13), box=(1.36, 0.96, 0.02), color=[0.02, 0.025, 0.03, 0.0], solid=False),  # on the glass
     F("TVPowerKnobLight", (-13.05, 2.59, 11.16), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
       active=False),
-    F("Fireplace", (-20.0, 0, 17.3), box=(4.2, 2.8, 1.0), surface="brick"),
-    F("Hearth", (-20.0, 0, 16.4), box=(4.6, 0.15, 1.0), surface="stone"),
+    F("Fireplace", (-20.0, 0, 17.3), model="models/fireplace.glb", yaw=180,  # the hearth in front, a step of its own
+      colliders=[((0, 1.4, 0.07), (4.5, 2.8, 1.14)), ((0, 0.075, 0.9), (4.6, 0.15, 1.0))]),
     F("MantelBell", (-18.6, 2.8, 17.4), box=(0.35, 0.4, 0.35), color=[0.7, 0.5, 0.15], solid=False),
     F("WeddingPortrait", (-20.0, 3.6, 17.8), model="models/portrait.glb", yaw=180, solid=False),
     F("SunDisc", (-20.0, 4.4, 17.75), box=(0.5, 0.5, 0.05), color=[0.8, 0.6, 0.2], solid=False, active=False),
