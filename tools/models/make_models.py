@@ -1270,6 +1270,40 @@ def fireplace():
     return m
 
 
+# ---------------------------------------------------------------- bathroom
+
+def bathtub():
+    """A roll-top bathtub on four claw feet, oval: 3.26 wide, 5.9 long (along y), the rim at
+    1.8, the enamelled hollow down to 0.6. Two brass pillar taps on the rim at -y (the end
+    towards engine +z). Root on the floor under the centre."""
+    m = mk.Model("Bathtub")
+    t = m.node("Tub")
+    sq = (1.0, 1.8)
+    outer = [(0, 0.42), (1.0, 0.42), (1.25, 0.5), (1.42, 0.8), (1.52, 1.3), (1.57, 1.62), (1.62, 1.7), (1.63, 1.77)]
+    inner = [(1.63, 1.77), (1.6, 1.81), (1.54, 1.8), (1.5, 1.74), (1.45, 1.5), (1.36, 1.0), (1.18, 0.72),
+             (0.85, 0.61), (0, 0.6)]
+    t.lathe(outer, (0, 0, 0), "PaleGrey", n=28, squash=sq)
+    t.lathe(inner, (0, 0, 0), "Porcelain", n=28, squash=sq)
+    for x, y in ((-0.72, -1.45), (0.72, -1.45), (-0.72, 1.45), (0.72, 1.45)):
+        t.lathe([(0.1, 0.0), (0.15, 0.04), (0.16, 0.1), (0.1, 0.2), (0.08, 0.3), (0.14, 0.45), (0, 0.5)],
+                (x, y, 0), "Brass", n=8)
+        for k in range(3):                            # the claw's toes
+            a = math.radians(-60 + 60 * k + (0 if x < 0 else 180))
+            t.box((0.18, 0.07, 0.07), (x + 0.12 * math.cos(a), y + 0.12 * math.sin(a), 0.035), "Brass", bevel=0.02,
+                  rot=(0, 0, math.degrees(a)))
+    y = -2.78                                         # on the rim at the tap end
+    for x in (-0.3, 0.3):
+        t.lathe([(0.07, 0), (0.07, 0.04), (0.045, 0.06), (0.04, 0.3), (0.06, 0.34), (0.06, 0.4), (0, 0.42)],
+                (x, y, 1.8), "Brass", n=10)
+        t.box((0.3, 0.04, 0.04), (x, y, 2.2), "Brass", bevel=0.012)
+        t.box((0.04, 0.3, 0.04), (x, y, 2.2), "Brass", bevel=0.012)
+        t.cyl(0.03, 0.22, (x, y + 0.1, 2.08), "Brass", n=8, axis="y", bevel=0, grain="y")
+        t.cyl(0.035, 0.06, (x, y + 0.21, 2.05), "Brass", n=8, bevel=0)
+    t.cyl(0.09, 0.02, (0, -1.9, 0.61), "Brass", n=10, bevel=0.005)                                   # the plug hole
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1283,7 +1317,7 @@ MODELS = {
     "wall_safe": wall_safe, "dress_form": dress_form,
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
     "coat_stand": coat_stand, "console": console,
-    "fireplace": fireplace,
+    "fireplace": fireplace, "bathtub": bathtub,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

@@ -375,13 +375,12 @@ FURNITURE = [
     F("KeyTrayShelf", (-3.05, UPPER + 1.45, 14.0), box=(0.7, 0.15, 0.7), surface="wood_dark", solid=False),  # on the wall
     F("RockingChair", (-10.0, UPPER, 5.0), model="models/chair.glb", yaw=30),
     # ---- bathroom ----
-    # The tub: a floor and four rims round a hollow (the doll hunt uses its rim).
-    F("TubBase", (10.4, UPPER, 20.0), box=(3.6, 0.5, 6.0), color=[0.7, 0.68, 0.62]),
-    F("TubRimWest", (8.75, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
-    F("TubRimEast", (12.05, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
-    F("TubRimSouth", (10.4, UPPER, 17.15), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
-    F("TubRimNorth", (10.4, UPPER, 22.85), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
-    F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), color=[0.5, 0.5, 0.5], solid=False),
+    # The tub: its floor, the sides, the ends and the corners of the oval, round a hollow (the doll hunt uses its rim).
+    F("Tub", (10.4, UPPER, 20.0), model="models/bathtub.glb",
+      colliders=[((0, 0.3, 0), (2.4, 0.6, 4.6)), ((1.45, 0.9, 0), (0.32, 1.8, 4.0)), ((-1.45, 0.9, 0), (0.32, 1.8, 4.0)),
+                 ((0, 0.9, 2.7), (1.8, 1.8, 0.5)), ((0, 0.9, -2.7), (1.8, 1.8, 0.5)), ((1.1, 0.9, 2.2), (0.4, 1.8, 0.5)),
+                 ((-1.1, 0.9, 2.2), (0.4, 1.8, 0.5)), ((1.1, 0.9, -2.2), (0.4, 1.8, 0.5)), ((-1.1, 0.9, -2.2), (0.4, 1.8, 0.5))]),
+    F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), surface=None, solid=False),  # the model's taps
     F("BathSink", (6.5, UPPER, 23.3), box=(2.0, 2.2, 1.0), color=[0.7, 0.68, 0.62]),
     F("MirrorCabinet", (6.5, UPPER + 3.2, 23.7), box=(1.6, 1.6, 0.4), surface="wood_painted", solid=False),
     F("SpiderFigure", (6.5, UPPER + 5.6, 20.0), box=(1.0, 0.3, 2.4), color=[0.4, 0.4, 0.42], solid=False,
