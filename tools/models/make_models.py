@@ -1304,6 +1304,38 @@ def bathtub():
     return m
 
 
+def basin():
+    """A wash-basin on a pedestal, 2.0 wide, 1.0 deep, its top at 2.2: a porcelain slab round
+    an oval bowl, a ledge behind it with two brass pillar taps and room at the right back
+    corner (x 0.6, y 0.2) for a candle; the pedestal flares to the floor. Root on the floor
+    under the centre, front at -y, the back against a wall."""
+    m = mk.Model("Basin")
+    b = m.node("Basin")
+    W, D, H = 2.0, 1.0, 2.2
+    bx, by0, by1 = 0.36, -0.31, 0.03                     # the opening, inside the bowl's oval
+    b.lathe([(0.26, 0.0), (0.3, 0.04), (0.22, 0.2), (0.16, 0.5), (0.15, 1.2), (0.18, 1.55), (0.3, 1.75),
+             (0.3, 1.8)], (0, 0.05, 0), "Porcelain", n=14, squash=(1.0, 0.8))
+    b.lathe([(0, 1.72), (0.35, 1.72), (0.6, 1.85), (0.72, 2.05)], (0, -0.14, 0), "Porcelain", n=20,
+            squash=(1.0, 0.62))
+    t = 0.15
+    b.box((W, D - (by1 - by0) - 0.12, t), (0, (by1 + D / 2) / 2, H - t / 2), "Porcelain", bevel=0.04, segments=2)
+    b.box((W, 0.12, t), (0, by0 - 0.06, H - t / 2), "Porcelain", bevel=0.04, segments=2)
+    for s in (-1, 1):
+        b.box((W / 2 - bx, by1 - by0, t), (s * (bx + W / 2) / 2, (by0 + by1) / 2, H - t / 2), "Porcelain", bevel=0.04,
+              segments=2)
+    b.lathe([(0.52, H - 0.02), (0.5, H - 0.12), (0.42, H - 0.3), (0.25, H - 0.38), (0, H - 0.4)], (0, -0.14, 0),
+            "Porcelain", n=20, squash=(1.0, 0.5))     # the bowl's inside
+    b.cyl(0.05, 0.01, (0, -0.14, H - 0.395), "Brass", n=8, bevel=0)
+    for x in (-0.4, 0.25):
+        b.lathe([(0.06, 0), (0.06, 0.03), (0.04, 0.05), (0.035, 0.24), (0.05, 0.27), (0.05, 0.32), (0, 0.34)],
+                (x, 0.33, H), "Brass", n=10)
+        b.box((0.24, 0.035, 0.035), (x, 0.33, H + 0.3), "Brass", bevel=0.01)
+        b.cyl(0.025, 0.2, (x, 0.24, H + 0.2), "Brass", n=8, axis="y", bevel=0, grain="y")
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 2), (0, D / 2 + 0.1, (H + 2) / 2), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1317,7 +1349,7 @@ MODELS = {
     "wall_safe": wall_safe, "dress_form": dress_form,
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
     "coat_stand": coat_stand, "console": console,
-    "fireplace": fireplace, "bathtub": bathtub,
+    "fireplace": fireplace, "bathtub": bathtub, "basin": basin,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

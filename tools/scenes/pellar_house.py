@@ -381,7 +381,7 @@ FURNITURE = [
                  ((0, 0.9, 2.7), (1.8, 1.8, 0.5)), ((0, 0.9, -2.7), (1.8, 1.8, 0.5)), ((1.1, 0.9, 2.2), (0.4, 1.8, 0.5)),
                  ((-1.1, 0.9, 2.2), (0.4, 1.8, 0.5)), ((1.1, 0.9, -2.2), (0.4, 1.8, 0.5)), ((-1.1, 0.9, -2.2), (0.4, 1.8, 0.5))]),
     F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), surface=None, solid=False),  # the model's taps
-    F("BathSink", (6.5, UPPER, 23.3), box=(2.0, 2.2, 1.0), color=[0.7, 0.68, 0.62]),
+    F("BathSink", (6.5, UPPER, 23.3), model="models/basin.glb", yaw=180),  # the candle on its ledge's east end
     F("MirrorCabinet", (6.5, UPPER + 3.2, 23.7), box=(1.6, 1.6, 0.4), surface="wood_painted", solid=False),
     F("SpiderFigure", (6.5, UPPER + 5.6, 20.0), box=(1.0, 0.3, 2.4), color=[0.4, 0.4, 0.42], solid=False,
       active=False),
