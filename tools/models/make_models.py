@@ -1336,6 +1336,59 @@ def basin():
     return m
 
 
+# ---------------------------------------------------------------- kitchen
+
+def kitchen_sink():
+    """The kitchen sink under the window: a painted cupboard 3.0 wide, 1.2 deep with two
+    doors, a scrubbed worktop at 2.0 with a deep porcelain sink set in on the left (seen from
+    the front) and a grooved drainboard on the right, a swan-neck tap at the back (x 0,
+    y 0.3). Root on the floor under the centre, front at -y, the back against a wall."""
+    m = mk.Model("KitchenSink")
+    k = m.node("Sink")
+    W, D, H = 3.0, 1.2, 2.0
+    k.box((W - 0.1, D - 0.12, 0.2), (0, 0.04, 0.1), "WoodPainted", bevel=0.02)                        # plinth
+    k.box((W - 0.04, D - 0.06, 1.22), (0, 0.03, 0.2 + 0.61), "WoodPainted", bevel=0.02, grain="z")
+    for s in (-1, 1):                           # above it a frame, so the sink's hollow stays open
+        k.box((W - 0.04, 0.08, 0.5), (0, 0.03 + s * (D - 0.14) / 2, 1.66), "WoodPainted", bevel=0.02)
+        k.box((0.08, D - 0.06, 0.5), (s * (W / 2 - 0.06), 0.03, 1.66), "WoodPainted", bevel=0.02, grain="y")
+    for x in (-0.72, 0.72):
+        k.box((1.36, 0.05, 1.5), (x, -D / 2 + 0.01, 1.05), "WoodPainted", bevel=0.02, grain="z")
+        k.box((1.0, 0.03, 1.1), (x, -D / 2 - 0.02, 1.05), "WoodPainted", bevel=0.015, grain="z")
+        k.lathe([(0.03, 0), (0.04, 0.02), (0.025, 0.05), (0, 0.06)], (x - 0.5 * (1 if x > 0 else -1), -D / 2 - 0.02,
+                1.55), "Brass", n=8, rot=(90, 0, 0))
+    # the worktop round the sink's opening (x -1.25..0.15, y -0.45..0.3)
+    sx0, sx1, sy0, sy1 = -1.25, 0.15, -0.45, 0.3
+    t, zt = 0.1, H - 0.05
+    k.box((sx0 + W / 2, D, t), ((sx0 - W / 2) / 2, 0, zt), "WoodRaw", bevel=0.02)
+    k.box((W / 2 - sx1, D, t), ((sx1 + W / 2) / 2, 0, zt), "WoodRaw", bevel=0.02)
+    k.box((sx1 - sx0, sy0 + D / 2, t), ((sx0 + sx1) / 2, (sy0 - D / 2) / 2, zt), "WoodRaw", bevel=0.02)
+    k.box((sx1 - sx0, D / 2 - sy1, t), ((sx0 + sx1) / 2, (sy1 + D / 2) / 2, zt), "WoodRaw", bevel=0.02)
+    for j in range(6):                                                                           # drainboard
+        k.box((1.1, 0.03, 0.012), (0.85, -0.35 + 0.13 * j, H + 0.002), "WoodDark", bevel=0)
+    # the sink: four walls and a floor
+    cx, cy = (sx0 + sx1) / 2, (sy0 + sy1) / 2
+    w, d, z0 = sx1 - sx0, sy1 - sy0, 1.45
+    for s in (-1, 1):
+        k.box((w, 0.06, H + 0.04 - z0), (cx, cy + s * (d / 2 - 0.03), (z0 + H + 0.04) / 2), "Porcelain", bevel=0.025)
+        k.box((0.06, d, H + 0.04 - z0), (cx + s * (w / 2 - 0.03), cy, (z0 + H + 0.04) / 2), "Porcelain", bevel=0.025)
+    k.box((w, d, 0.06), (cx, cy, z0 + 0.03), "Porcelain", bevel=0.02)
+    k.cyl(0.06, 0.01, (cx, cy, z0 + 0.065), "Iron", n=8, bevel=0)
+    # the swan-neck tap: a column, a bent neck over the sink, a cross handle
+    tx, ty = 0.0, 0.3
+    k.lathe([(0.07, 0), (0.07, 0.03), (0.045, 0.06), (0.04, 0.5), (0.05, 0.54), (0.04, 0.58)], (tx, ty, H), "Steel",
+            n=10)
+    for j in range(5):
+        a = math.radians(20 + 35 * j)
+        k.cyl(0.032, 0.14, (tx - 0.18 + 0.18 * math.cos(a), ty, H + 0.58 + 0.18 * math.sin(a)), "Steel", n=8,
+              bevel=0, rot=(0, -90 + math.degrees(a), 0))
+    k.cyl(0.035, 0.1, (tx - 0.36, ty, H + 0.56), "Steel", n=8, bevel=0)
+    k.box((0.26, 0.035, 0.035), (tx, ty, H + 0.4), "Brass", bevel=0.01)
+    k.box((0.035, 0.26, 0.035), (tx, ty, H + 0.4), "Brass", bevel=0.01)
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 2), (0, D / 2 + 0.1, (H + 2) / 2), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1350,6 +1403,7 @@ MODELS = {
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
     "coat_stand": coat_stand, "console": console,
     "fireplace": fireplace, "bathtub": bathtub, "basin": basin,
+    "kitchen_sink": kitchen_sink,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

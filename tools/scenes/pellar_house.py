@@ -302,8 +302,8 @@ FURNITURE = [
     F("KnifeRack", (3.0, 3.2, 18.2), model="models/knife_rack.glb", solid=False),
     F("EmbroideryFrame", (-1.0, 3.2, 18.3), box=(1.6, 1.2, 0.08), color=[0.6, 0.55, 0.45], solid=False),
     F("ChalkDigitI", (-1.0, 3.4, 18.24), box=(0.1, 0.6, 0.01), color=[0.9, 0.9, 0.85], solid=False, active=False),
-    F("Sink", (2.0, 0, 35.2), box=(3.0, 2.0, 1.2), surface="tiles"),
-    F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), color=[0.5, 0.5, 0.5], solid=False),
+    F("Sink", (2.0, 0, 35.2), model="models/kitchen_sink.glb", yaw=180, colliders=[((0, 1.0, 0), (3.0, 2.0, 1.2))]),
+    F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), surface=None, solid=False),  # the sink's own tap
     # The body up to the hotplate and the flue: the hotplate stays open.
     F("Stove", (7.5, 0, 35.0), model="models/stove.glb", yaw=180,
       colliders=[((0, 1.025, -0.014), (2.4, 2.05, 1.822)), ((-0.75, 2.7, -0.6125), (0.4, 1.3, 0.625))]),
