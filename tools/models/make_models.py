@@ -1389,6 +1389,50 @@ def kitchen_sink():
     return m
 
 
+# ---------------------------------------------------------------- nursery
+
+def changing_table():
+    """The nursery's changing table, 2.6 wide, 1.2 deep, the top at 2.2 (a note lies on it at
+    x 0.2, y -0.2) with a low gallery rail round the back and the sides, a pile of folded
+    cloths at the left and a tin at the right; two open shelves below with a basket and
+    linen. Painted. Root on the floor under the centre, front at -y, the back against a
+    wall."""
+    m = mk.Model("ChangingTable")
+    c = m.node("Table")
+    W, D, H = 2.6, 1.2, 2.2
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            c.box((0.1, 0.1, H - 0.06), (sx * (W / 2 - 0.07), sy * (D / 2 - 0.07), (H - 0.06) / 2), "WoodPainted",
+                  bevel=0.02, grain="z")
+            c.lathe([(0.05, 0), (0.07, 0.04), (0.045, 0.1), (0, 0.14)], (sx * (W / 2 - 0.07), sy * (D / 2 - 0.07), H),
+                    "WoodPainted", n=8)                                                          # finials
+    c.box((W, D, 0.06), (0, 0, H - 0.03), "WoodPainted", bevel=0.02)
+    c.box((W - 0.14, 0.05, 0.24), (0, -D / 2 + 0.05, H - 0.18), "WoodPainted", bevel=0.012)        # apron
+    for z in (0.3, 1.15):
+        c.box((W - 0.1, D - 0.1, 0.05), (0, 0, z), "WoodPainted", bevel=0.012)
+    c.box((W - 0.14, 0.04, 1.6), (0, D / 2 - 0.05, 0.95), "WoodPainted", bevel=0.01, grain="z")     # the back
+    # the gallery round three sides of the top
+    c.box((W - 0.14, 0.05, 0.06), (0, D / 2 - 0.07, H + 0.24), "WoodPainted", bevel=0.015)
+    for s in (-1, 1):
+        c.box((0.05, D - 0.14, 0.06), (s * (W / 2 - 0.07), 0, H + 0.24), "WoodPainted", bevel=0.015, grain="y")
+    for k in range(9):
+        c.cyl(0.015, 0.22, (-1.05 + 0.26 * k, D / 2 - 0.07, H + 0.11), "WoodPainted", n=6, bevel=0)
+    for s in (-1, 1):
+        for j in range(3):
+            c.cyl(0.015, 0.22, (s * (W / 2 - 0.07), -0.3 + 0.3 * j, H + 0.11), "WoodPainted", n=6, bevel=0)
+    for j in range(4):                                                                             # folded cloths
+        c.box((0.6 - 0.02 * j, 0.5, 0.06), (-0.85 + 0.01 * j, 0.15, H + 0.03 + 0.062 * j), "Linen", bevel=0.025,
+              rot=(0, 0, 3 * (j % 2) - 1))
+    c.cyl(0.1, 0.22, (0.95, 0.3, H + 0.11), "PaleGrey", n=12, bevel=0.01)                          # a talc tin
+    c.box((1.1, 0.8, 0.45), (-0.5, 0.0, 0.545), "WoodRaw", bevel=0.04)                             # the basket
+    c.box((1.0, 0.7, 0.08), (-0.5, 0.0, 0.73), "Linen", bevel=0.03)
+    for j in range(3):
+        c.box((0.8, 0.6, 0.08), (0.6, 0.05, 1.215 + 0.082 * j), "Linen", bevel=0.03, rot=(0, 0, 4 * j - 4))
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 2), (0, D / 2 + 0.1, (H + 2) / 2), "Black", bevel=0)
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1403,7 +1447,7 @@ MODELS = {
     "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
     "coat_stand": coat_stand, "console": console,
     "fireplace": fireplace, "bathtub": bathtub, "basin": basin,
-    "kitchen_sink": kitchen_sink,
+    "kitchen_sink": kitchen_sink, "changing_table": changing_table,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

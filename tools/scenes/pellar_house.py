@@ -395,7 +395,8 @@ FURNITURE = [
     F("Rattle", (12.0, UPPER + 1.03, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
     F("MobileString", (12.0, UPPER + 4.8, 33.5), box=(0.03, 1.2, 0.03), color=[0.6, 0.58, 0.5], solid=False),
-    F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
+    F("ChangingTable", (8.0, UPPER, 35.2), model="models/changing_table.glb", yaw=180,
+      colliders=[((0, 1.1, 0), (2.6, 2.2, 1.2))]),  # up to the top, where note 6 lies: not the rail
     F("MemoryOverlay", (0, -200, 0), box=(0.1, 0.1, 0.1), color=DARK, solid=False, active=False),
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
