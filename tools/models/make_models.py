@@ -1433,6 +1433,61 @@ def changing_table():
     return m
 
 
+# ---------------------------------------------------------------- dust sheets
+
+def sheet_folds(node, folds, z0):
+    """Folds hanging from the sheet: (x, y, length) thin cones whose point is up."""
+    for x, y, h in folds:
+        node.cyl(0.09, h, (x, y, z0 + h / 2), "Linen", n=6, radius2=0.025, bevel=0.0, grain="z")
+
+
+def sofa_sheeted():
+    """A sofa under a dust sheet, 4.5 wide, 2.0 deep, 2.1 high at the back: the sheet over the
+    back, the scrolled arms and the two seat cushions, falling in folds to a hem at 0.22, the
+    turned feet beneath. Root on the floor under the centre, front at -y."""
+    m = mk.Model("SofaSheeted")
+    c = m.node("Sheet")
+    W, D = 4.3, 1.9
+    for x in (-1.95, 0, 1.95):
+        for y in (-0.75, 0.75):
+            c.lathe([(0.05, 0), (0.065, 0.04), (0.08, 0.16), (0.075, 0.3)], (x, y, 0), "WoodDark", n=8)
+    c.box((W + 0.1, D + 0.1, 0.08), (0, 0, 0.26), "Linen", bevel=0.03)                               # the hem
+    c.prism([(-D / 2 - 0.05, 0.22), (D / 2 + 0.05, 0.22), (D / 2, 1.0), (-D / 2, 1.0)], W, (0, 0, 0), "Linen",
+            plane="yz", bevel=0.08, segments=2, grain="z")
+    for x in (-1.0, 1.0):                                                                             # cushions
+        c.box((1.75, 1.3, 0.3), (x, -0.15, 1.05), "Linen", bevel=0.13, segments=3)
+    for s in (-1, 1):                                                                                  # the arms
+        c.box((0.5, D + 0.02, 0.55), (s * (W / 2 - 0.22), 0, 1.25), "Linen", bevel=0.22, segments=3, grain="y")
+    c.box((W - 0.1, 0.5, 1.0), (0, D / 2 - 0.28, 1.55), "Linen", bevel=0.2, segments=3, grain="z", rot=(-8, 0, 0))
+    c.box((1.2, 0.3, 0.3), (-0.6, D / 2 - 0.4, 2.0), "Linen", bevel=0.13, segments=2, rot=(-8, 0, 6))  # a lump
+    sheet_folds(c, ((-1.6, -D / 2 - 0.06, 0.75), (-0.35, -D / 2 - 0.06, 0.7), (0.55, -D / 2 - 0.06, 0.78),
+                    (1.7, -D / 2 - 0.06, 0.72), (-W / 2 - 0.05, -0.3, 0.95), (W / 2 + 0.05, 0.35, 1.0)), 0.24)
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, 4), (0, D / 2 + 0.35, 2), "Black", bevel=0)
+    return m
+
+
+def chest_sheeted():
+    """A chest under a dust sheet in the attic, 2.4 wide, 1.6 deep, 2.1 high, something boxy
+    lying on top under the cloth; the hem at 0.2 over four bun feet. Root on the floor under
+    the centre, front at -y."""
+    m = mk.Model("ChestSheeted")
+    c = m.node("Sheet")
+    W, D, H = 2.3, 1.5, 1.9
+    for x in (-0.95, 0.95):
+        for y in (-0.55, 0.55):
+            c.lathe([(0.07, 0), (0.1, 0.05), (0.1, 0.14), (0.07, 0.22)], (x, y, 0), "WoodDark", n=8)
+    c.box((W + 0.14, D + 0.14, 0.08), (0, 0, 0.24), "Linen", bevel=0.03)
+    c.prism([(-D / 2 - 0.07, 0.2), (D / 2 + 0.07, 0.2), (D / 2, H - 0.1), (-D / 2, H - 0.1)], W + 0.08, (0, 0, 0),
+            "Linen", plane="yz", bevel=0.08, segments=2, grain="z")
+    c.box((W + 0.04, D + 0.04, 0.2), (0, 0, H - 0.05), "Linen", bevel=0.09, segments=2)
+    c.box((0.9, 0.7, 0.35), (0.5, 0.1, H + 0.2), "Linen", bevel=0.12, segments=2, rot=(0, 0, 12))     # a box on top
+    sheet_folds(c, ((-0.7, -D / 2 - 0.08, 1.1), (0.3, -D / 2 - 0.08, 1.25), (-W / 2 - 0.07, 0.2, 1.2),
+                    (W / 2 + 0.07, -0.3, 1.15), (W / 2 + 0.07, 0.5, 0.9)), 0.22)
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1448,6 +1503,7 @@ MODELS = {
     "coat_stand": coat_stand, "console": console,
     "fireplace": fireplace, "bathtub": bathtub, "basin": basin,
     "kitchen_sink": kitchen_sink, "changing_table": changing_table,
+    "sofa_sheeted": sofa_sheeted, "chest_sheeted": chest_sheeted,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

@@ -284,7 +284,7 @@ FURNITURE = [
       colliders=[((0, 0.6, -0.0345), (2.18, 1.2, 2.079)), ((0, 1.9, -0.787), (2.18, 1.4, 0.574)),
                  ((0.88, 1.515, -0.0345), (0.42, 0.63, 2.079)), ((-0.88, 1.515, -0.0345), (0.42, 0.63, 2.079))]),
     F("ArmchairMiniature", (-17.94, 1.2, 6.1), box=(0.3, 0.3, 0.3), color=[0.5, 0.4, 0.3], solid=False),
-    F("LivingSheetedSofa", (-21.8, 0, 3.0), box=(2.0, 2.0, 4.5), surface="linen"),
+    F("LivingSheetedSofa", (-21.8, 0, 3.0), model="models/sofa_sheeted.glb", yaw=90),
     # ---- dining room: the table set for five, the horse on Mira's chair ----
     F("DiningTable", (-15.5, 0, 28.0), model="models/table.glb", yaw=0),
     F("ChairNorthWest", (-16.5, 0, 29.5), model="models/chair.glb", yaw=180),
@@ -413,7 +413,8 @@ FURNITURE = [
     F("AtticStairRailEast", (-12.1, ATTIC, 1.5), box=(0.2, 2.0, 2.8), surface="wood_dark"),
     F("DressForm", (-8.0, ATTIC, 9.0), model="models/dress_form.glb", yaw=-90),  # facing the stair top
     F("SewingMachineTable", (-4.0, ATTIC, 10.6), model="models/table.glb", yaw=0, scale=0.8),
-    F("SheetedChest", (-2.5, ATTIC, 4.0), box=(2.4, 2.0, 1.6), surface="linen"),
+    F("SheetedChest", (-2.5, ATTIC, 4.0), model="models/chest_sheeted.glb"),
+    F("SheetedArmchair", (-21.6, ATTIC, 10.2), model="models/armchair_sheeted.glb", yaw=120),  # the corner by the stair top
     # ---- garden ----
     F("Path", (0, 0, -11.0), box=(2.6, 0.02, 20.0), surface="gravel", solid=False),
     F("Porch", (0, 0, -1.5), box=(6.0, 0.04, 3.0), surface="wood_dark", solid=False),
