@@ -1310,7 +1310,7 @@ def basin():
     corner (x 0.6, y 0.2) for a candle; the pedestal flares to the floor. Root on the floor
     under the centre, front at -y, the back against a wall."""
     m = mk.Model("Basin")
-    b = m.node("Basin")
+    b = m.node("Bowl")
     W, D, H = 2.0, 1.0, 2.2
     bx, by0, by1 = 0.36, -0.31, 0.03                     # the opening, inside the bowl's oval
     b.lathe([(0.26, 0.0), (0.3, 0.04), (0.22, 0.2), (0.16, 0.5), (0.15, 1.2), (0.18, 1.55), (0.3, 1.75),
