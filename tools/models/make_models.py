@@ -1027,6 +1027,467 @@ def dress_form():
     return m
 
 
+# ---------------------------------------------------------------- living room: the television
+
+def tv_stand():
+    """The television's stand: a low table 2.4 wide, 1.4 high, 1.6 deep on four splayed
+    tapered legs, a shelf with old magazines. Root on the floor under the centre."""
+    m = mk.Model("TVStand")
+    t = m.node("Stand")
+    W, D, H = 2.4, 1.6, 1.4
+    t.box((W, D, 0.08), (0, 0, H - 0.04), "WoodDark", bevel=0.03, segments=2)
+    for s in (-1, 1):
+        t.box((W - 0.3, 0.05, 0.18), (0, s * (D / 2 - 0.12), H - 0.17), "WoodDark", bevel=0.01)
+        t.box((0.05, D - 0.3, 0.18), (s * (W / 2 - 0.12), 0, H - 0.17), "WoodDark", bevel=0.01, grain="y")
+    t.box((W - 0.32, D - 0.32, 0.05), (0, 0, 0.42), "WoodDark", bevel=0.015)                       # the shelf
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            tapered_leg(t, sx * (W / 2 - 0.14), sy * (D / 2 - 0.14), H - 0.08, 0.07, 0.045)
+    for k, (x, w, h) in enumerate(((-0.5, 0.7, 0.05), (-0.46, 0.66, 0.04), (0.45, 0.6, 0.06))):
+        t.box((w, 0.9, h), (x, 0.05 - 0.04 * k, 0.445 + h / 2 + (0.05 if k == 1 else 0)), "Linen", bevel=0.01,
+              rot=(0, 0, 6 * (k - 1)))
+    m.floor()
+    return m
+
+
+def tv():
+    """An old television set in a wooden cabinet, 2.2 wide, 1.6 high, 1.5 deep, rabbit-ear
+    aerial to 2.3. The screen on the left seen from the front (x -1.0..0.44, z 0.3..1.34, its
+    glass bulging to y -0.83), the knobs and the speaker cloth on the right, the tube's hood
+    narrowing to the back panel (y 0.75) with its vents and the empty fuse holder (z 0.9).
+    Root under the centre of the cabinet, which stands on the stand's top; front at -y."""
+    m = mk.Model("TV")
+    t = m.node("Set")
+    W, H = 2.2, 1.6
+    y0, y1 = -0.8, 0.15                           # the cabinet front to back
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            t.cyl(0.07, 0.06, (sx * 0.9, (y0 + 0.15 if sy < 0 else y1 - 0.1), 0.03), "Black", n=8, bevel=0.01)
+    t.box((W, y1 - y0, H - 0.06), (0, (y0 + y1) / 2, 0.06 + (H - 0.06) / 2), "WoodDark", bevel=0.12, segments=3)
+    # the tube's hood, a square frustum, and the back panel
+    t.cyl(1.05, 0.6, (0, y1 + 0.28, 0.86), "WoodDark", n=4, radius2=0.7, axis="y", bevel=0.05, rot=(0, 45, 0),
+          grain="y")
+    t.box((1.0, 0.04, 0.9), (0, y1 + 0.59, 0.88), "WoodRaw", bevel=0.01, grain="z")
+    for k in range(5):
+        t.box((0.7, 0.02, 0.04), (0, y1 + 0.615, 1.16 - k * 0.09), "Black", bevel=0)
+    t.box((0.36, 0.05, 0.2), (0, y1 + 0.63, 0.5), "Iron", bevel=0.01)                              # fuse holder
+    t.box((0.26, 0.02, 0.1), (0, y1 + 0.66, 0.5), "Black", bevel=0)
+    for x in (-0.13, 0.13):
+        t.box((0.03, 0.05, 0.12), (x, y1 + 0.67, 0.5), "Brass", bevel=0.005)
+    # the screen: a dark glass bulging from a pale mask, a brass bead round it
+    sx0, sx1, sz0, sz1 = -1.0, 0.44, 0.3, 1.34
+    scx, scz = (sx0 + sx1) / 2, (sz0 + sz1) / 2
+    t.box((sx1 - sx0 + 0.12, 0.04, sz1 - sz0 + 0.12), (scx, y0 - 0.01, scz), "Brass", bevel=0.015)
+    t.box((sx1 - sx0 + 0.04, 0.04, sz1 - sz0 + 0.04), (scx, y0 - 0.02, scz), "PaleGrey", bevel=0.02, segments=2)
+    t.box((sx1 - sx0 - 0.04, 0.06, sz1 - sz0 - 0.04), (scx, y0 - 0.03, scz), "Black", bevel=0.1, segments=3)
+    # the control side: two knobs, the power light's jewel, the speaker cloth
+    t.box((0.5, 0.03, 0.62), (0.78, y0 - 0.005, 0.56), "Upholstery", bevel=0.01, grain="z")
+    for k in range(4):
+        t.box((0.46, 0.02, 0.025), (0.78, y0 - 0.025, 0.32 + k * 0.16), "WoodDark", bevel=0)
+    for z in (1.0, 1.25):
+        t.cyl(0.09, 0.08, (0.75, y0 - 0.04, z), "Black", n=12, axis="y", bevel=0.015)
+        t.cyl(0.04, 0.02, (0.75, y0 - 0.085, z), "Brass", n=8, axis="y", bevel=0.005)
+    t.cyl(0.04, 0.03, (0.95, y0 - 0.015, 1.25), "Brass", n=8, axis="y", bevel=0.005)
+    # the aerial: a black base and two steel rods in a V
+    t.cyl(0.16, 0.08, (0.35, -0.2, H + 0.04), "Black", n=10, radius2=0.12, bevel=0.02)
+    for a in (-28, 24):
+        t.cyl(0.012, 0.75, (0.35 + 0.37 * math.sin(math.radians(a)), -0.2, H + 0.06 + 0.34 * math.cos(math.radians(a))),
+              "Steel", n=6, bevel=0, rot=(0, a, 0))
+    m.occluder("StandTop").box((2.4, 1.6, 0.1), (0, 0, -0.05), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- study: the bookcase
+
+BOOK_COLOURS = ("RedPaint", "Upholstery", "Linen", "WoodRaw", "Black", "PaleGrey", "Upholstery", "WoodDark")
+
+
+def book_row(node, x0, x1, y, z, k0, lean_gap=True):
+    """Books side by side from x0 to x1 on a board at height z, their spines at y; sizes and
+    colours follow a fixed cycle (no random numbers), a gap with one book leaning into it."""
+    x, k = x0, k0
+    while True:
+        w = 0.07 + 0.035 * ((k * 7) % 5)
+        h = 0.62 + 0.06 * ((k * 5) % 6)
+        d = 0.52 + 0.04 * (k % 3)
+        if x + w > x1:
+            break
+        if lean_gap and k % 11 == 6 and x + w + 0.3 < x1:     # a gap, the next book leaning into it
+            node.box((w, d, h), (x + 0.22, y + d / 2, z + h / 2 - 0.04), BOOK_COLOURS[k % 8], bevel=0, grain="z",
+                     rot=(0, 22, 0))
+            x += 0.34 + w
+        else:
+            node.box((w, d, h), (x + w / 2, y + d / 2, z + h / 2), BOOK_COLOURS[k % 8], bevel=0, grain="z")
+            x += w + 0.005
+        k += 1
+    return k
+
+
+def bookcase():
+    """The study's tall bookcase, 3.2 wide, 5.4 high, 0.9 deep, full of books: the case that
+    slides aside from the nook's doorway (the same model closed and open). Plinth to 0.3,
+    boards at 0.3, 1.35, 2.4, 3.45 and 4.4, a cornice at the top. Root on the floor under the
+    centre, front at -y."""
+    m = mk.Model("Bookcase")
+    b = m.node("Case")
+    W, D, H = 3.2, 0.9, 5.4
+    y0 = -D / 2
+    for s in (-1, 1):
+        b.box((0.1, D - 0.04, H - 0.2), (s * (W / 2 - 0.08), 0.02, (H - 0.2) / 2), "WoodDark", bevel=0.02, grain="z")
+    b.box((W - 0.1, 0.05, H - 0.3), (0, D / 2 - 0.03, (H - 0.3) / 2 + 0.1), "WoodDark", bevel=0.01, grain="z")
+    b.box((W - 0.04, D - 0.06, 0.3), (0, 0.03, 0.15), "WoodDark", bevel=0.02)                        # plinth
+    b.box((W - 0.2, 0.04, 0.22), (0, y0 + 0.02, 0.13), "WoodDark", bevel=0.015)
+    boards = (0.3, 1.35, 2.4, 3.45, 4.4)
+    for z in boards[1:]:
+        b.box((W - 0.2, D - 0.1, 0.06), (0, 0.03, z - 0.03), "WoodDark", bevel=0.012)
+    b.box((W - 0.1, D - 0.06, 0.1), (0, 0.03, H - 0.25), "WoodDark", bevel=0.02)                    # top
+    b.box((W + 0.16, D + 0.08, 0.1), (0, -0.02, H - 0.15), "WoodDark", bevel=0.03, segments=2)       # cornice
+    b.box((W + 0.08, D + 0.04, 0.1), (0, 0.0, H - 0.05), "WoodDark", bevel=0.03, segments=2)
+    k = 0
+    inner = W / 2 - 0.14
+    for i, z in enumerate(boards):
+        top = boards[i + 1] - 0.06 if i + 1 < len(boards) else H - 0.3
+        if top - z < 0.7:
+            continue
+        if i == 2:      # a shorter row, and two boxes lying flat beside it
+            k = book_row(b, -inner, 0.5, y0 + 0.12, z, k)
+            b.box((0.9, 0.6, 0.16), (0.98, 0.05, z + 0.08), "WoodRaw", bevel=0.01)
+            b.box((0.86, 0.56, 0.12), (0.98, 0.05, z + 0.22), "RedPaint", bevel=0.01)
+        else:
+            k = book_row(b, -inner, inner, y0 + 0.1 + 0.02 * (i % 2), z, k + 3)
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 1), (0, D / 2 + 0.1, H / 2), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- vestibule and hall
+
+def coat_stand():
+    """A turned coat stand 4.3 high on three splayed feet, six brass hooks near the top, a
+    dark coat and a hat hanging from them. Root on the floor under the pole."""
+    m = mk.Model("CoatStand")
+    c = m.node("Stand")
+    c.lathe([(0.1, 0.0), (0.12, 0.06), (0.1, 0.3), (0.07, 0.36), (0.05, 0.5), (0.045, 3.6), (0.06, 3.7),
+             (0.06, 3.9), (0.045, 3.95), (0.045, 4.1), (0.09, 4.18), (0.06, 4.28), (0, 4.3)],
+            (0, 0, 0), "WoodDark", n=10, grain="z")
+    for k in range(3):
+        a = math.radians(90 + 120 * k)
+        c.box((0.62, 0.08, 0.1), (0.32 * math.cos(a), 0.32 * math.sin(a), 0.12), "WoodDark", bevel=0.025,
+              rot=(0, 12, math.degrees(a)))
+        c.cyl(0.05, 0.04, (0.6 * math.cos(a), 0.6 * math.sin(a), 0.02), "WoodDark", n=8, bevel=0.01)
+    for k in range(6):
+        a = math.radians(30 + 60 * k)
+        z = 3.8 if k % 2 else 4.0
+        c.cyl(0.014, 0.3, (0.13 * math.cos(a), 0.13 * math.sin(a), z + 0.06), "Brass", n=6, bevel=0,
+              rot=(0, 55, math.degrees(a)))
+        c.cyl(0.025, 0.02, (0.25 * math.cos(a), 0.25 * math.sin(a), z + 0.16), "Brass", n=6, bevel=0.005)
+    # the coat, hanging from the hook at the front left; a hat on the back right
+    c.lathe([(0.06, 3.82), (0.2, 3.7), (0.3, 3.45), (0.32, 2.9), (0.36, 2.2), (0.4, 1.55), (0, 1.5)],
+            (-0.27, -0.2, 0), "Rags", n=10, squash=(1.0, 0.55))
+    c.cyl(0.02, 0.16, (-0.2, -0.15, 3.8), "Rags", n=6, bevel=0, rot=(0, -50, 35))
+    c.lathe([(0.28, 0.0), (0.28, 0.02), (0.15, 0.04), (0.14, 0.2), (0.1, 0.25), (0, 0.26)],
+            (0.22, 0.12, 3.9), "Black", n=12, rot=(-25, 20, 0))
+    m.floor()
+    return m
+
+
+def console():
+    """The hall console table, 2.6 wide, 1.0 deep, top at 2.0 (a letter and a lamp stand on
+    it): two shallow drawers in the apron with brass knobs, four tapered legs, a shelf low
+    down with a box and a stack of old letters. Root on the floor under the centre, front at
+    -y, the back against a wall."""
+    m = mk.Model("Console")
+    c = m.node("Table")
+    W, D, H = 2.6, 1.0, 2.0
+    c.box((W, D, 0.08), (0, 0, H - 0.04), "WoodDark", bevel=0.03, segments=2)
+    c.box((W - 0.24, D - 0.24, 0.3), (0, 0.02, H - 0.23), "WoodDark", bevel=0.01)                 # the apron
+    for x in (-0.6, 0.6):
+        c.box((1.02, 0.04, 0.22), (x, -(D / 2 - 0.12) - 0.01, H - 0.23), "WoodDark", bevel=0.012)
+        c.lathe([(0.025, 0), (0.035, 0.02), (0.02, 0.045), (0, 0.06)], (x, -(D / 2 - 0.12) - 0.03, H - 0.23),
+                "Brass", n=8, rot=(90, 0, 0))
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            tapered_leg(c, sx * (W / 2 - 0.14), sy * (D / 2 - 0.14), H - 0.08, 0.065, 0.04)
+    c.box((W - 0.3, D - 0.32, 0.05), (0, 0, 0.42), "WoodDark", bevel=0.015)                       # the shelf
+    c.box((0.6, 0.45, 0.3), (-0.6, 0.05, 0.595), "WoodRaw", bevel=0.02)
+    c.box((0.64, 0.49, 0.05), (-0.6, 0.05, 0.77), "WoodRaw", bevel=0.015)
+    for k in range(4):
+        c.box((0.5 - 0.02 * k, 0.34, 0.025), (0.5 + 0.02 * k, 0.02 * (k % 2), 0.457 + 0.026 * k), "Linen", bevel=0,
+              rot=(0, 0, 5 * (k % 3) - 4))
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 1), (0, D / 2 + 0.1, H / 2), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- living room: the fireplace
+
+def fireplace():
+    """The living room's fireplace, 4.4 wide, 2.8 high to the mantel shelf's top, 1.0 deep
+    from the wall, and its stone hearth (4.6 x 1.0, 0.15 high) in front. A dark wooden
+    surround with a stone slip round the opening (2.4 wide, 1.9 high), a sooty brick firebox,
+    an iron grate with cold coals, a brass fender on the hearth. Root on the floor under the
+    middle of the surround (the hearth reaches y -0.4..-1.4), front at -y, back on the wall."""
+    m = mk.Model("Fireplace")
+    f = m.node("Surround")
+    W, D, H = 4.2, 1.0, 2.8
+    ox, oz = 1.2, 2.05                                      # half the opening's width, its top
+    f.box((4.6, 1.0, 0.15), (0, -0.9, 0.075), "Stone", bevel=0.02)                                     # hearth
+    f.box((W - 0.2, D - 0.1, 0.06), (0, 0.05, 0.03), "Stone", bevel=0.01)
+    for s in (-1, 1):
+        xc = s * (ox + (W / 2 - ox) / 2 + 0.1)
+        f.box((W / 2 - ox - 0.2, D, 2.5), (xc, 0, 1.25), "WoodDark", bevel=0.03, segments=2, grain="z")  # jambs
+        f.box((W / 2 - ox, D + 0.06, 0.3), (xc, -0.03, 0.15), "WoodDark", bevel=0.02)                   # plinths
+        f.box((0.2, 0.06, 2.0), (xc, -D / 2 - 0.03, 1.25), "WoodDark", bevel=0.02, grain="z")          # pilasters
+        f.box((0.28, D + 0.1, 0.12), (xc, -0.05, 2.32), "WoodDark", bevel=0.02)                        # capitals
+        f.box((0.3, 0.05, oz + 0.15), (s * (ox + 0.15), -D / 2 + 0.06, (oz + 0.15) / 2 + 0.06), "Stone", bevel=0.01,
+              grain="z")                                                                                 # the slip
+        f.box((0.1, 0.85, oz), (s * (ox - 0.12), 0.02, oz / 2 + 0.06), "Brick", bevel=0, grain="z",
+              rot=(0, 0, -s * 14))                                                                       # cheeks
+    f.box((2 * ox + 0.6, 0.05, 0.3), (0, -D / 2 + 0.06, oz + 0.15), "Stone", bevel=0.01)
+    f.box((W, D, H - 0.12 - oz - 0.3), (0, 0, (oz + 0.3 + H - 0.12) / 2), "WoodDark", bevel=0.02)        # frieze
+    f.box((W + 0.3, D + 0.14, 0.12), (0, -0.07, H - 0.06), "WoodDark", bevel=0.03, segments=2)          # mantel
+    f.box((W + 0.1, D + 0.06, 0.06), (0, -0.03, H - 0.15), "WoodDark", bevel=0.02)
+    f.box((2 * ox, 0.1, oz), (0, D / 2 - 0.08, oz / 2 + 0.06), "Brick", bevel=0, grain="z")             # the back
+    f.box((2 * ox, D - 0.1, 0.08), (0, 0.05, oz + 0.02), "Black", bevel=0)                              # the throat
+    # the grate: an iron basket on four legs, cold coals in it
+    for x in (-0.55, 0.55):
+        for y in (-0.15, 0.2):
+            f.cyl(0.025, 0.3, (x, y, 0.21), "Iron", n=6, bevel=0)
+    f.box((1.2, 0.45, 0.04), (0, 0.02, 0.37), "Iron", bevel=0.01)
+    for k in range(7):
+        f.cyl(0.018, 0.3, (-0.54 + 0.18 * k, -0.2, 0.52), "Iron", n=6, bevel=0)
+    f.cyl(0.02, 1.16, (0, -0.2, 0.68), "Iron", n=6, axis="x", bevel=0, grain="x")
+    for k in range(9):
+        f.box((0.16 + 0.03 * (k % 3), 0.14, 0.11), (-0.45 + 0.115 * k, 0.05 - 0.08 * (k % 2), 0.45 + 0.04 * (k % 3)),
+              "Black", bevel=0.02, rot=(10 * (k % 3), 15 * (k % 4), 20 * k))
+    # the fender along the hearth's front, on ball feet
+    for x in (-2.0, 2.0):
+        f.cyl(0.045, 0.12, (x, -1.28, 0.21), "Brass", n=8, bevel=0.01)
+        f.cyl(0.025, 0.9, (x, -0.85, 0.24), "Brass", n=6, axis="y", bevel=0, grain="y")
+    f.cyl(0.025, 4.0, (0, -1.28, 0.26), "Brass", n=8, axis="x", bevel=0, grain="x")
+    m.floor()
+    m.occluder("Wall").box((W + 3, 0.2, H + 3), (0, D / 2 + 0.1, (H + 3) / 2), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- bathroom
+
+def bathtub():
+    """A roll-top bathtub on four claw feet, oval: 3.26 wide, 5.9 long (along y), the rim at
+    1.8, the enamelled hollow down to 0.6. Two brass pillar taps on the rim at -y (the end
+    towards engine +z). Root on the floor under the centre."""
+    m = mk.Model("Bathtub")
+    t = m.node("Tub")
+    sq = (1.0, 1.8)
+    outer = [(0, 0.42), (1.0, 0.42), (1.25, 0.5), (1.42, 0.8), (1.52, 1.3), (1.57, 1.62), (1.62, 1.7), (1.63, 1.77)]
+    inner = [(1.63, 1.77), (1.6, 1.81), (1.54, 1.8), (1.5, 1.74), (1.45, 1.5), (1.36, 1.0), (1.18, 0.72),
+             (0.85, 0.61), (0, 0.6)]
+    t.lathe(outer, (0, 0, 0), "PaleGrey", n=28, squash=sq)
+    t.lathe(inner, (0, 0, 0), "Porcelain", n=28, squash=sq)
+    for x, y in ((-0.72, -1.45), (0.72, -1.45), (-0.72, 1.45), (0.72, 1.45)):
+        t.lathe([(0.1, 0.0), (0.15, 0.04), (0.16, 0.1), (0.1, 0.2), (0.08, 0.3), (0.14, 0.45), (0, 0.5)],
+                (x, y, 0), "Brass", n=8)
+        for k in range(3):                            # the claw's toes
+            a = math.radians(-60 + 60 * k + (0 if x < 0 else 180))
+            t.box((0.18, 0.07, 0.07), (x + 0.12 * math.cos(a), y + 0.12 * math.sin(a), 0.035), "Brass", bevel=0.02,
+                  rot=(0, 0, math.degrees(a)))
+    y = -2.78                                         # on the rim at the tap end
+    for x in (-0.3, 0.3):
+        t.lathe([(0.07, 0), (0.07, 0.04), (0.045, 0.06), (0.04, 0.3), (0.06, 0.34), (0.06, 0.4), (0, 0.42)],
+                (x, y, 1.8), "Brass", n=10)
+        t.box((0.3, 0.04, 0.04), (x, y, 2.2), "Brass", bevel=0.012)
+        t.box((0.04, 0.3, 0.04), (x, y, 2.2), "Brass", bevel=0.012)
+        t.cyl(0.03, 0.22, (x, y + 0.1, 2.08), "Brass", n=8, axis="y", bevel=0, grain="y")
+        t.cyl(0.035, 0.06, (x, y + 0.21, 2.05), "Brass", n=8, bevel=0)
+    t.cyl(0.09, 0.02, (0, -1.9, 0.61), "Brass", n=10, bevel=0.005)                                   # the plug hole
+    m.floor()
+    return m
+
+
+def basin():
+    """A wash-basin on a pedestal, 2.0 wide, 1.0 deep, its top at 2.2: a porcelain slab round
+    an oval bowl, a ledge behind it with two brass pillar taps and room at the right back
+    corner (x 0.6, y 0.2) for a candle; the pedestal flares to the floor. Root on the floor
+    under the centre, front at -y, the back against a wall."""
+    m = mk.Model("Basin")
+    b = m.node("Bowl")
+    W, D, H = 2.0, 1.0, 2.2
+    bx, by0, by1 = 0.36, -0.31, 0.03                     # the opening, inside the bowl's oval
+    b.lathe([(0.26, 0.0), (0.3, 0.04), (0.22, 0.2), (0.16, 0.5), (0.15, 1.2), (0.18, 1.55), (0.3, 1.75),
+             (0.3, 1.8)], (0, 0.05, 0), "Porcelain", n=14, squash=(1.0, 0.8))
+    b.lathe([(0, 1.72), (0.35, 1.72), (0.6, 1.85), (0.72, 2.05)], (0, -0.14, 0), "Porcelain", n=20,
+            squash=(1.0, 0.62))
+    t = 0.15
+    b.box((W, D - (by1 - by0) - 0.12, t), (0, (by1 + D / 2) / 2, H - t / 2), "Porcelain", bevel=0.04, segments=2)
+    b.box((W, 0.12, t), (0, by0 - 0.06, H - t / 2), "Porcelain", bevel=0.04, segments=2)
+    for s in (-1, 1):
+        b.box((W / 2 - bx, by1 - by0, t), (s * (bx + W / 2) / 2, (by0 + by1) / 2, H - t / 2), "Porcelain", bevel=0.04,
+              segments=2)
+    b.lathe([(0.52, H - 0.02), (0.5, H - 0.12), (0.42, H - 0.3), (0.25, H - 0.38), (0, H - 0.4)], (0, -0.14, 0),
+            "Porcelain", n=20, squash=(1.0, 0.5))     # the bowl's inside
+    b.cyl(0.05, 0.01, (0, -0.14, H - 0.395), "Brass", n=8, bevel=0)
+    for x in (-0.4, 0.25):
+        b.lathe([(0.06, 0), (0.06, 0.03), (0.04, 0.05), (0.035, 0.24), (0.05, 0.27), (0.05, 0.32), (0, 0.34)],
+                (x, 0.33, H), "Brass", n=10)
+        b.box((0.24, 0.035, 0.035), (x, 0.33, H + 0.3), "Brass", bevel=0.01)
+        b.cyl(0.025, 0.2, (x, 0.24, H + 0.2), "Brass", n=8, axis="y", bevel=0, grain="y")
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 2), (0, D / 2 + 0.1, (H + 2) / 2), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- kitchen
+
+def kitchen_sink():
+    """The kitchen sink under the window: a painted cupboard 3.0 wide, 1.2 deep with two
+    doors, a scrubbed worktop at 2.0 with a deep porcelain sink set in on the left (seen from
+    the front) and a grooved drainboard on the right, a swan-neck tap at the back (x 0,
+    y 0.3). Root on the floor under the centre, front at -y, the back against a wall."""
+    m = mk.Model("KitchenSink")
+    k = m.node("Sink")
+    W, D, H = 3.0, 1.2, 2.0
+    k.box((W - 0.1, D - 0.12, 0.2), (0, 0.04, 0.1), "WoodPainted", bevel=0.02)                        # plinth
+    k.box((W - 0.04, D - 0.06, 1.22), (0, 0.03, 0.2 + 0.61), "WoodPainted", bevel=0.02, grain="z")
+    for s in (-1, 1):                           # above it a frame, so the sink's hollow stays open
+        k.box((W - 0.04, 0.08, 0.5), (0, 0.03 + s * (D - 0.14) / 2, 1.66), "WoodPainted", bevel=0.02)
+        k.box((0.08, D - 0.06, 0.5), (s * (W / 2 - 0.06), 0.03, 1.66), "WoodPainted", bevel=0.02, grain="y")
+    for x in (-0.72, 0.72):
+        k.box((1.36, 0.05, 1.5), (x, -D / 2 + 0.01, 1.05), "WoodPainted", bevel=0.02, grain="z")
+        k.box((1.0, 0.03, 1.1), (x, -D / 2 - 0.02, 1.05), "WoodPainted", bevel=0.015, grain="z")
+        k.lathe([(0.03, 0), (0.04, 0.02), (0.025, 0.05), (0, 0.06)], (x - 0.5 * (1 if x > 0 else -1), -D / 2 - 0.02,
+                1.55), "Brass", n=8, rot=(90, 0, 0))
+    # the worktop round the sink's opening (x -1.25..0.15, y -0.45..0.3)
+    sx0, sx1, sy0, sy1 = -1.25, 0.15, -0.45, 0.3
+    t, zt = 0.1, H - 0.05
+    k.box((sx0 + W / 2, D, t), ((sx0 - W / 2) / 2, 0, zt), "WoodRaw", bevel=0.02)
+    k.box((W / 2 - sx1, D, t), ((sx1 + W / 2) / 2, 0, zt), "WoodRaw", bevel=0.02)
+    k.box((sx1 - sx0, sy0 + D / 2, t), ((sx0 + sx1) / 2, (sy0 - D / 2) / 2, zt), "WoodRaw", bevel=0.02)
+    k.box((sx1 - sx0, D / 2 - sy1, t), ((sx0 + sx1) / 2, (sy1 + D / 2) / 2, zt), "WoodRaw", bevel=0.02)
+    for j in range(6):                                                                           # drainboard
+        k.box((1.1, 0.03, 0.012), (0.85, -0.35 + 0.13 * j, H + 0.002), "WoodDark", bevel=0)
+    # the sink: four walls and a floor
+    cx, cy = (sx0 + sx1) / 2, (sy0 + sy1) / 2
+    w, d, z0 = sx1 - sx0, sy1 - sy0, 1.45
+    for s in (-1, 1):
+        k.box((w, 0.06, H + 0.04 - z0), (cx, cy + s * (d / 2 - 0.03), (z0 + H + 0.04) / 2), "Porcelain", bevel=0.025)
+        k.box((0.06, d, H + 0.04 - z0), (cx + s * (w / 2 - 0.03), cy, (z0 + H + 0.04) / 2), "Porcelain", bevel=0.025)
+    k.box((w, d, 0.06), (cx, cy, z0 + 0.03), "Porcelain", bevel=0.02)
+    k.cyl(0.06, 0.01, (cx, cy, z0 + 0.065), "Iron", n=8, bevel=0)
+    # the swan-neck tap: a column, a bent neck over the sink, a cross handle
+    tx, ty = 0.0, 0.3
+    k.lathe([(0.07, 0), (0.07, 0.03), (0.045, 0.06), (0.04, 0.5), (0.05, 0.54), (0.04, 0.58)], (tx, ty, H), "Steel",
+            n=10)
+    for j in range(5):
+        a = math.radians(20 + 35 * j)
+        k.cyl(0.032, 0.14, (tx - 0.18 + 0.18 * math.cos(a), ty, H + 0.58 + 0.18 * math.sin(a)), "Steel", n=8,
+              bevel=0, rot=(0, -90 + math.degrees(a), 0))
+    k.cyl(0.035, 0.1, (tx - 0.36, ty, H + 0.56), "Steel", n=8, bevel=0)
+    k.box((0.26, 0.035, 0.035), (tx, ty, H + 0.4), "Brass", bevel=0.01)
+    k.box((0.035, 0.26, 0.035), (tx, ty, H + 0.4), "Brass", bevel=0.01)
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 2), (0, D / 2 + 0.1, (H + 2) / 2), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- nursery
+
+def changing_table():
+    """The nursery's changing table, 2.6 wide, 1.2 deep, the top at 2.2 (a note lies on it at
+    x 0.2, y -0.2) with a low gallery rail round the back and the sides, a pile of folded
+    cloths at the left and a tin at the right; two open shelves below with a basket and
+    linen. Painted. Root on the floor under the centre, front at -y, the back against a
+    wall."""
+    m = mk.Model("ChangingTable")
+    c = m.node("Table")
+    W, D, H = 2.6, 1.2, 2.2
+    for sx in (-1, 1):
+        for sy in (-1, 1):
+            c.box((0.1, 0.1, H - 0.06), (sx * (W / 2 - 0.07), sy * (D / 2 - 0.07), (H - 0.06) / 2), "WoodPainted",
+                  bevel=0.02, grain="z")
+            c.lathe([(0.05, 0), (0.07, 0.04), (0.045, 0.1), (0, 0.14)], (sx * (W / 2 - 0.07), sy * (D / 2 - 0.07), H),
+                    "WoodPainted", n=8)                                                          # finials
+    c.box((W, D, 0.06), (0, 0, H - 0.03), "WoodPainted", bevel=0.02)
+    c.box((W - 0.14, 0.05, 0.24), (0, -D / 2 + 0.05, H - 0.18), "WoodPainted", bevel=0.012)        # apron
+    for z in (0.3, 1.15):
+        c.box((W - 0.1, D - 0.1, 0.05), (0, 0, z), "WoodPainted", bevel=0.012)
+    c.box((W - 0.14, 0.04, 1.6), (0, D / 2 - 0.05, 0.95), "WoodPainted", bevel=0.01, grain="z")     # the back
+    # the gallery round three sides of the top
+    c.box((W - 0.14, 0.05, 0.06), (0, D / 2 - 0.07, H + 0.24), "WoodPainted", bevel=0.015)
+    for s in (-1, 1):
+        c.box((0.05, D - 0.14, 0.06), (s * (W / 2 - 0.07), 0, H + 0.24), "WoodPainted", bevel=0.015, grain="y")
+    for k in range(9):
+        c.cyl(0.015, 0.22, (-1.05 + 0.26 * k, D / 2 - 0.07, H + 0.11), "WoodPainted", n=6, bevel=0)
+    for s in (-1, 1):
+        for j in range(3):
+            c.cyl(0.015, 0.22, (s * (W / 2 - 0.07), -0.3 + 0.3 * j, H + 0.11), "WoodPainted", n=6, bevel=0)
+    for j in range(4):                                                                             # folded cloths
+        c.box((0.6 - 0.02 * j, 0.5, 0.06), (-0.85 + 0.01 * j, 0.15, H + 0.03 + 0.062 * j), "Linen", bevel=0.025,
+              rot=(0, 0, 3 * (j % 2) - 1))
+    c.cyl(0.1, 0.22, (0.95, 0.3, H + 0.11), "PaleGrey", n=12, bevel=0.01)                          # a talc tin
+    c.box((1.1, 0.8, 0.45), (-0.5, 0.0, 0.545), "WoodRaw", bevel=0.04)                             # the basket
+    c.box((1.0, 0.7, 0.08), (-0.5, 0.0, 0.73), "Linen", bevel=0.03)
+    for j in range(3):
+        c.box((0.8, 0.6, 0.08), (0.6, 0.05, 1.215 + 0.082 * j), "Linen", bevel=0.03, rot=(0, 0, 4 * j - 4))
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, H + 2), (0, D / 2 + 0.1, (H + 2) / 2), "Black", bevel=0)
+    return m
+
+
+# ---------------------------------------------------------------- dust sheets
+
+def sheet_folds(node, folds, z0):
+    """Folds hanging from the sheet: (x, y, length) thin cones whose point is up."""
+    for x, y, h in folds:
+        node.cyl(0.09, h, (x, y, z0 + h / 2), "Linen", n=6, radius2=0.025, bevel=0.0, grain="z")
+
+
+def sofa_sheeted():
+    """A sofa under a dust sheet, 4.5 wide, 2.0 deep, 2.1 high at the back: the sheet over the
+    back, the scrolled arms and the two seat cushions, falling in folds to a hem at 0.22, the
+    turned feet beneath. Root on the floor under the centre, front at -y."""
+    m = mk.Model("SofaSheeted")
+    c = m.node("Sheet")
+    W, D = 4.3, 1.9
+    for x in (-1.95, 0, 1.95):
+        for y in (-0.75, 0.75):
+            c.lathe([(0.05, 0), (0.065, 0.04), (0.08, 0.16), (0.075, 0.3)], (x, y, 0), "WoodDark", n=8)
+    c.box((W + 0.1, D + 0.1, 0.08), (0, 0, 0.26), "Linen", bevel=0.03)                               # the hem
+    c.prism([(-D / 2 - 0.05, 0.22), (D / 2 + 0.05, 0.22), (D / 2, 1.0), (-D / 2, 1.0)], W, (0, 0, 0), "Linen",
+            plane="yz", bevel=0.08, segments=2, grain="z")
+    for x in (-1.0, 1.0):                                                                             # cushions
+        c.box((1.75, 1.3, 0.3), (x, -0.15, 1.05), "Linen", bevel=0.13, segments=3)
+    for s in (-1, 1):                                                                                  # the arms
+        c.box((0.5, D + 0.02, 0.55), (s * (W / 2 - 0.22), 0, 1.25), "Linen", bevel=0.22, segments=3, grain="y")
+    c.box((W - 0.1, 0.5, 1.0), (0, D / 2 - 0.28, 1.55), "Linen", bevel=0.2, segments=3, grain="z", rot=(-8, 0, 0))
+    c.box((1.2, 0.3, 0.3), (-0.6, D / 2 - 0.4, 2.0), "Linen", bevel=0.13, segments=2, rot=(-8, 0, 6))  # a lump
+    sheet_folds(c, ((-1.6, -D / 2 - 0.06, 0.75), (-0.35, -D / 2 - 0.06, 0.7), (0.55, -D / 2 - 0.06, 0.78),
+                    (1.7, -D / 2 - 0.06, 0.72), (-W / 2 - 0.05, -0.3, 0.95), (W / 2 + 0.05, 0.35, 1.0)), 0.24)
+    m.floor()
+    m.occluder("Wall").box((W + 2, 0.2, 4), (0, D / 2 + 0.35, 2), "Black", bevel=0)
+    return m
+
+
+def chest_sheeted():
+    """A chest under a dust sheet in the attic, 2.4 wide, 1.6 deep, 2.1 high, something boxy
+    lying on top under the cloth; the hem at 0.2 over four bun feet. Root on the floor under
+    the centre, front at -y."""
+    m = mk.Model("ChestSheeted")
+    c = m.node("Sheet")
+    W, D, H = 2.3, 1.5, 1.9
+    for x in (-0.95, 0.95):
+        for y in (-0.55, 0.55):
+            c.lathe([(0.07, 0), (0.1, 0.05), (0.1, 0.14), (0.07, 0.22)], (x, y, 0), "WoodDark", n=8)
+    c.box((W + 0.14, D + 0.14, 0.08), (0, 0, 0.24), "Linen", bevel=0.03)
+    c.prism([(-D / 2 - 0.07, 0.2), (D / 2 + 0.07, 0.2), (D / 2, H - 0.1), (-D / 2, H - 0.1)], W + 0.08, (0, 0, 0),
+            "Linen", plane="yz", bevel=0.08, segments=2, grain="z")
+    c.box((W + 0.04, D + 0.04, 0.2), (0, 0, H - 0.05), "Linen", bevel=0.09, segments=2)
+    c.box((0.9, 0.7, 0.35), (0.5, 0.1, H + 0.2), "Linen", bevel=0.12, segments=2, rot=(0, 0, 12))     # a box on top
+    sheet_folds(c, ((-0.7, -D / 2 - 0.08, 1.1), (0.3, -D / 2 - 0.08, 1.25), (-W / 2 - 0.07, 0.2, 1.2),
+                    (W / 2 + 0.07, -0.3, 1.15), (W / 2 + 0.07, 0.5, 0.9)), 0.22)
+    m.floor()
+    return m
+
+
 MODELS = {
     "door": door, "boards": boards, "table": table, "chair": chair, "bed": bed, "chest": chest,
     "wardrobe": wardrobe, "key": key, "cleaver": cleaver, "toy_horse": toy_horse, "portrait": portrait,
@@ -1038,6 +1499,11 @@ MODELS = {
     "shelves": shelves, "jam_shelf": jam_shelf,
     "knife_rack": knife_rack, "fuse_board": fuse_board,
     "wall_safe": wall_safe, "dress_form": dress_form,
+    "tv": tv, "tv_stand": tv_stand, "bookcase": bookcase,
+    "coat_stand": coat_stand, "console": console,
+    "fireplace": fireplace, "bathtub": bathtub, "basin": basin,
+    "kitchen_sink": kitchen_sink, "changing_table": changing_table,
+    "sofa_sheeted": sofa_sheeted, "chest_sheeted": chest_sheeted,
 }
 AO_DISTANCE = {"face": 0.3, "girl": 0.6, "witch": 0.8, "cloth_figure": 0.8, "key": 0.15, "cleaver": 0.2, "candle": 0.3, "toy_horse": 0.4, "portrait": 0.5, "lamp": 0.8,
                "knife_rack": 0.5, "fuse_board": 0.8, "wall_safe": 0.8}

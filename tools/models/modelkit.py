@@ -42,6 +42,8 @@ MATERIALS = {
     "Pickle":      dict(base=(0.11, 0.12, 0.045), metal=0.0, rough=0.22),
     "Upholstery":  dict(base=(0.30, 0.31, 0.23), metal=0.0, rough=0.95, tex="linen"),   # faded olive plush
     "Black":       dict(base=(0.02, 0.02, 0.02), metal=0.0, rough=0.5),
+    "Brick":       dict(base=(0.8, 0.72, 0.66), metal=0.0, rough=0.9, tex="brick"),      # sooty, inside a fireplace
+    "Stone":       dict(base=(0.9, 0.88, 0.84), metal=0.0, rough=0.85, tex="stone"),
     # The figures glow faintly of themselves, so they read in the dark (ART: lit by nothing).
     "GhostSkin":   dict(base=(0.78, 0.80, 0.78), metal=0.0, rough=0.7, emit=(0.10, 0.11, 0.12)),
     "GhostCloth":  dict(base=(0.86, 0.86, 0.83), metal=0.0, rough=0.95, emit=(0.06, 0.065, 0.07), tex="linen"),

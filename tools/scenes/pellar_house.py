@@ -250,7 +250,7 @@ def F(name, at, model=None, box=None, yaw=0, surface="wood_dark", color=None, so
 # miniatures, scares, the finale figure) stand here as plain objects where the beats put them.
 FURNITURE = [
     # ---- vestibule and hall ----
-    F("CoatStand", (-3.2, 0, 1.0), box=(0.5, 4.2, 0.5), surface="wood_dark"),
+    F("CoatStand", (-3.2, 0, 1.0), model="models/coat_stand.glb", yaw=90),
     # The plinth, and the case above it behind its ledge, where the clock miniature stands.
     F("GrandfatherClock", (-6.33, 0, 2.5), model="models/grandfather_clock.glb", yaw=90,
       colliders=[((0, 0.69, 0), (1.12, 1.38, 0.92)), ((0, 3.265, -0.0525), (1.12, 3.77, 0.815))]),
@@ -261,7 +261,7 @@ FURNITURE = [
     F("DollhouseTable", (-6.0, 0, 9.0), box=(1.8, 1.4, 3.6), surface="wood_dark"),
     F("DollhouseFigures", (-5.0, 1.4, 9.0), box=(0.3, 0.25, 1.2), color=PALE, solid=False, active=False),
     F("PorcelainDoll", (-6.0, 4.4, 9.0), box=(0.3, 0.5, 0.3), color=[0.8, 0.76, 0.7], solid=False),
-    F("Console", (-6.4, 0, 16.0), box=(1.0, 2.0, 2.6), surface="wood_dark"),
+    F("Console", (-6.4, 0, 16.0), model="models/console.glb", yaw=90),
     F("ChristeningGown", (0, 1.0, 9.0), box=(1.2, 2.4, 0.2), color=[0.85, 0.84, 0.8], solid=False, active=False),
     F("MiraSilhouette", (5.4, 6.5, 4.4), box=(0.8, 3.0, 0.3), color=DARK, solid=False, active=False),
     # ---- living room ----
@@ -269,13 +269,13 @@ FURNITURE = [
     F("Piano", (-12.0, 0, 1.02), model="models/piano.glb#Case", parts=[("Lid", (-90, 0, 0))],
       colliders=[((0, 0.925, -0.0125), (4.46, 1.85, 1.615)), ((0, 2.425, -0.3), (4.46, 1.15, 1.04))]),
     F("PianoKeys", (-12.0, 1.93, 1.53), box=(4.1, 0.07, 0.46), color=[0.72, 0.7, 0.64, 0.0]),
-    F("TV", (-14.0, 1.4, 12.0), box=(2.2, 1.8, 1.6), color=[0.09, 0.08, 0.07], yaw=180),
-    F("TVStand", (-14.0, 0, 12.0), box=(2.4, 1.4, 1.6), surface="wood_dark"),
-    F("TVScreen", (-14.0, 1.6, 11.19), box=(1.7, 1.3, 0.02), color=[0.02, 0.025, 0.03], solid=False),
-    F("TVPowerKnobLight", (-13.0, 2.0, 11.18), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
+    F("TV", (-14.0, 1.4, 12.0), model="models/tv.glb", yaw=180, colliders=[((0, 0.8, 0), (2.2, 1.6, 1.6))]),  # not the aerial
+    F("TVStand", (-14.0, 0, 12.0), model="models/tv_stand.glb", yaw=180),
+    F("TVScreen", (-14.28, 1.74, 11.13), box=(1.36, 0.96, 0.02), color=[0.02, 0.025, 0.03, 0.0], solid=False),  # on the glass
+    F("TVPowerKnobLight", (-13.05, 2.59, 11.16), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
       active=False),
-    F("Fireplace", (-20.0, 0, 17.3), box=(4.2, 2.8, 1.0), surface="brick"),
-    F("Hearth", (-20.0, 0, 16.4), box=(4.6, 0.15, 1.0), surface="stone"),
+    F("Fireplace", (-20.0, 0, 17.3), model="models/fireplace.glb", yaw=180,  # the hearth in front, a step of its own
+      colliders=[((0, 1.4, 0.07), (4.5, 2.8, 1.14)), ((0, 0.075, 0.9), (4.6, 0.15, 1.0))]),
     F("MantelBell", (-18.6, 2.8, 17.4), box=(0.35, 0.4, 0.35), color=[0.7, 0.5, 0.15], solid=False),
     F("WeddingPortrait", (-20.0, 3.6, 17.8), model="models/portrait.glb", yaw=180, solid=False),
     F("SunDisc", (-20.0, 4.4, 17.75), box=(0.5, 0.5, 0.05), color=[0.8, 0.6, 0.2], solid=False, active=False),
@@ -284,7 +284,7 @@ FURNITURE = [
       colliders=[((0, 0.6, -0.0345), (2.18, 1.2, 2.079)), ((0, 1.9, -0.787), (2.18, 1.4, 0.574)),
                  ((0.88, 1.515, -0.0345), (0.42, 0.63, 2.079)), ((-0.88, 1.515, -0.0345), (0.42, 0.63, 2.079))]),
     F("ArmchairMiniature", (-17.94, 1.2, 6.1), box=(0.3, 0.3, 0.3), color=[0.5, 0.4, 0.3], solid=False),
-    F("LivingSheetedSofa", (-21.8, 0, 3.0), box=(2.0, 2.0, 4.5), surface="linen"),
+    F("LivingSheetedSofa", (-21.8, 0, 3.0), model="models/sofa_sheeted.glb", yaw=90),
     # ---- dining room: the table set for five, the horse on Mira's chair ----
     F("DiningTable", (-15.5, 0, 28.0), model="models/table.glb", yaw=0),
     F("ChairNorthWest", (-16.5, 0, 29.5), model="models/chair.glb", yaw=180),
@@ -302,8 +302,8 @@ FURNITURE = [
     F("KnifeRack", (3.0, 3.2, 18.2), model="models/knife_rack.glb", solid=False),
     F("EmbroideryFrame", (-1.0, 3.2, 18.3), box=(1.6, 1.2, 0.08), color=[0.6, 0.55, 0.45], solid=False),
     F("ChalkDigitI", (-1.0, 3.4, 18.24), box=(0.1, 0.6, 0.01), color=[0.9, 0.9, 0.85], solid=False, active=False),
-    F("Sink", (2.0, 0, 35.2), box=(3.0, 2.0, 1.2), surface="tiles"),
-    F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), color=[0.5, 0.5, 0.5], solid=False),
+    F("Sink", (2.0, 0, 35.2), model="models/kitchen_sink.glb", yaw=180, colliders=[((0, 1.0, 0), (3.0, 2.0, 1.2))]),
+    F("Tap", (2.0, 2.0, 35.5), box=(0.15, 0.6, 0.15), surface=None, solid=False),  # the sink's own tap
     # The body up to the hotplate and the flue: the hotplate stays open.
     F("Stove", (7.5, 0, 35.0), model="models/stove.glb", yaw=180,
       colliders=[((0, 1.025, -0.014), (2.4, 2.05, 1.822)), ((-0.75, 2.7, -0.6125), (0.4, 1.3, 0.625))]),
@@ -332,8 +332,8 @@ FURNITURE = [
     F("StudyChair", (15.5, 0, 7.6), model="models/chair.glb", yaw=0),
     F("PhotoCube", (16.9, 2.0, 8.7), box=(0.35, 0.35, 0.35), color=[0.5, 0.45, 0.4], solid=False),
     F("DeskMiniature", (14.2, 2.0, 8.6), box=(0.35, 0.2, 0.2), surface="wood_dark", solid=False, active=False),
-    F("BookcaseClosed", (16.0, 0, 17.55), box=(3.2, 5.4, 0.9), surface="wood_dark"),
-    F("BookcaseOpen", (19.1, 0, 17.3), box=(3.2, 5.4, 0.9), surface="wood_dark", active=False),
+    F("BookcaseClosed", (16.0, 0, 17.55), model="models/bookcase.glb", yaw=180),
+    F("BookcaseOpen", (19.1, 0, 17.3), model="models/bookcase.glb", yaw=180, active=False),
     F("BrassSeal", (20.6, 2.7, 17.75), box=(1.4, 1.4, 0.1), color=[0.7, 0.5, 0.16], solid=False),
     F("Footprints", (10.5, 0.01, 6.0), box=(1.0, 0.01, 6.0), color=[0.12, 0.12, 0.13], solid=False, active=False),
     F("StudyShelf", (23.2, 0, 13.0), box=(1.2, 4.5, 4.0), surface="wood_dark"),
@@ -375,14 +375,13 @@ FURNITURE = [
     F("KeyTrayShelf", (-3.05, UPPER + 1.45, 14.0), box=(0.7, 0.15, 0.7), surface="wood_dark", solid=False),  # on the wall
     F("RockingChair", (-10.0, UPPER, 5.0), model="models/chair.glb", yaw=30),
     # ---- bathroom ----
-    # The tub: a floor and four rims round a hollow (the doll hunt uses its rim).
-    F("TubBase", (10.4, UPPER, 20.0), box=(3.6, 0.5, 6.0), color=[0.7, 0.68, 0.62]),
-    F("TubRimWest", (8.75, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
-    F("TubRimEast", (12.05, UPPER, 20.0), box=(0.3, 1.8, 6.0), color=[0.7, 0.68, 0.62]),
-    F("TubRimSouth", (10.4, UPPER, 17.15), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
-    F("TubRimNorth", (10.4, UPPER, 22.85), box=(3.0, 1.8, 0.3), color=[0.7, 0.68, 0.62]),
-    F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), color=[0.5, 0.5, 0.5], solid=False),
-    F("BathSink", (6.5, UPPER, 23.3), box=(2.0, 2.2, 1.0), color=[0.7, 0.68, 0.62]),
+    # The tub: its floor, the sides, the ends and the corners of the oval, round a hollow (the doll hunt uses its rim).
+    F("Tub", (10.4, UPPER, 20.0), model="models/bathtub.glb",
+      colliders=[((0, 0.3, 0), (2.4, 0.6, 4.6)), ((1.45, 0.9, 0), (0.32, 1.8, 4.0)), ((-1.45, 0.9, 0), (0.32, 1.8, 4.0)),
+                 ((0, 0.9, 2.7), (1.8, 1.8, 0.5)), ((0, 0.9, -2.7), (1.8, 1.8, 0.5)), ((1.1, 0.9, 2.2), (0.4, 1.8, 0.5)),
+                 ((-1.1, 0.9, 2.2), (0.4, 1.8, 0.5)), ((1.1, 0.9, -2.2), (0.4, 1.8, 0.5)), ((-1.1, 0.9, -2.2), (0.4, 1.8, 0.5))]),
+    F("TubTap", (10.4, UPPER + 1.8, 22.8), box=(0.2, 0.5, 0.2), surface=None, solid=False),  # the model's taps
+    F("BathSink", (6.5, UPPER, 23.3), model="models/basin.glb", yaw=180),  # the candle on its ledge's east end
     F("MirrorCabinet", (6.5, UPPER + 3.2, 23.7), box=(1.6, 1.6, 0.4), surface="wood_painted", solid=False),
     F("SpiderFigure", (6.5, UPPER + 5.6, 20.0), box=(1.0, 0.3, 2.4), color=[0.4, 0.4, 0.42], solid=False,
       active=False),
@@ -396,7 +395,8 @@ FURNITURE = [
     F("Rattle", (12.0, UPPER + 1.03, 33.2), box=(0.4, 0.15, 0.15), color=[0.8, 0.75, 0.5], solid=False),
     F("Mobile", (12.0, UPPER + 4.2, 33.5), box=(1.0, 0.6, 1.0), color=[0.7, 0.65, 0.55], solid=False),
     F("MobileString", (12.0, UPPER + 4.8, 33.5), box=(0.03, 1.2, 0.03), color=[0.6, 0.58, 0.5], solid=False),
-    F("ChangingTable", (8.0, UPPER, 35.2), box=(2.6, 2.2, 1.2), surface="wood_painted"),
+    F("ChangingTable", (8.0, UPPER, 35.2), model="models/changing_table.glb", yaw=180,
+      colliders=[((0, 1.1, 0), (2.6, 2.2, 1.2))]),  # up to the top, where note 6 lies: not the rail
     F("MemoryOverlay", (0, -200, 0), box=(0.1, 0.1, 0.1), color=DARK, solid=False, active=False),
     # ---- master bedroom ----
     F("MasterBed", (15.5, UPPER, 8.0), model="models/bed.glb", yaw=180),
@@ -413,7 +413,8 @@ FURNITURE = [
     F("AtticStairRailEast", (-12.1, ATTIC, 1.5), box=(0.2, 2.0, 2.8), surface="wood_dark"),
     F("DressForm", (-8.0, ATTIC, 9.0), model="models/dress_form.glb", yaw=-90),  # facing the stair top
     F("SewingMachineTable", (-4.0, ATTIC, 10.6), model="models/table.glb", yaw=0, scale=0.8),
-    F("SheetedChest", (-2.5, ATTIC, 4.0), box=(2.4, 2.0, 1.6), surface="linen"),
+    F("SheetedChest", (-2.5, ATTIC, 4.0), model="models/chest_sheeted.glb"),
+    F("SheetedArmchair", (-21.6, ATTIC, 10.2), model="models/armchair_sheeted.glb", yaw=120),  # the corner by the stair top
     # ---- garden ----
     F("Path", (0, 0, -11.0), box=(2.6, 0.02, 20.0), surface="gravel", solid=False),
     F("Porch", (0, 0, -1.5), box=(6.0, 0.04, 3.0), surface="wood_dark", solid=False),
