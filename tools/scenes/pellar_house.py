@@ -22,7 +22,7 @@ RUN = 0.8
 ROOMS = [
     # name            level   x              z             floor          walls                ceiling   at (x, z, yaw)
     ("Vestibule",     GROUND, (-4, 4),       (0, 5),       "floorboards", "wallpaper_striped", "plaster", (0, 1.0, 0)),
-    ("Hall",          GROUND, (-7, 7),       (5, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
+    ("Hall",          GROUND, (-7, 7),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
     ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -60)),
     ("DiningRoom",    GROUND, (-24, -7),     (18, 36),     "floorboards", "wallpaper_floral",  "plaster", (-15.5, 18.6, 0)),
     ("Kitchen",       GROUND, (-7, 12),      (18, 36),     "tiles",       "plaster",           "plaster", (-6.4, 27, 90)),
@@ -166,6 +166,9 @@ WALL_HEIGHT = {("z", 28.5, 24.2, CELLAR - 0.5): 13.5, ("z", 31.5, 24.2, CELLAR -
 
 # Floors and ceilings that are not simply the room's rectangle: (x0, x1, z0, z1) pieces.
 FLOOR_PIECES = {
+    # round the vestibule: the clock's corner to the west, the way to the study door to the east
+    "Hall": [(-7, 7, 5, 18), (-7, -4, 0, 5), (4, 7, 0, 5)],
+    "FuseRoom": [(30, 38, -13, -7), (38, 41, -12, -9)],  # and the fuse alcove
     # the landing floor runs over the hall's south part; the stair arrives at z 3.2
     "Landing": [(-7, 7, 0, 3.2)],
     "Corridor": [(-2.5, 4, 3.2, 33)],
@@ -182,6 +185,7 @@ CEILING_PIECES = {
     "Corridor": [(-2.5, 7, 3, 16), (-2.5, 2.5, 16, 33)],
     "AtticStair": [(-12.2, -7, 0, 3)],
     "CellarStairs": [],
+    "FuseRoom": [(30, 38, -13, -7), (38, 41, -12, -9)],
 }
 
 # ---- stairs: (name, across (from, to), the foot's coordinate along the climb, the foot's
