@@ -229,6 +229,9 @@ def roof_objects():
     rise = r["ridge"] - r["eave"]
     dx0, dx1, dz1, dh = r["dormer"]
     out = []
+    # Laid on in world space, two units to a repeat: the box's own UVs would stretch one
+    # repeat of the grain over the roof's whole length.
+    wood = "materials/house/wood_dark.json"
 
     def slope(name, xa, xb, za, ya, zb, yb, north):
         length = math.hypot(zb - za, yb - ya)
@@ -236,7 +239,7 @@ def roof_objects():
         nrm = (0, math.cos(math.radians(angle)), (1 if north else -1) * math.sin(math.radians(angle)))
         c = [(xa + xb) / 2, (ya + yb) / 2 + 0.15 * nrm[1], (za + zb) / 2 + 0.15 * nrm[2]]
         out.append({"name": name, "position": r3(c), "rotation": [round(angle if north else -angle, 4), 0, 0],
-                    "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "materials/surfaces/wood_dark.json",
+                    "components": [{"type": "MeshRenderer", "mesh": "Box", "material": wood,
                                     "color": [0.5, 0.46, 0.42]},
                                    {"type": "BoxCollider"}],
                     "scale": r3([xb - xa, 0.3, length])})
@@ -248,7 +251,7 @@ def roof_objects():
     slope("RoofNorth", x0, x1, zm, ridge, z1, eave, True)
     out.append({"name": "DormerRoof", "position": r3([(dx0 + dx1) / 2, y0 + dh + 0.125, dz1 / 2]),
                 "scale": r3([dx1 - dx0, 0.25, dz1]),
-                "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "materials/surfaces/wood_dark.json",
+                "components": [{"type": "MeshRenderer", "mesh": "Box", "material": wood,
                                 "color": [0.5, 0.46, 0.42]}, {"type": "BoxCollider"}]})
     return out
 
