@@ -204,9 +204,11 @@ def build_stairs(sh):
                 lo, hi = (c0, y0 - 0.25, a0), (c1, top, a1)
             sh.add("stairs", "%s step %d" % (name, k), lo, hi, faces)
             if name == "CellarFlight":
-                # The stair shaft's ceiling follows the steps, 6 above them.
+                # The stair shaft's ceiling follows the steps, 6 above them; its steps face
+                # up the climb, towards whoever looks down the flight from the top.
+                climb_face = ("-" if sign < 0 else "+") + along
                 sh.add("stairs", "%s ceiling %d" % (name, k), (c0, top + H.ROOM_H, 28.5),
-                       (c1, top + H.ROOM_H + 0.6, 31.5), {"-y": "stone", riser_face: "stone"})
+                       (c1, top + H.ROOM_H + 0.6, 31.5), {"-y": "stone", climb_face: "stone"})
 
 
 def build_fence(sh):
