@@ -449,6 +449,9 @@ LIGHTS = [
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
     ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
+    # The stove's firebox: the bulb does not reach the kitchen's north-east corner; low and
+    # short, it stops below the nursery's floor.
+    ("StoveGlow",        "light",      (7.5, 0.9, 34.2),     [1.0, 0.45, 0.18], 1.2, 5.5, True),
     ("PantryBulb",       "bulb",       (20.0, 4.8, 30.0),    WARM, 1.6, 9, True),
     # At the desk's east end, out of the line from the door to the seal; it reaches the seal.
     ("StudyDeskLamp",    "lamp",       (17.2, 2.0, 9.7),     WARM, 2.4, 15, True),
