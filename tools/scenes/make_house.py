@@ -314,8 +314,10 @@ def house_geometry():
         for room in sorted(chunks):
             rel = "house/shell_%s_%s.glb" % (shell, room)
             glb.shell_glb(os.path.join(CONTENT, rel), chunks[room], texture_prefix="../textures/")
+            # The shells cast shadows: the frame's one shadow then stops at walls and floors,
+            # and a lamp downstairs no longer throws the furniture up the walls above it.
             children.append({"name": "Shell %s %s" % (shell, room), "components": [
-                {"type": "MeshRenderer", "model": rel, "castShadows": False}]})
+                {"type": "MeshRenderer", "model": rel, "castShadows": True}]})
     colliders = []
     for name, centre, size, layer in sh.colliders:
         o = {"name": name, "position": r3(centre), "components": [{"type": "BoxCollider", "size": r3(size)}]}

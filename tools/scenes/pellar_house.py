@@ -448,7 +448,9 @@ LIGHTS = [
     ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
-    ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
+    # Under the gap between the bathroom and the nursery, behind both rooms' walls: a lamp
+    # shines through floors, and from under the table it lit the nursery's walls from below.
+    ("KitchenBulb",      "bulb",       (2.5, 4.8, 25.5),     WARM, 2.0, 14, True),
     # The stove's firebox: the bulb does not reach the kitchen's north-east corner; low and
     # short, it stops below the nursery's floor.
     ("StoveGlow",        "light",      (7.5, 0.9, 34.2),     [1.0, 0.45, 0.18], 1.2, 5.5, True),
