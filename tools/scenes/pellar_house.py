@@ -450,7 +450,8 @@ LIGHTS = [
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
     # Under the gap between the bathroom and the nursery, behind both rooms' walls: a lamp
     # shines through floors, and from under the table it lit the nursery's walls from below.
-    ("KitchenBulb",      "bulb",       (2.5, 4.8, 25.5),     WARM, 2.0, 14, True),
+    # Long and soft, so it stays among the few lamps each kitchen wall takes on low quality.
+    ("KitchenBulb",      "bulb",       (2.5, 4.8, 25.5),     WARM, 1.6, 17, True),
     # The stove's firebox: the bulb does not reach the kitchen's north-east corner; low and
     # short, it stops below the nursery's floor.
     ("StoveGlow",        "light",      (7.5, 0.9, 34.2),     [1.0, 0.45, 0.18], 1.2, 5.5, True),
