@@ -78,11 +78,18 @@ TEST_F(HouseColliders, EveryFloorIsWalkedWithoutFallingThroughOrEndingInsideAWal
     ASSERT_TRUE(putPlayerAt(world, name));
     walk(feet());
     ASSERT_FALSE(insideSomething()) << "the start point is free";
-    // Cells of the grid with floor at the room's level under them.
-    std::vector<Vector3> cells;
-    for (float x = x0 + 0.8f; x <= x1 - 0.7f; x += spacing)
-      for (float z = z0 + 0.8f; z <= z1 - 0.7f; z += spacing)
-        if (!std::isnan(floorAt(x, level, z))) cells.push_back({x, level, z});
+    // Cells of the grid with floor at the room's level under them; the grid runs on past the
+    // room's edges, where the cells without that floor are only stepped into: a corner that no
+    // room's rectangle holds is floored too, or walled off.
+    std::vector<Vector3> cells, holes;
+    for (float x = x0 + 0.8f - 2 * spacing; x <= x1 - 0.7f + 2 * spacing; x += spacing)
+      for (float z = z0 + 0.8f - 2 * spacing; z <= z1 - 0.7f + 2 * spacing; z += spacing) {
+        bool inside = x >= x0 + 0.8f && x <= x1 - 0.7f && z >= z0 + 0.8f && z <= z1 - 0.7f;
+        if (std::isnan(floorAt(x, level, z)))
+          holes.push_back({x, level, z});
+        else if (inside)
+          cells.push_back({x, level, z});
+      }
     if (cells.empty()) continue;
     // From every reached cell, try to walk to the unreached ones next to it.
     std::vector<Vector3> reached{feet()};
@@ -104,6 +111,18 @@ TEST_F(HouseColliders, EveryFloorIsWalkedWithoutFallingThroughOrEndingInsideAWal
           got[c] = true;
           reached.push_back(p);
         }
+      }
+    // Stepping from a reached cell into a cell without floor ends on something (a stair, the
+    // floor next door, against a wall), not in a fall.
+    for (auto& hole : holes)
+      for (auto& from : reached) {
+        if (std::hypot(hole.x - from.x, hole.z - from.z) > spacing * 1.5f) continue;
+        teleport(from);
+        walk(hole);
+        for (int i = 0; i < 10; ++i) capsule->move(Vector3(0, -0.5f, 0));
+        EXPECT_GT(feet().y, level - 2.0f) << "fell through a hole near " << hole.x << ", " << hole.z << " from "
+                                          << from.x << ", " << from.z << ": " << feet().y;
+        break;
       }
     // Furniture covers some cells; a room with only a few has too few to count.
     size_t count = std::count(got.begin(), got.end(), true);

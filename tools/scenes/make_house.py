@@ -204,9 +204,11 @@ def build_stairs(sh):
                 lo, hi = (c0, y0 - 0.25, a0), (c1, top, a1)
             sh.add("stairs", "%s step %d" % (name, k), lo, hi, faces)
             if name == "CellarFlight":
-                # The stair shaft's ceiling follows the steps, 6 above them.
+                # The stair shaft's ceiling follows the steps, 6 above them; its steps face
+                # up the climb, towards whoever looks down the flight from the top.
+                climb_face = ("-" if sign < 0 else "+") + along
                 sh.add("stairs", "%s ceiling %d" % (name, k), (c0, top + H.ROOM_H, 28.5),
-                       (c1, top + H.ROOM_H + 0.6, 31.5), {"-y": "stone", riser_face: "stone"})
+                       (c1, top + H.ROOM_H + 0.6, 31.5), {"-y": "stone", climb_face: "stone"})
 
 
 def build_fence(sh):
@@ -229,6 +231,9 @@ def roof_objects():
     rise = r["ridge"] - r["eave"]
     dx0, dx1, dz1, dh = r["dormer"]
     out = []
+    # Laid on in world space, two units to a repeat: the box's own UVs would stretch one
+    # repeat of the grain over the roof's whole length.
+    wood = "materials/house/wood_dark.json"
 
     def slope(name, xa, xb, za, ya, zb, yb, north):
         length = math.hypot(zb - za, yb - ya)
@@ -236,7 +241,7 @@ def roof_objects():
         nrm = (0, math.cos(math.radians(angle)), (1 if north else -1) * math.sin(math.radians(angle)))
         c = [(xa + xb) / 2, (ya + yb) / 2 + 0.15 * nrm[1], (za + zb) / 2 + 0.15 * nrm[2]]
         out.append({"name": name, "position": r3(c), "rotation": [round(angle if north else -angle, 4), 0, 0],
-                    "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "materials/surfaces/wood_dark.json",
+                    "components": [{"type": "MeshRenderer", "mesh": "Box", "material": wood,
                                     "color": [0.5, 0.46, 0.42]},
                                    {"type": "BoxCollider"}],
                     "scale": r3([xb - xa, 0.3, length])})
@@ -248,7 +253,7 @@ def roof_objects():
     slope("RoofNorth", x0, x1, zm, ridge, z1, eave, True)
     out.append({"name": "DormerRoof", "position": r3([(dx0 + dx1) / 2, y0 + dh + 0.125, dz1 / 2]),
                 "scale": r3([dx1 - dx0, 0.25, dz1]),
-                "components": [{"type": "MeshRenderer", "mesh": "Box", "material": "materials/surfaces/wood_dark.json",
+                "components": [{"type": "MeshRenderer", "mesh": "Box", "material": wood,
                                 "color": [0.5, 0.46, 0.42]}, {"type": "BoxCollider"}]})
     return out
 
@@ -309,8 +314,10 @@ def house_geometry():
         for room in sorted(chunks):
             rel = "house/shell_%s_%s.glb" % (shell, room)
             glb.shell_glb(os.path.join(CONTENT, rel), chunks[room], texture_prefix="../textures/")
+            # The shells cast shadows: the frame's one shadow then stops at walls and floors,
+            # and a lamp downstairs no longer throws the furniture up the walls above it.
             children.append({"name": "Shell %s %s" % (shell, room), "components": [
-                {"type": "MeshRenderer", "model": rel, "castShadows": False}]})
+                {"type": "MeshRenderer", "model": rel, "castShadows": True}]})
     colliders = []
     for name, centre, size, layer in sh.colliders:
         o = {"name": name, "position": r3(centre), "components": [{"type": "BoxCollider", "size": r3(size)}]}

@@ -22,7 +22,7 @@ RUN = 0.8
 ROOMS = [
     # name            level   x              z             floor          walls                ceiling   at (x, z, yaw)
     ("Vestibule",     GROUND, (-4, 4),       (0, 5),       "floorboards", "wallpaper_striped", "plaster", (0, 1.0, 0)),
-    ("Hall",          GROUND, (-7, 7),       (5, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
+    ("Hall",          GROUND, (-7, 7),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
     ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -60)),
     ("DiningRoom",    GROUND, (-24, -7),     (18, 36),     "floorboards", "wallpaper_floral",  "plaster", (-15.5, 18.6, 0)),
     ("Kitchen",       GROUND, (-7, 12),      (18, 36),     "tiles",       "plaster",           "plaster", (-6.4, 27, 90)),
@@ -166,6 +166,9 @@ WALL_HEIGHT = {("z", 28.5, 24.2, CELLAR - 0.5): 13.5, ("z", 31.5, 24.2, CELLAR -
 
 # Floors and ceilings that are not simply the room's rectangle: (x0, x1, z0, z1) pieces.
 FLOOR_PIECES = {
+    # round the vestibule: the clock's corner to the west, the way to the study door to the east
+    "Hall": [(-7, 7, 5, 18), (-7, -4, 0, 5), (4, 7, 0, 5)],
+    "FuseRoom": [(30, 38, -13, -7), (38, 41, -12, -9)],  # and the fuse alcove
     # the landing floor runs over the hall's south part; the stair arrives at z 3.2
     "Landing": [(-7, 7, 0, 3.2)],
     "Corridor": [(-2.5, 4, 3.2, 33)],
@@ -182,6 +185,7 @@ CEILING_PIECES = {
     "Corridor": [(-2.5, 7, 3, 16), (-2.5, 2.5, 16, 33)],
     "AtticStair": [(-12.2, -7, 0, 3)],
     "CellarStairs": [],
+    "FuseRoom": [(30, 38, -13, -7), (38, 41, -12, -9)],
 }
 
 # ---- stairs: (name, across (from, to), the foot's coordinate along the climb, the foot's
@@ -445,7 +449,13 @@ LIGHTS = [
     ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
-    ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 2.0, 13, True),
+    # Under the gap between the bathroom and the nursery, behind both rooms' walls: a lamp
+    # shines through floors, and from under the table it lit the nursery's walls from below.
+    # Long and soft, so it stays among the few lamps each kitchen wall takes on low quality.
+    ("KitchenBulb",      "bulb",       (2.5, 4.8, 25.5),     WARM, 1.6, 17, True),
+    # The stove's firebox: the bulb does not reach the kitchen's north-east corner; low and
+    # short, it stops below the nursery's floor.
+    ("StoveGlow",        "light",      (7.5, 0.9, 34.2),     [1.0, 0.45, 0.18], 1.2, 5.5, True),
     ("PantryBulb",       "bulb",       (20.0, 4.8, 30.0),    WARM, 1.6, 9, True),
     # At the desk's east end, out of the line from the door to the seal; it reaches the seal.
     ("StudyDeskLamp",    "lamp",       (17.2, 2.0, 9.7),     WARM, 2.4, 15, True),
