@@ -1,6 +1,9 @@
-// glTF 2.0 models through tinygltf (compiled here, with the project's nlohmann-json; its
-// images are decoded by our own stb). See Model.h for what is read and what falls back.
+// glTF 2.0 models through tinygltf (compiled here, reading JSON with RapidJSON's thread-safe
+// allocator; its images are decoded by our own stb). See Model.h for what is read and what
+// falls back.
 #define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_USE_RAPIDJSON
+#define TINYGLTF_USE_RAPIDJSON_CRTALLOCATOR
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE  // pictures next to the file load as shared sprites
