@@ -1,9 +1,8 @@
-// glTF 2.0 models through tinygltf (compiled here, reading JSON with RapidJSON's thread-safe
-// allocator; its images are decoded by our own stb). See Model.h for what is read and what
-// falls back.
+// glTF 2.0 models through tinygltf (compiled here, reading JSON with RapidJSON's pool
+// allocator, one file at a time; its images are decoded by our own stb). See Model.h for
+// what is read and what falls back.
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_USE_RAPIDJSON
-#define TINYGLTF_USE_RAPIDJSON_CRTALLOCATOR
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE  // pictures next to the file load as shared sprites
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "core/FileRead.h"
@@ -513,9 +513,13 @@ std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
   std::string dir = std::filesystem::path(fullPath).parent_path().string();
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
   auto length = static_cast<unsigned>(bytes.size());
+  // The pool allocator is one for the process: one file is parsed at a time.
+  static std::mutex parsing;
+  std::unique_lock<std::mutex> parse(parsing);
   bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                  length, dir)
                    : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, dir);
+  parse.unlock();
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
   return Loader(fullPath, g, dir).load(only);
