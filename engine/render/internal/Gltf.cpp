@@ -266,12 +266,23 @@ class Loader {
 
   // A picture's asset path: under the content folder relative to it (so it is cached once),
   // anywhere else absolute.
+  // Those under the content folder are kept per folder, name and content root: the house's
+  // models name the same few pictures hundreds of times, and normalising the paths was most
+  // of reading their materials.
   std::string pictureAsset(const std::string& uri) const {
+    static std::mutex keeping;
+    static std::map<std::string, std::string> known;
+    std::string root = assets::contentRoot();
+    std::string key = root + '\0' + dir_ + '\0' + uri;
+    std::lock_guard<std::mutex> lock(keeping);
+    if (auto it = known.find(key); it != known.end()) return it->second;
     std::string full = (std::filesystem::path(dir_) / uri).lexically_normal().string();
-    std::string root = std::filesystem::path(assets::contentRoot()).lexically_normal().string();
+    root = std::filesystem::path(root).lexically_normal().string();
     if (!root.empty() && root.back() != '/') root += '/';
-    if (full.rfind(root, 0) == 0) return full.substr(root.size());
-    return std::filesystem::absolute(full).string();
+    if (full.rfind(root, 0) != 0) return std::filesystem::absolute(full).string();  // by the working folder
+    std::string asset = full.substr(root.size());
+    known.emplace(std::move(key), asset);
+    return asset;
   }
 
   // Every node's name and place in the model, in the engine's space.
