@@ -47,23 +47,28 @@ std::string readBoundedFile(const std::string& path, std::uintmax_t limit, const
   if (::fstat(d.fd, &st) != 0) throw fail(std::strerror(errno));
   if (!S_ISREG(st.st_mode)) throw fail(std::string("it is ") + typeName(st.st_mode) + ", not a regular file");
   const auto size = static_cast<std::uintmax_t>(st.st_size);
-  if (size > limit)
-    throw fail("it is " + sizeText(size) + ", over the " + kind + " limit of " + sizeText(limit));
+  if (size > limit) throw fail("it is " + sizeText(size) + ", over the " + kind + " limit of " + sizeText(limit));
   std::string bytes;
   bytes.resize(static_cast<size_t>(size));
   size_t got = 0;
-  // Read to the end, even if the file grew meanwhile, but never past the limit.
+  // Read to the end, even if the file grew meanwhile, but never past the limit. The file's
+  // end is found with a small read on the stack, so the usual file is read without growing
+  // (and zero-filling) the string.
+  char probe[4096];
   for (;;) {
-    if (got == bytes.size()) {
-      if (bytes.size() > limit) throw fail("it grew past the " + kind + " limit of " + sizeText(limit));
-      bytes.resize(bytes.size() + 64 * 1024);
-    }
-    ssize_t n = ::read(d.fd, bytes.data() + got, bytes.size() - got);
+    const bool full = got == bytes.size();
+    char* to = full ? probe : bytes.data() + got;
+    size_t room = full ? sizeof probe : bytes.size() - got;
+    ssize_t n = ::read(d.fd, to, room);
     if (n < 0) {
       if (errno == EINTR) continue;
       throw fail(std::strerror(errno));
     }
     if (n == 0) break;
+    if (full) {
+      bytes.append(probe, static_cast<size_t>(n));
+      if (bytes.size() > limit) throw fail("it grew past the " + kind + " limit of " + sizeText(limit));
+    }
     got += static_cast<size_t>(n);
   }
   bytes.resize(got);

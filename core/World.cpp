@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <typeindex>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/SceneLoader.h"
@@ -42,8 +44,18 @@ struct DelayedDestroy {
 };
 }  // namespace
 
+struct FirstFound {
+  uint64_t members;  // World::State::members_ when it was found
+  std::weak_ptr<Component> component;
+  bool found;
+};
+
 struct World::State {
   std::vector<std::shared_ptr<SceneObject>> objects_;
+  // Counts every change to what findFirst can see: objects and components coming and going,
+  // objects turning active or inactive.
+  uint64_t members_ = 0;
+  std::unordered_map<std::type_index, FirstFound> firsts_;
   std::vector<SystemEntry> systems_;
 
   std::vector<Behaviour*> updateList_;
@@ -287,7 +299,22 @@ SceneObject& World::createObject(std::string name) {
   return ref;
 }
 
+bool World::firstKnown(const std::type_info& type, std::shared_ptr<Component>& found) const {
+  auto it = s_->firsts_.find(type);
+  if (it == s_->firsts_.end() || it->second.members != s_->members_) return false;
+  if (!it->second.found) return true;
+  found = it->second.component.lock();
+  return found != nullptr;
+}
+
+void World::keepFirst(const std::type_info& type, const std::shared_ptr<Component>& c) const {
+  s_->firsts_[type] = FirstFound{s_->members_, c, c != nullptr};
+}
+
+void World::membersChanged() { ++s_->members_; }
+
 void World::registerObject(std::shared_ptr<SceneObject> o) {
+  membersChanged();
   o->registered_ = true;
   SceneObject& ref = *o;
   s_->objects_.push_back(std::move(o));
@@ -297,6 +324,7 @@ void World::registerObject(std::shared_ptr<SceneObject> o) {
 }
 
 void World::adopt(std::vector<std::shared_ptr<SceneObject>>& built) {
+  membersChanged();
   // Every object exists and can be found before the first creation moment runs.
   for (auto& o : built) {
     o->registered_ = true;
@@ -312,6 +340,7 @@ void World::adopt(std::vector<std::shared_ptr<SceneObject>>& built) {
 }
 
 void World::componentAttached(Component& c) {
+  membersChanged();
   if (c.owner_->activeInHierarchy_) bringToLife(c);
 }
 
@@ -335,6 +364,7 @@ void World::bringToLife(Component& c) {
 
 void World::setHierarchyActive(SceneObject& o, bool active) {
   if (!o.registered_ || o.destroyed_ || o.activeInHierarchy_ == active) return;
+  membersChanged();
   o.activeInHierarchy_ = active;
   if (active) {
     for (size_t i = 0; i < o.components_.size() && o.activeInHierarchy_; ++i) bringToLife(*o.components_[i]);
@@ -490,6 +520,7 @@ void World::finalDestroy(Component& c) {
   if (c.awoken_ && c.enabled_ && c.owner_->activeInHierarchy_) guard(c, Moment::OnDisable, [&] { c.onDisable(); });
   if (c.awoken_) guard(c, Moment::Destroy, [&] { c.onDestroy(); });
   if (auto* b = c.asBehaviour()) endSequencesOf(*b);
+  membersChanged();
   c.destroyed_ = true;
 }
 
@@ -499,6 +530,7 @@ void World::finalDestroy(SceneObject& o) {
   std::vector<Placement*> children = o.placement_.children_;
   for (Placement* child : children) finalDestroy(*child->owner_);
   for (size_t i = 0; i < o.components_.size(); ++i) finalDestroy(*o.components_[i]);
+  membersChanged();
   o.destroyed_ = true;
   o.activeInHierarchy_ = false;
   if (o.placement_.parent_) std::erase(o.placement_.parent_->children_, &o.placement_);

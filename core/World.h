@@ -129,12 +129,19 @@ class World {
   Ref<SceneObject> findWithTag(const std::string& tag) const;
   void findAllWithTag(const std::string& tag, std::vector<Ref<SceneObject>>& out) const;
   // The first component of type T on an active object, enabled or not.
+  // The answer is kept per type until an object or component comes, goes or changes activity.
   template <class T>
   Ref<T> findFirst() const {
+    std::shared_ptr<Component> found;
+    if (firstKnown(typeid(T), found)) return found ? Ref<T>(std::dynamic_pointer_cast<T>(found)) : Ref<T>();
     for (auto& o : objects())
       if (o->activeInHierarchy() && !o->destroyed_)
         for (auto& c : o->components_)
-          if (auto p = std::dynamic_pointer_cast<T>(c); p && c->alive()) return Ref<T>(p);
+          if (auto p = std::dynamic_pointer_cast<T>(c); p && c->alive()) {
+            keepFirst(typeid(T), c);
+            return Ref<T>(p);
+          }
+    keepFirst(typeid(T), nullptr);
     return {};
   }
   template <class T>
@@ -263,6 +270,10 @@ class World {
   void endOfFrame();
   void freeGraves();
   void switchScene(std::shared_ptr<SceneData> data, int buildIndex);
+  // findFirst's kept answers; `found` is empty for a type known to be absent.
+  bool firstKnown(const std::type_info& type, std::shared_ptr<Component>& found) const;
+  void keepFirst(const std::type_info& type, const std::shared_ptr<Component>& c) const;
+  void membersChanged();
   void noteFailure(const Component& c, Moment m, const char* what);
 
   // Lifecycle plumbing used by SceneObject and Component.

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -135,7 +137,14 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int sampleRate, 
     auto openLoopback =
         reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     im.renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!openLoopback || !im.renderSamples || !(im.device = openLoopback(nullptr))) {
+    // OpenAL starts every sound server's backend on its first device, the loopback one too (a
+    // server connection each); a loopback run needs none of them. Only for that first open,
+    // before the game starts any thread, and a driver list the player set is kept.
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers) setenv("ALSOFT_DRIVERS", "null", 0);
+    if (openLoopback) im.device = openLoopback(nullptr);
+    if (!drivers) unsetenv("ALSOFT_DRIVERS");
+    if (!openLoopback || !im.renderSamples || !im.device) {
       whyNot = "the OpenAL loopback device does not open";
       return nullptr;
     }

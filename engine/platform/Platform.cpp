@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/World.h"
 #include "engine/input/DeviceEvents.h"
+#include "engine/platform/internal/Sdl.h"
 #include "engine/render/ImageFiles.h"
 #include "engine/render/RenderSystem.h"
 
@@ -133,63 +134,68 @@ class SdlPlatform : public Platform {
   SdlPlatform(World& world, PlatformOptions o) : world_(world), options_(std::move(o)) {}
 
   ~SdlPlatform() override {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
-    if (padsUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    for (auto& [id, pad] : pads_) sdl::api().GameControllerClose(pad);
+    if (padsUp_) sdl::api().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (context_) {
       world_.system<RenderSystem>().detachGraphics();
-      SDL_GL_DeleteContext(context_);
+      sdl::api().GL_DeleteContext(context_);
     }
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (window_) sdl::api().DestroyWindow(window_);
+    if (videoUp_) sdl::api().QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   bool open() {
+    if (std::string why; !sdl::load(&why)) {
+      diagnostic("platform: " + why);
+      return false;
+    }
     bool offscreen = options_.mode == PlatformOptions::Offscreen;
     // The offscreen driver draws through EGL with no display server at all.
     if (offscreen)
-      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+      sdl::api().SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     else
-      SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video cannot start");
+      sdl::api().ResetHint(SDL_HINT_VIDEODRIVER);
+    if (sdl::api().InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("video cannot start");
     videoUp_ = true;
     Uint32 flags =
         SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     int w = options_.width > 0 ? options_.width : 1280, h = options_.height > 0 ? options_.height : 720;
     // OpenGL ES 3.0 first (what phones run), desktop GL 3.3 core where ES is missing.
     for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
-      SDL_GL_ResetAttributes();
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
-                          attempt == 0 ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-      SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 0 : 3);
-      SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-      SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-      SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-      SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-      SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-      SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-      window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+      sdl::api().GL_ResetAttributes();
+      sdl::api().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                                 attempt == 0 ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+      sdl::api().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+      sdl::api().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, attempt == 0 ? 0 : 3);
+      sdl::api().GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+      sdl::api().GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+      sdl::api().GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+      sdl::api().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+      sdl::api().GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+      sdl::api().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+      window_ =
+          sdl::api().CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
       if (!window_) continue;
-      context_ = SDL_GL_CreateContext(window_);
+      context_ = sdl::api().GL_CreateContext(window_);
       if (!context_) {
-        SDL_DestroyWindow(window_);
+        sdl::api().DestroyWindow(window_);
         window_ = nullptr;
       }
     }
     if (!context_) return fail("no OpenGL ES 3.0 or OpenGL 3.3 context");
-    SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(offscreen ? 0 : 1);
+    sdl::api().GL_MakeCurrent(window_, context_);
+    sdl::api().GL_SetSwapInterval(offscreen ? 0 : 1);
     updateSize();
     description_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     description_ += std::string(" / ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     world_.system<RenderSystem>().attachGraphics(drawableW_, drawableH_);
     keepLibrariesLoaded();
     // Gamepads in a window only: offscreen runs are scripted. Without them the game plays on.
-    if (!offscreen) padsUp_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!offscreen) padsUp_ = sdl::api().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
   }
 
-  void waitForEvents(int ms) override { SDL_WaitEventTimeout(nullptr, ms); }
+  void waitForEvents(int ms) override { sdl::api().WaitEventTimeout(nullptr, ms); }
 
   // Devices name fingers with arbitrary 64-bit ids; the game sees small indices, the lowest
   // free one for each new finger, kept until it lifts.
@@ -209,7 +215,7 @@ class SdlPlatform : public Platform {
   bool pumpEvents() override {
     auto& queue = world_.system<DeviceEventQueue>();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (sdl::api().PollEvent(&e)) {
       DeviceEvent d;
       switch (e.type) {
         case SDL_QUIT:
@@ -222,13 +228,13 @@ class SdlPlatform : public Platform {
           setInFront(queue, inputFocus_, false);
           break;
         case SDL_CONTROLLERDEVICEADDED:
-          if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
-            pads_.emplace_back(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)), pad);
+          if (SDL_GameController* pad = sdl::api().GameControllerOpen(e.cdevice.which))
+            pads_.emplace_back(sdl::api().JoystickInstanceID(sdl::api().GameControllerGetJoystick(pad)), pad);
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
           for (size_t i = 0; i < pads_.size(); ++i)
             if (pads_[i].first == e.cdevice.which) {
-              SDL_GameControllerClose(pads_[i].second);
+              sdl::api().GameControllerClose(pads_[i].second);
               pads_.erase(pads_.begin() + static_cast<std::ptrdiff_t>(i));
               // A pad pulled out mid-walk stops walking and looking.
               for (int a = 0; a < kPadAxes; ++a) queue.push({.kind = DeviceEventKind::PadAxis, .button = a});
@@ -359,7 +365,7 @@ class SdlPlatform : public Platform {
       frameW_ = drawableW_;
       frameH_ = drawableH_;
     }
-    SDL_GL_SwapWindow(window_);
+    sdl::api().GL_SwapWindow(window_);
   }
 
   bool writeScreenshot(const std::string& path) override {
@@ -402,14 +408,14 @@ class SdlPlatform : public Platform {
   }
 
   bool fail(const char* what) {
-    diagnostic(std::string("platform: ") + what + ": " + SDL_GetError());
+    diagnostic(std::string("platform: ") + what + ": " + sdl::api().GetError());
     return false;
   }
 
   void updateSize() {
     int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    sdl::api().GetWindowSize(window_, &ww, &wh);
+    sdl::api().GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     if (drawableW_ <= 0 || drawableH_ <= 0) {
       drawableW_ = ww;
       drawableH_ = wh;

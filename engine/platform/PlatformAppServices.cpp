@@ -1,9 +1,8 @@
-#include <SDL.h>
-
 #include <cstring>
 
-#include "engine/platform/Platform.h"
 #include "core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/internal/Sdl.h"
 
 namespace hw {
 
@@ -14,11 +13,17 @@ void PlatformAppServices::openUrl(const std::string& address) {
     diagnostic("platform: not opening \"" + address + "\": only http and https addresses are opened");
     return;
   }
-  if (SDL_OpenURL(address.c_str()) != 0) diagnostic("platform: cannot open \"" + address + "\": " + SDL_GetError());
+  if (std::string why; !sdl::load(&why)) {
+    diagnostic("platform: cannot open \"" + address + "\": " + why);
+    return;
+  }
+  if (sdl::api().OpenURL(address.c_str()) != 0)
+    diagnostic("platform: cannot open \"" + address + "\": " + sdl::api().GetError());
 }
 
 RuntimePlatform PlatformAppServices::platform() const {
-  const char* name = SDL_GetPlatform();
+  if (!sdl::load()) return AppServices::platform();
+  const char* name = sdl::api().GetPlatform();
   if (std::strcmp(name, "iOS") == 0) return RuntimePlatform::IPhone;
   if (std::strcmp(name, "Android") == 0) return RuntimePlatform::Android;
   return AppServices::platform();

@@ -1,6 +1,8 @@
-// glTF 2.0 models through tinygltf (compiled here, with the project's nlohmann-json; its
-// images are decoded by our own stb). See Model.h for what is read and what falls back.
+// glTF 2.0 models through tinygltf (compiled here, reading JSON with RapidJSON's pool
+// allocator, one file at a time; its images are decoded by our own stb). See Model.h for
+// what is read and what falls back.
 #define TINYGLTF_IMPLEMENTATION
+#define TINYGLTF_USE_RAPIDJSON
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE  // pictures next to the file load as shared sprites
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 
 #include "core/FileRead.h"
@@ -263,12 +266,23 @@ class Loader {
 
   // A picture's asset path: under the content folder relative to it (so it is cached once),
   // anywhere else absolute.
+  // Those under the content folder are kept per folder, name and content root: the house's
+  // models name the same few pictures hundreds of times, and normalising the paths was most
+  // of reading their materials.
   std::string pictureAsset(const std::string& uri) const {
+    static std::mutex keeping;
+    static std::map<std::string, std::string> known;
+    std::string root = assets::contentRoot();
+    std::string key = root + '\0' + dir_ + '\0' + uri;
+    std::lock_guard<std::mutex> lock(keeping);
+    if (auto it = known.find(key); it != known.end()) return it->second;
     std::string full = (std::filesystem::path(dir_) / uri).lexically_normal().string();
-    std::string root = std::filesystem::path(assets::contentRoot()).lexically_normal().string();
+    root = std::filesystem::path(root).lexically_normal().string();
     if (!root.empty() && root.back() != '/') root += '/';
-    if (full.rfind(root, 0) == 0) return full.substr(root.size());
-    return std::filesystem::absolute(full).string();
+    if (full.rfind(root, 0) != 0) return std::filesystem::absolute(full).string();  // by the working folder
+    std::string asset = full.substr(root.size());
+    known.emplace(std::move(key), asset);
+    return asset;
   }
 
   // Every node's name and place in the model, in the engine's space.
@@ -510,9 +524,13 @@ std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
   std::string dir = std::filesystem::path(fullPath).parent_path().string();
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
   auto length = static_cast<unsigned>(bytes.size());
+  // The pool allocator is one for the process: one file is parsed at a time.
+  static std::mutex parsing;
+  std::unique_lock<std::mutex> parse(parsing);
   bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
                                                  length, dir)
                    : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, dir);
+  parse.unlock();
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
   return Loader(fullPath, g, dir).load(only);
