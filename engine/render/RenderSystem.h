@@ -64,6 +64,8 @@ class RenderSystem : public WorldSystem {
     long triangles = 0;                  // drawn in the cameras' passes
     int shadowCasters = 0;               // draws into the shadow map, all faces
     int shadowReused = 0;                // 1 when the shadow map of the frame before still held
+    int occlusionTests = 0;              // boxes asked whether any of their pixels shows
+    int occluded = 0;                    // renderers and pieces left out: their box was hidden
     Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }
@@ -100,6 +102,7 @@ class RenderSystem : public WorldSystem {
   void clearCamera(const CameraView& view);
   void beginScene(CameraView& view);
   void drawOpaque(CameraView& view);
+  void askOcclusion(CameraView& view);
   void drawOutlines(CameraView& view);
   void beginBlending();
   void drawSeeThrough(CameraView& view);
@@ -117,7 +120,6 @@ class RenderSystem : public WorldSystem {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<Outline*> outlines_;
   std::vector<Camera*> sortedCameras_;
-  std::vector<MeshRenderer*> blended_;
   struct OpaqueDraw {
     float depth;
     MeshRenderer* renderer;
@@ -125,7 +127,9 @@ class RenderSystem : public WorldSystem {
     Matrix4x4 model;
     Vector3 centre;
     float radius;
+    int shown;  // where its pieces' flags (seen and not hidden) start in Impl::shown, or -1
   };
+  std::vector<const OpaqueDraw*> blended_;
   std::vector<OpaqueDraw> opaque_;
   std::vector<Light*> frameLightSources_;  // the Light of each frame light
   uint64_t viewStamp_ = 0;                 // counts camera views, for programs' view uniforms
