@@ -51,6 +51,14 @@ struct Frustum {
     planes[4] = add(r3, r2, 1);
     planes[5] = add(r3, r2, -1);
   }
+  // The axis-aligned box lies wholly inside.
+  bool holds(Vector3 lo, Vector3 hi) const {
+    Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    for (const Plane& p : planes)
+      if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < std::fabs(p.a) * e.x + std::fabs(p.b) * e.y + std::fabs(p.c) * e.z)
+        return false;
+    return true;
+  }
   bool sees(Vector3 c, float radius) const {
     for (const Plane& p : planes) {
       float len = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
@@ -357,13 +365,16 @@ struct RenderSystem::Impl {
     uint64_t asked = 0;    // the frame it was last asked in
     uint64_t trusted = 0;  // drawn without asking up to this frame
     uint64_t touched = 0;  // the frame it was last in view
+    bool whole = false;    // wholly in view when asked (else only what was in view was asked)
   };
   struct CameraOcclusion {
     uint64_t frame = 0;  // the frame the camera was last drawn in
     Vector3 eye, forward;
     float projX = 0, projY = 0;
     int width = 0, height = 0;
+    Matrix4x4 viewProj;
     bool coherent = false;  // this frame follows on from that one
+    bool still = false;     // and looks the same way from the same place
     std::unordered_map<uint64_t, BoxQuery> boxes;
   };
   std::unordered_map<uint64_t, CameraOcclusion> occlusion;
@@ -372,6 +383,7 @@ struct RenderSystem::Impl {
   struct BoxTest {
     BoxQuery* query;
     Vector3 lo, hi;
+    bool whole;
   };
   std::vector<BoxTest> boxTests;
   std::vector<float> boxVertices;
@@ -536,7 +548,8 @@ struct RenderSystem::CameraView {
       GLuint ready = 0, any = 1;
       glGetQueryObjectuiv(q.query, GL_QUERY_RESULT_AVAILABLE, &ready);
       if (ready) glGetQueryObjectuiv(q.query, GL_QUERY_RESULT, &any);
-      hide = ready && any == 0;
+      // Turned or moved, what was out of view of a box half in view may show now.
+      hide = ready && any == 0 && (q.whole || occlusion->still);
       if (ready && any) q.trusted = im.frame + kOcclusionTrust;
     }
     if (!occlusion->coherent) q.trusted = 0;
@@ -547,7 +560,7 @@ struct RenderSystem::CameraView {
                 std::fmax(std::fmax(lo.y - eye.y, eye.y - hi.y), 0.0f),
                 std::fmax(std::fmax(lo.z - eye.z, eye.z - hi.z), 0.0f));
     if (out.magnitude() <= nearReach) return false;
-    if (hide || q.trusted < im.frame) im.boxTests.push_back({&q, lo, hi});
+    if (hide || q.trusted < im.frame) im.boxTests.push_back({&q, lo, hi, frustum.holds(lo, hi)});
     if (hide) ++stats.occluded;
     return hide;
   }
@@ -1214,11 +1227,13 @@ void RenderSystem::drawOpaque(CameraView& view) {
   im.boxTests.clear();
   // What the boxes said last frame holds only for much the same view (perspective only).
   const Matrix4x4 proj = view.camera.projectionMatrix();
-  if (proj.m[3][3] == 0 && proj.m[0][0] != 0 && proj.m[1][1] != 0) {
+  if (occlusionCulling && proj.m[3][3] == 0 && proj.m[0][0] != 0 && proj.m[1][1] != 0) {
     Impl::CameraOcclusion& occ = im.occlusion[view.camera.serial()];
     occ.coherent = occ.frame + 1 == im.frame && (view.eye - occ.eye).magnitude() <= kOcclusionCut &&
                    Vector3::dot(view.forward, occ.forward) >= kOcclusionTurnCos && occ.projX == proj.m[0][0] &&
                    occ.projY == proj.m[1][1] && occ.width == view.width && occ.height == view.height;
+    occ.still = occ.coherent && std::equal(occ.viewProj.data(), occ.viewProj.data() + 16, view.viewProj.data());
+    occ.viewProj = view.viewProj;
     occ.frame = im.frame;
     occ.eye = view.eye;
     occ.forward = view.forward;
@@ -1332,6 +1347,7 @@ void RenderSystem::askOcclusion(CameraView& view) {
       gl::isGles() || epoxy_gl_version() >= 43 ? GL_ANY_SAMPLES_PASSED_CONSERVATIVE : GL_ANY_SAMPLES_PASSED;
   for (size_t i = 0; i < im.boxTests.size(); ++i) {
     Impl::BoxQuery& q = *im.boxTests[i].query;
+    q.whole = im.boxTests[i].whole;
     if (!q.query) glGenQueries(1, &q.query);
     glBeginQuery(target, q.query);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(36 * i), 36);

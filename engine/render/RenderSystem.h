@@ -54,6 +54,10 @@ class RenderSystem : public WorldSystem {
 
   Canvas2D& canvas();
 
+  // Renderers whose box was hidden behind the opaque depth of the frame before are left out
+  // (asked again each frame until they show). Off, everything in view is drawn.
+  bool occlusionCulling = true;
+
   // What the last rendered frame drew, for tests and the benchmark.
   struct Stats {
     int cameras = 0;
