@@ -1354,7 +1354,6 @@ void RenderSystem::askOcclusion(CameraView& view) {
     glEndQuery(target);
     q.asked = im.frame;
     ++stats_.occlusionTests;
-    ++stats_.drawCalls;
   }
   im.boxTests.clear();
   glEnable(GL_CULL_FACE);

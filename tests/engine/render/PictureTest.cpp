@@ -685,6 +685,21 @@ TEST_F(OcclusionFixture, WhatComesIntoViewShowsWithinOneFrame) {
   EXPECT_EQ(stats().occluded, 0);
 }
 
+// Only what was in view of a box was asked: turned a little, the part of the cube that lay
+// beyond the right edge, where the wall does not reach, must show at once.
+TEST_F(OcclusionFixture, ABoxHalfOutOfViewIsTrustedHiddenOnlyWhileTheViewHoldsStill) {
+  wall->object().placement().setPosition({1.95f, 0, 5});
+  wall->object().placement().setLocalScale({3.9f, 2, 0.2f});  // to just past the right edge
+  cube->object().placement().setPosition({7.7f, 0, 10});      // across the right edge
+  cube->object().placement().setLocalScale({2, 2, 2});
+  for (int i = 0; i < 3; ++i) frame();
+  ASSERT_EQ(stats().occluded, 1);
+  camera->placement().setRotation(Quaternion::euler(0, 5, 0));
+  frame();
+  EXPECT_EQ(stats().occluded, 0);
+  EXPECT_EQ(stats().triangles, 24);
+}
+
 // A camera that jumps or turns far in one frame draws everything in view and asks again:
 // the answers were of another picture.
 TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
