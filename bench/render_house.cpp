@@ -199,7 +199,8 @@ BENCHMARK(RenderHouse)
 // "time" prints each view's median frame (the rooms given after a DIR that is not read).
 int runChild(const std::string& mode, int w, int h, int quality, const char* dir, std::vector<std::string> rooms) {
   hw::World world;
-  auto platform = offscreen(world, w, h, mode == "shots" ? std::string("/dev/null") : std::string());
+  auto platform =
+      offscreen(world, w, h, mode == "shots" || mode.starts_with("walk") ? std::string("/dev/null") : std::string());
   if (!platform) return 1;
   useQuality(world, quality);
   if (mode == "empty") {
@@ -229,12 +230,38 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
       ViewTime t = timeView(world, *platform, room);
       const auto& stats = world.system<hw::RenderSystem>().lastFrame();
       std::printf(
-          "%s median %.1f ms, processor %.1f ms, %d cameras, %d draws (%d into the shadow map), %ld triangles, %.1f "
+          "%s median %.1f ms, processor %.1f ms, %d cameras, %d draws (%d into the shadow map), %d boxes asked, %d "
+          "hidden, %ld triangles, %.1f "
           "lights per "
           "lit draw, shadow from %s\n",
-          room.c_str(), t.ms, t.cpuMs, stats.cameras, stats.drawCalls, stats.shadowCasters, stats.triangles,
-          stats.objectLights / std::max(1.0, static_cast<double>(stats.litDraws)),
+          room.c_str(), t.ms, t.cpuMs, stats.cameras, stats.drawCalls, stats.shadowCasters, stats.occlusionTests,
+          stats.occluded, stats.triangles, stats.objectLights / std::max(1.0, static_cast<double>(stats.litDraws)),
           stats.shadowLight ? stats.shadowLight->object().name().c_str() : "none");
+    }
+    return 0;
+  }
+  // "walk" and "walkall" (the same without occlusion culling) go from the first room given
+  // to the second in 48 frames, turning a full turn on the way, and write every frame to
+  // DIR/walk-<frame>.png, for comparing the two.
+  if ((mode == "walk" || mode == "walkall") && dir && rooms.size() >= 2) {
+    loadHouse(world);
+    world.system<hw::RenderSystem>().occlusionCulling = mode == "walk";
+    hw::Ref<hw::SceneObject> player = world.findWithTag("Player");
+    hw::Ref<hw::SceneObject> from = world.findPath("StartPoints/" + rooms[0]);
+    hw::Ref<hw::SceneObject> to = world.findPath("StartPoints/" + rooms[1]);
+    if (!player || !from || !to) return 1;
+    const hw::Vector3 a = from->placement().position(), b = to->placement().position();
+    const hw::Quaternion facing = from->placement().rotation();
+    const int steps = 48;
+    for (int i = 0; i <= steps; ++i) {
+      float t = static_cast<float>(i) / steps;
+      player->placement().setPosition(a + (b - a) * t);
+      player->placement().setRotation(hw::Quaternion::euler(0, 360.0f * t, 0) * facing);
+      world.frame(1.0f / 60);
+      char path[1024];
+      std::snprintf(path, sizeof path, "%s/walk-%02d.png", dir, i);
+      platform->present();
+      platform->writeScreenshot(path);
     }
     return 0;
   }

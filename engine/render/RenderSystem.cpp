@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -49,6 +50,14 @@ struct Frustum {
     planes[3] = add(r3, r1, -1);
     planes[4] = add(r3, r2, 1);
     planes[5] = add(r3, r2, -1);
+  }
+  // The axis-aligned box lies wholly inside.
+  bool holds(Vector3 lo, Vector3 hi) const {
+    Vector3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    for (const Plane& p : planes)
+      if (p.a * c.x + p.b * c.y + p.c * c.z + p.d < std::fabs(p.a) * e.x + std::fabs(p.b) * e.y + std::fabs(p.c) * e.z)
+        return false;
+    return true;
   }
   bool sees(Vector3 c, float radius) const {
     for (const Plane& p : planes) {
@@ -289,6 +298,17 @@ struct ShadowCaster {
 // The bounding radius from which a mesh's depth is drawn before the lit pass.
 constexpr float kOccluderRadius = 1.0f;
 
+// Occlusion: a camera that moved further than this, or turned further, in one frame starts
+// over (everything drawn and asked again), so what the boxes said of the last picture is
+// never used for a different one.
+constexpr float kOcclusionCut = 0.5f;
+constexpr float kOcclusionTurnCos = 0.9659f;  // 15 degrees
+// A box seen to show is drawn without asking again for this many frames more.
+constexpr uint64_t kOcclusionTrust = 3;
+// How much larger than its contents a box is asked (the flat box of a wall piece lies on
+// the wall itself).
+constexpr float kOcclusionMargin = 0.05f;
+
 // A camera's rectangle in whole pixels, at least one wide and high.
 struct PixelBox {
   int x, y, w, h;
@@ -335,6 +355,40 @@ struct RenderSystem::Impl {
   std::vector<uint32_t> shadowKey, shadowKeyScratch;
   std::vector<float> shadowPlaced, shadowPlacedScratch;
   bool shadowDrawn = false;
+  // Occlusion, per camera: each renderer and piece of a large mesh in view has its box drawn
+  // after the opaque pass in an occlusion query, and what the query says is used the frame
+  // after: a box no pixel of which passed the depth test is left out, and asked again every
+  // frame until it shows.
+  struct BoxQuery {
+    GLuint query = 0;
+    GLuint vao = 0;        // of the mesh the box was asked for
+    uint64_t asked = 0;    // the frame it was last asked in
+    uint64_t trusted = 0;  // drawn without asking up to this frame
+    uint64_t touched = 0;  // the frame it was last in view
+    bool whole = false;    // wholly in view when asked (else only what was in view was asked)
+  };
+  struct CameraOcclusion {
+    uint64_t frame = 0;  // the frame the camera was last drawn in
+    Vector3 eye, forward;
+    float projX = 0, projY = 0;
+    int width = 0, height = 0;
+    Matrix4x4 viewProj;
+    bool coherent = false;  // this frame follows on from that one
+    bool still = false;     // and looks the same way from the same place
+    std::unordered_map<uint64_t, BoxQuery> boxes;
+  };
+  std::unordered_map<uint64_t, CameraOcclusion> occlusion;
+  uint64_t occlusionGeneration = 0;
+  uint64_t frame = 0;
+  struct BoxTest {
+    BoxQuery* query;
+    Vector3 lo, hi;
+    bool whole;
+  };
+  std::vector<BoxTest> boxTests;
+  std::vector<float> boxVertices;
+  std::vector<uint8_t> shown;  // per piece of the frame's large meshes: in view and not hidden
+  GLuint boxVao = 0, boxVbo = 0;
 
   Texture* whiteTexture() {
     if (!white || !gl::current(white->generation)) {
@@ -370,6 +424,36 @@ struct RenderSystem::Impl {
     passSource.impl().release();
     passDestination.impl().release();
     releaseShadows();
+    releaseOcclusion();
+  }
+
+  void releaseOcclusion() {
+    if (gl::current(occlusionGeneration)) {
+      for (auto& [serial, cam] : occlusion)
+        for (auto& [key, box] : cam.boxes)
+          if (box.query) glDeleteQueries(1, &box.query);
+      if (boxVao) glDeleteVertexArrays(1, &boxVao);
+      if (boxVbo) glDeleteBuffers(1, &boxVbo);
+    }
+    occlusion.clear();
+    boxVao = boxVbo = 0;
+    occlusionGeneration = gl::generation();
+  }
+
+  // Boxes of renderers gone or long out of view give their queries back.
+  void forgetOldBoxes() {
+    if (frame % 64 != 0) return;
+    for (auto cam = occlusion.begin(); cam != occlusion.end();) {
+      std::erase_if(cam->second.boxes, [&](auto& entry) {
+        if (entry.second.touched + 120 > frame) return false;
+        if (entry.second.query) glDeleteQueries(1, &entry.second.query);
+        return true;
+      });
+      if (cam->second.frame + 120 <= frame && cam->second.boxes.empty())
+        cam = occlusion.erase(cam);
+      else
+        ++cam;
+    }
   }
 
   void releaseShadows() {
@@ -446,8 +530,40 @@ struct RenderSystem::CameraView {
   const Program* bound = nullptr;  // the program in use, once a draw has chosen one
   GLenum frontFace = GL_CW;
   bool culling = true;
+  Impl::CameraOcclusion* occlusion = nullptr;  // none: every box in view is drawn
+  float nearReach = 0;                         // the farthest point of the near plane from the eye
 
   float depthOf(Vector3 p) const { return Vector3::dot(p - eye, forward); }
+
+  // Whether the box (`key`'s, of the mesh at `vao`) was hidden when asked last frame; queues
+  // it to be asked this frame unless it showed a moment ago. A box the near plane may cut is
+  // never asked: part of it would be clipped away.
+  bool hidden(uint64_t key, GLuint vao, const WorldBox& b) {
+    if (!occlusion) return false;
+    Impl::BoxQuery& q = occlusion->boxes[key];
+    q.touched = im.frame;
+    if (q.vao != vao) q = Impl::BoxQuery{q.query, vao, 0, 0, im.frame};
+    bool hide = false;
+    if (occlusion->coherent && q.asked + 1 == im.frame) {
+      GLuint ready = 0, any = 1;
+      glGetQueryObjectuiv(q.query, GL_QUERY_RESULT_AVAILABLE, &ready);
+      if (ready) glGetQueryObjectuiv(q.query, GL_QUERY_RESULT, &any);
+      // Turned or moved, what was out of view of a box half in view may show now.
+      hide = ready && any == 0 && (q.whole || occlusion->still);
+      if (ready && any) q.trusted = im.frame + kOcclusionTrust;
+    }
+    if (!occlusion->coherent) q.trusted = 0;
+    Vector3 extent(kOcclusionMargin, kOcclusionMargin, kOcclusionMargin);
+    for (const Vector3& h : b.half) extent = extent + Vector3(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
+    Vector3 lo = b.centre - extent, hi = b.centre + extent;
+    Vector3 out(std::fmax(std::fmax(lo.x - eye.x, eye.x - hi.x), 0.0f),
+                std::fmax(std::fmax(lo.y - eye.y, eye.y - hi.y), 0.0f),
+                std::fmax(std::fmax(lo.z - eye.z, eye.z - hi.z), 0.0f));
+    if (out.magnitude() <= nearReach) return false;
+    if (hide || q.trusted < im.frame) im.boxTests.push_back({&q, lo, hi, frustum.holds(lo, hi)});
+    if (hide) ++stats.occluded;
+    return hide;
+  }
 
   // The view, fog, ambient and the frame's lights, set in each program once per camera.
   void prepare(const Program& p, bool lit) {
@@ -556,7 +672,9 @@ struct RenderSystem::CameraView {
 
   // Draws the parts of a renderer that belong to this pass (opaque or see-through); says
   // whether it has parts for the other one.
-  bool drawRenderer(const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model, bool seeThroughPass) {
+  // `shown` flags each of a large mesh's pieces that is drawn (null: those in view).
+  bool drawRenderer(const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model, bool seeThroughPass,
+                    const uint8_t* shown = nullptr) {
     const Mesh::GpuCache* gpu = gpuMesh(mesh);
     if (!gpu || gpu->indexCount == 0) return false;
     const WorldBox bounds = worldBox(mesh, model);
@@ -568,14 +686,15 @@ struct RenderSystem::CameraView {
       else if (gpu->clusters.empty())
         drawPart(*gpu, model, s, bounds, first, count);
       else
-        drawPieces(*gpu, model, s, first, count);
+        drawPieces(*gpu, model, s, first, count, shown);
     });
     return other;
   }
 
   // The pieces of a large mesh inside one part's index range that the camera sees, each with
   // the lamps near it; neighbours in the list that take the same lamps go in one draw.
-  void drawPieces(const Mesh::GpuCache& gpu, const Matrix4x4& model, const Surface& s, uint32_t first, uint32_t count) {
+  void drawPieces(const Mesh::GpuCache& gpu, const Matrix4x4& model, const Surface& s, uint32_t first, uint32_t count,
+                  const uint8_t* shown) {
     auto it = std::lower_bound(gpu.clusters.begin(), gpu.clusters.end(), first,
                                [](const MeshCluster& c, uint32_t at) { return c.first < at; });
     const bool lit = s.shader == ShaderKind::Standard;
@@ -587,7 +706,7 @@ struct RenderSystem::CameraView {
     };
     for (; it != gpu.clusters.end() && it->first + it->count <= first + count; ++it) {
       WorldBox piece = worldBox(it->centre, it->size, model);
-      if (!frustum.sees(piece.centre, piece.radius)) {
+      if (shown ? !shown[it - gpu.clusters.begin()] : !frustum.sees(piece.centre, piece.radius)) {
         flush();
         continue;
       }
@@ -609,7 +728,8 @@ struct RenderSystem::CameraView {
 
   // The depth of a renderer's opaque parts, culled as the lit pass will cull them. Neighbouring
   // parts that cull alike go in one draw (the depth does not care about their materials).
-  void drawDepth(const Program& p, const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model) {
+  void drawDepth(const Program& p, const MeshRenderer& r, const Mesh& mesh, const Matrix4x4& model,
+                 const uint8_t* shown) {
     const Mesh::GpuCache* gpu = gpuMesh(mesh);
     if (!gpu || gpu->indexCount == 0) return;
     GLenum ff = determinant3(model) < 0 ? GL_CCW : GL_CW;
@@ -627,14 +747,28 @@ struct RenderSystem::CameraView {
       ++stats.drawCalls;
       runFirst = runEnd;
     };
-    forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
-      Surface s = surfaceOf(r, part);
-      bool cull = !(s.material && s.material->doubleSided);
-      if (s.seeThrough || first != runEnd || cull != runCull) flush();
-      if (s.seeThrough) return;
+    auto add = [&](uint32_t first, uint32_t count, bool cull) {
+      if (first != runEnd || cull != runCull) flush();
       if (runFirst == runEnd) runFirst = first;
       runEnd = first + count;
       runCull = cull;
+    };
+    forEachPart(mesh, *gpu, [&](int part, uint32_t first, uint32_t count) {
+      Surface s = surfaceOf(r, part);
+      bool cull = !(s.material && s.material->doubleSided);
+      if (s.seeThrough) {
+        flush();
+        return;
+      }
+      if (!shown || gpu->clusters.empty()) {
+        add(first, count, cull);
+        return;
+      }
+      // Only the pieces drawn in the lit pass.
+      auto it = std::lower_bound(gpu->clusters.begin(), gpu->clusters.end(), first,
+                                 [](const MeshCluster& c, uint32_t at) { return c.first < at; });
+      for (; it != gpu->clusters.end() && it->first + it->count <= first + count; ++it)
+        if (shown[it - gpu->clusters.begin()]) add(it->first, it->count, cull);
     });
     flush();
   }
@@ -755,6 +889,10 @@ void RenderSystem::render() {
     return;
   }
   dropHiddenCameras();
+  Impl& im = *impl_;
+  ++im.frame;
+  if (!gl::current(im.occlusionGeneration)) im.releaseOcclusion();
+  im.forgetOldBoxes();
   gatherLights();
   renderShadows();
   if (!screenCovered()) clearScreen();
@@ -1084,6 +1222,31 @@ void RenderSystem::beginScene(CameraView& view) {
 void RenderSystem::drawOpaque(CameraView& view) {
   blended_.clear();
   opaque_.clear();
+  Impl& im = *impl_;
+  im.shown.clear();
+  im.boxTests.clear();
+  // What the boxes said last frame holds only for much the same view (perspective only).
+  const Matrix4x4 proj = view.camera.projectionMatrix();
+  if (occlusionCulling && proj.m[3][3] == 0 && proj.m[0][0] != 0 && proj.m[1][1] != 0) {
+    Impl::CameraOcclusion& occ = im.occlusion[view.camera.serial()];
+    occ.coherent = occ.frame + 1 == im.frame && (view.eye - occ.eye).magnitude() <= kOcclusionCut &&
+                   Vector3::dot(view.forward, occ.forward) >= kOcclusionTurnCos && occ.projX == proj.m[0][0] &&
+                   occ.projY == proj.m[1][1] && occ.width == view.width && occ.height == view.height;
+    occ.still = occ.coherent && std::equal(occ.viewProj.data(), occ.viewProj.data() + 16, view.viewProj.data());
+    occ.viewProj = view.viewProj;
+    occ.frame = im.frame;
+    occ.eye = view.eye;
+    occ.forward = view.forward;
+    occ.projX = proj.m[0][0];
+    occ.projY = proj.m[1][1];
+    occ.width = view.width;
+    occ.height = view.height;
+    view.occlusion = &occ;
+    const float nearClip = view.camera.nearClipPlane;
+    const float nearPlane = std::isfinite(nearClip) && nearClip > 1e-5f ? nearClip : 0.01f;
+    view.nearReach = nearPlane * std::sqrt(1 + 1 / (proj.m[0][0] * proj.m[0][0]) + 1 / (proj.m[1][1] * proj.m[1][1])) +
+                     kOcclusionMargin;
+  }
   for (MeshRenderer* m : meshes_) {
     SceneObject& o = m->object();
     if (!view.mask.contains(o.layer())) continue;
@@ -1094,8 +1257,28 @@ void RenderSystem::drawOpaque(CameraView& view) {
     float radius;
     worldBounds(*mesh, model, centre, radius);
     if (!view.frustum.sees(centre, radius)) continue;
-    opaque_.push_back({view.depthOf(centre), m, mesh, model, centre, radius});
+    const Mesh::GpuCache* gpu = gpuMesh(*mesh);
+    if (!gpu || gpu->indexCount == 0) continue;
+    // A renderer is asked as one box, a large mesh piece by piece.
+    const uint64_t key = m->serial() << 20;
+    int shown = -1;
+    if (gpu->clusters.empty()) {
+      if (view.hidden(key, gpu->vao, worldBox(*mesh, model))) continue;
+    } else {
+      shown = static_cast<int>(im.shown.size());
+      bool any = false;
+      for (size_t i = 0; i < gpu->clusters.size(); ++i) {
+        const MeshCluster& c = gpu->clusters[i];
+        WorldBox piece = worldBox(c.centre, c.size, model);
+        bool drawn = view.frustum.sees(piece.centre, piece.radius) && !view.hidden(key + 1 + i, gpu->vao, piece);
+        im.shown.push_back(drawn);
+        any |= drawn;
+      }
+      if (!any) continue;
+    }
+    opaque_.push_back({view.depthOf(centre), m, mesh, model, centre, radius, shown});
   }
+  auto shownOf = [&](const OpaqueDraw& d) { return d.shown < 0 ? nullptr : &im.shown[static_cast<size_t>(d.shown)]; };
   std::sort(opaque_.begin(), opaque_.end(), [](const OpaqueDraw& a, const OpaqueDraw& b) {
     return a.depth != b.depth ? a.depth < b.depth : a.renderer->serial() < b.renderer->serial();
   });
@@ -1114,12 +1297,70 @@ void RenderSystem::drawOpaque(CameraView& view) {
     view.bound = depth;
     glUniformMatrix4fv(depth->viewProj, 1, GL_FALSE, view.viewProj.data());
     for (const OpaqueDraw& d : opaque_)
-      if (d.radius >= kOccluderRadius) view.drawDepth(*depth, *d.renderer, *d.mesh, d.model);
+      if (d.radius >= kOccluderRadius) view.drawDepth(*depth, *d.renderer, *d.mesh, d.model, shownOf(d));
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
   for (const OpaqueDraw& d : opaque_)
-    if (view.drawRenderer(*d.renderer, *d.mesh, d.model, false)) blended_.push_back(d.renderer);
+    if (view.drawRenderer(*d.renderer, *d.mesh, d.model, false, shownOf(d))) blended_.push_back(&d);
+  askOcclusion(view);
+}
+
+// The boxes queued while gathering the opaque pass, each drawn into the finished opaque depth
+// in a query of its own (nothing written), read the next frame. Whatever stands in front of a
+// box hides everything it holds, see-through parts as well.
+void RenderSystem::askOcclusion(CameraView& view) {
+  Impl& im = *impl_;
+  const Program* depth = im.shaders.get(ProgramKind::Depth);
+  if (im.boxTests.empty() || !depth) return;
+  std::vector<float>& v = im.boxVertices;
+  v.clear();
+  // Two triangles for each of the six faces, as corners (bit 0: x, 1: y, 2: z of hi).
+  static constexpr int kFaces[36] = {0, 1, 3, 0, 3, 2, 4, 6, 7, 4, 7, 5, 0, 4, 5, 0, 5, 1,
+                                     2, 3, 7, 2, 7, 6, 0, 2, 6, 0, 6, 4, 1, 5, 7, 1, 7, 3};
+  for (const Impl::BoxTest& t : im.boxTests)
+    for (int corner : kFaces) {
+      v.push_back(corner & 1 ? t.hi.x : t.lo.x);
+      v.push_back(corner & 2 ? t.hi.y : t.lo.y);
+      v.push_back(corner & 4 ? t.hi.z : t.lo.z);
+    }
+  if (!im.boxVao) {
+    glGenVertexArrays(1, &im.boxVao);
+    glGenBuffers(1, &im.boxVbo);
+    glBindVertexArray(im.boxVao);
+    glBindBuffer(GL_ARRAY_BUFFER, im.boxVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  }
+  glBindVertexArray(im.boxVao);
+  glBindBuffer(GL_ARRAY_BUFFER, im.boxVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  glUseProgram(depth->id);
+  view.bound = depth;
+  glUniformMatrix4fv(depth->viewProj, 1, GL_FALSE, view.viewProj.data());
+  glUniformMatrix4fv(depth->model, 1, GL_FALSE, Matrix4x4::identity().data());
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  // Both sides: a box's winding is of no account, only whether any of it shows.
+  glDisable(GL_CULL_FACE);
+  const GLenum target =
+      gl::isGles() || epoxy_gl_version() >= 43 ? GL_ANY_SAMPLES_PASSED_CONSERVATIVE : GL_ANY_SAMPLES_PASSED;
+  for (size_t i = 0; i < im.boxTests.size(); ++i) {
+    Impl::BoxQuery& q = *im.boxTests[i].query;
+    q.whole = im.boxTests[i].whole;
+    if (!q.query) glGenQueries(1, &q.query);
+    glBeginQuery(target, q.query);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(36 * i), 36);
+    glEndQuery(target);
+    q.asked = im.frame;
+    ++stats_.occlusionTests;
+  }
+  im.boxTests.clear();
+  glEnable(GL_CULL_FACE);
+  view.culling = true;
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glBindVertexArray(0);
 }
 
 // Outlines come after the opaque pass, so whatever stands nearer hides the rim, and before
@@ -1169,13 +1410,12 @@ void RenderSystem::beginBlending() {
 // See-through meshes after everything opaque, farthest first so nearer ones blend over
 // farther ones.
 void RenderSystem::drawSeeThrough(CameraView& view) {
-  std::sort(blended_.begin(), blended_.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-    return view.depthOf(a->placement().position()) > view.depthOf(b->placement().position());
+  std::sort(blended_.begin(), blended_.end(), [&](const OpaqueDraw* a, const OpaqueDraw* b) {
+    return view.depthOf(a->renderer->placement().position()) > view.depthOf(b->renderer->placement().position());
   });
-  for (MeshRenderer* m : blended_) {
-    const Mesh* mesh = m->currentMesh();
-    view.drawRenderer(*m, *mesh, m->placement().localToWorldMatrix(), true);
-  }
+  for (const OpaqueDraw* d : blended_)
+    view.drawRenderer(*d->renderer, *d->mesh, d->model, true,
+                      d->shown < 0 ? nullptr : &impl_->shown[static_cast<size_t>(d->shown)]);
 }
 
 // Sprites last, blended over the see-through meshes as well, farthest first. A sprite is a

@@ -54,6 +54,10 @@ class RenderSystem : public WorldSystem {
 
   Canvas2D& canvas();
 
+  // Renderers whose box was hidden behind the opaque depth of the frame before are left out
+  // (asked again each frame until they show). Off, everything in view is drawn.
+  bool occlusionCulling = true;
+
   // What the last rendered frame drew, for tests and the benchmark.
   struct Stats {
     int cameras = 0;
@@ -64,6 +68,8 @@ class RenderSystem : public WorldSystem {
     long triangles = 0;                  // drawn in the cameras' passes
     int shadowCasters = 0;               // draws into the shadow map, all faces
     int shadowReused = 0;                // 1 when the shadow map of the frame before still held
+    int occlusionTests = 0;              // boxes asked whether any of their pixels shows (not in drawCalls)
+    int occluded = 0;                    // renderers and pieces left out: their box was hidden
     Light* shadowLight = nullptr;
   };
   const Stats& lastFrame() const { return stats_; }
@@ -100,6 +106,7 @@ class RenderSystem : public WorldSystem {
   void clearCamera(const CameraView& view);
   void beginScene(CameraView& view);
   void drawOpaque(CameraView& view);
+  void askOcclusion(CameraView& view);
   void drawOutlines(CameraView& view);
   void beginBlending();
   void drawSeeThrough(CameraView& view);
@@ -117,7 +124,6 @@ class RenderSystem : public WorldSystem {
   std::vector<SpriteRenderer*> sprites_;
   std::vector<Outline*> outlines_;
   std::vector<Camera*> sortedCameras_;
-  std::vector<MeshRenderer*> blended_;
   struct OpaqueDraw {
     float depth;
     MeshRenderer* renderer;
@@ -125,7 +131,9 @@ class RenderSystem : public WorldSystem {
     Matrix4x4 model;
     Vector3 centre;
     float radius;
+    int shown;  // where its pieces' flags (seen and not hidden) start in Impl::shown, or -1
   };
+  std::vector<const OpaqueDraw*> blended_;
   std::vector<OpaqueDraw> opaque_;
   std::vector<Light*> frameLightSources_;  // the Light of each frame light
   uint64_t viewStamp_ = 0;                 // counts camera views, for programs' view uniforms

@@ -639,6 +639,94 @@ TEST_F(PictureFixture, ACameraPaintedOverWholeByALaterOneIsNotDrawn) {
   }
 }
 
+// Occlusion: a wall that fills the view at z = 4 and a red cube behind it at z = 10. What a
+// box's query says is used the frame after, so a frame without answers draws everything.
+class OcclusionFixture : public PictureFixture {
+ protected:
+  void SetUp() override {
+    PictureFixture::SetUp();
+    if (!platform) return;
+    wall = &box({0, 0, 4}, {0.5f, 0.5f, 0.5f});
+    wall->object().placement().setLocalScale({8, 8, 0.2f});
+    cube = &box({0, 0, 10}, {1, 0, 0});
+  }
+  const RenderSystem::Stats& stats() { return world.system<RenderSystem>().lastFrame(); }
+  bool redAtCube(const std::vector<unsigned char>& px) {
+    Vector3 s = camera->worldToScreenPoint(cube->placement().position());
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    return c.r > 200 && c.g < 50;
+  }
+  MeshRenderer* wall = nullptr;
+  MeshRenderer* cube = nullptr;
+};
+
+TEST_F(OcclusionFixture, WhatTheWallHidesIsLeftOutFromTheSecondFrameAndAskedAgainEachFrame) {
+  frame();
+  EXPECT_EQ(stats().triangles, 24);  // nothing asked yet: both drawn
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(redAtCube(frame()));
+    EXPECT_EQ(stats().occluded, 1) << i;
+    EXPECT_EQ(stats().triangles, 12) << i;  // the wall's only
+    EXPECT_GE(stats().occlusionTests, 1) << i;
+  }
+  world.system<RenderSystem>().occlusionCulling = false;
+  frame();
+  EXPECT_EQ(stats().occluded, 0);
+  EXPECT_EQ(stats().triangles, 24);
+}
+
+TEST_F(OcclusionFixture, WhatComesIntoViewShowsWithinOneFrame) {
+  for (int i = 0; i < 3; ++i) frame();
+  ASSERT_EQ(stats().occluded, 1);
+  // The wall slides away like a door; the cube was hidden when last asked.
+  wall->object().placement().setPosition({0, 20, 4});
+  frame();
+  EXPECT_TRUE(redAtCube(frame()));
+  EXPECT_EQ(stats().occluded, 0);
+}
+
+// Only what was in view of a box was asked: turned a little, the part of the cube that lay
+// beyond the right edge, where the wall does not reach, must show at once.
+TEST_F(OcclusionFixture, ABoxHalfOutOfViewIsTrustedHiddenOnlyWhileTheViewHoldsStill) {
+  wall->object().placement().setPosition({1.95f, 0, 5});
+  wall->object().placement().setLocalScale({3.9f, 2, 0.2f});  // to just past the right edge
+  cube->object().placement().setPosition({7.7f, 0, 10});      // across the right edge
+  cube->object().placement().setLocalScale({2, 2, 2});
+  for (int i = 0; i < 3; ++i) frame();
+  ASSERT_EQ(stats().occluded, 1);
+  camera->placement().setRotation(Quaternion::euler(0, 5, 0));
+  frame();
+  EXPECT_EQ(stats().occluded, 0);
+  EXPECT_EQ(stats().triangles, 24);
+}
+
+// A camera that jumps or turns far in one frame draws everything in view and asks again:
+// the answers were of another picture.
+TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
+  struct Case {
+    const char* name;
+    Vector3 position;
+    float turn;  // degrees about the vertical
+  } cases[] = {{"jump back", {0, 0, -5}, 0}, {"turn", {0, 0, 0}, 20}};
+  for (const Case& c : cases) {
+    camera->placement().setPosition({});
+    camera->placement().setRotation(Quaternion::identity());
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_EQ(stats().occluded, 1) << c.name;
+    camera->placement().setPosition(c.position);
+    camera->placement().setRotation(Quaternion::euler(0, c.turn, 0));
+    frame();
+    EXPECT_EQ(stats().occluded, 0) << c.name;
+    EXPECT_EQ(stats().triangles, 24) << c.name;
+    frame();
+    EXPECT_EQ(stats().occluded, 1) << c.name;  // still behind the wall from there
+  }
+  // Jumped to the far side, looking back: there on the first frame.
+  camera->placement().setPosition({0, 0, 20});
+  camera->placement().setRotation(Quaternion::euler(0, 180, 0));
+  EXPECT_TRUE(redAtCube(frame()));
+}
+
 }  // namespace
 }  // namespace hw
 
