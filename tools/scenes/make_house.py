@@ -833,6 +833,23 @@ def finale(objects):
          "clip": "sounds/candle_blow.ogg"}]})
 
 
+def walnut_crown():
+    """The walnut's limbs and leaf masses, drawn only (the trunk's capsule is the tree's collider).
+    A limb leans in its own node, turned to its heading by its parent, so no rotation order matters."""
+    limbs = []
+    for name, base, yaw, lean, length, thick in H.WALNUT_LIMBS:
+        a = math.radians(lean)
+        limbs.append({"name": name, "position": r3(base), "rotation": [0, yaw, 0], "children": [
+            {"name": "Wood", "position": r3([0, math.cos(a) * length / 2, math.sin(a) * length / 2]),
+             "rotation": [lean, 0, 0], "scale": r3([thick, length / 2, thick]), "components": [
+                 {"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/surfaces/bark.json"}]}]})
+    # Dark, cold green masses: the bark's relief, tinted, breaks up their round faces under the moon.
+    leaves = [{"name": name, "position": r3(c), "scale": r3(size), "components": [
+        {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/surfaces/bark.json",
+         "color": [0.3, 0.44, 0.24]}]} for name, c, size in H.WALNUT_CROWN]
+    return {"name": "Crown", "layer": PROPS, "children": limbs + leaves}
+
+
 def build():
     write_parts()
     write_animation()
@@ -965,7 +982,8 @@ def build():
         {"name": "Trunk", "position": [0, 4.5, 0], "scale": [3.0, 4.5, 3.0], "components": [
             {"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/surfaces/bark.json"}]},
         {"name": "TrunkCollider", "components": [
-            {"type": "CapsuleCollider", "center": [0, 5, 0], "radius": 1.5, "height": 10}]}]})
+            {"type": "CapsuleCollider", "center": [0, 5, 0], "radius": 1.5, "height": 10}]},
+        walnut_crown()]})
     objects.append({"name": "OldWell", "position": [16, 0, -30], "children": [
         {"name": "Wall", "position": [0, 0.8, 0], "scale": [3.0, 0.8, 3.0], "components": [
             {"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/surfaces/stone.json"}]},
