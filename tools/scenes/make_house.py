@@ -426,6 +426,10 @@ def place(o, yaw=0, active=True, layer=None, tag=None):
 
 
 def surface_material(surface):
+    # The world-space variant where there is one: a box's own UVs stretch one repeat of the
+    # grain over its whole length (the stairwell's rail is 12.8 long).
+    if surface in test_house.HOUSE_MATERIALS:
+        return test_house.house_material(surface)
     return "materials/surfaces/%s.json" % surface if surface in SURFACE_FILES else None
 
 
