@@ -425,11 +425,18 @@ def place(o, yaw=0, active=True, layer=None, tag=None):
     return o
 
 
+# The garden path: gravel is the stone's grain, greyed and small, laid on in world space.
+GRAVEL = {"texture": "textures/stone.png", "normalMap": "textures/stone_normal.png", "color": [0.85, 0.83, 0.8, 1],
+          "roughness": 1.0, "specular": 0.04, "worldUv": 1.0}
+
+
 def surface_material(surface):
     # The world-space variant where there is one: a box's own UVs stretch one repeat of the
     # grain over its whole length (the stairwell's rail is 12.8 long).
     if surface in test_house.HOUSE_MATERIALS:
         return test_house.house_material(surface)
+    if surface == "gravel":
+        return "materials/house/gravel.json"
     return "materials/surfaces/%s.json" % surface if surface in SURFACE_FILES else None
 
 
@@ -1045,6 +1052,7 @@ def write_room_list():
 
 def main():
     write_room_list()
+    write_json("materials/house/gravel.json", GRAVEL)
     scene = build()
     out = os.path.join(CONTENT, "scenes", "house.json")
     with open(out, "w") as f:

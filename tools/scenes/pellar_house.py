@@ -537,8 +537,8 @@ LIGHTS = [
     ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 3.0, 32, True),
     ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.8, 32, True),
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
-    # Under the walnut's crown on the house side: the leaves' undersides and the hollow's face.
-    ("MoonGardenCrown",  "moon",       (0, 7.0, -14.5),      MOON, 1.2, 13, True),
+    # Under the walnut's crown on the house side, short of the ground: the leaves' undersides.
+    ("MoonGardenCrown",  "moon",       (0, 8.6, -16.5),      MOON, 1.4, 7.5, True),
 ]
 
 # Lamps that throw no shadow: the one shadow of a frame goes to the lamp that shines brightest
