@@ -502,6 +502,9 @@ LIGHTS = [
     # Left burning by her bed: the one warm light on the upper floor, over note 5.
     # Halfway up the corridor, between Vesna's and Mira's doors: the floor reads, the far end not.
     ("CorridorSconce",   "sconce",     (-2.15, UPPER + 4.2, 19.5), AMBER, 1.4, 11, True),
+    # Past Vesna's door: the landing's sconce stops at the corridor's west wall, and the corridor's
+    # first stretch of floor took only lamps below it and stayed black.
+    ("CorridorSconceSouth", "sconce",  (-2.15, UPPER + 4.0, 10.5), AMBER, 1.6, 10, True),
     ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.3, 9, True),
     # Lit while the corridor's behaviour that starts it with the nursery door is not built.
     ("NurseryMobileLight", "light",    (12.0, UPPER + 3.4, 31.2), [0.6, 0.7, 1.0], 1.2, 8, True),
