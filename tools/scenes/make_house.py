@@ -857,7 +857,7 @@ def walnut_crown():
     # Dark, cold green masses: the bark's relief, tinted, breaks up their round faces under the moon.
     leaves = [{"name": name, "position": r3(c), "scale": r3(size), "components": [
         {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/surfaces/bark.json",
-         "color": [0.3, 0.44, 0.24]}]} for name, c, size in H.WALNUT_CROWN]
+         "color": [0.3, 0.48, 0.2]}]} for name, c, size in H.WALNUT_CROWN]
     return {"name": "Crown", "layer": PROPS, "children": limbs + leaves}
 
 

@@ -541,7 +541,7 @@ LIGHTS = [
     ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.8, 32, True),
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
     # Under the walnut's crown on the house side, short of the ground: the leaves' undersides.
-    ("MoonGardenCrown",  "moon",       (0, 8.6, -16.5),      MOON, 1.4, 7.5, True),
+    ("MoonGardenCrown",  "moon",       (0, 8.4, -13.0),      MOON, 1.6, 9.5, True),
 ]
 
 # Lamps that throw no shadow: the one shadow of a frame goes to the lamp that shines brightest
