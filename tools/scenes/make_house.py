@@ -425,7 +425,18 @@ def place(o, yaw=0, active=True, layer=None, tag=None):
     return o
 
 
+# The garden path: gravel is the stone's grain, greyed and small, laid on in world space.
+GRAVEL = {"texture": "textures/stone.png", "normalMap": "textures/stone_normal.png", "color": [0.85, 0.83, 0.8, 1],
+          "roughness": 1.0, "specular": 0.04, "worldUv": 1.0}
+
+
 def surface_material(surface):
+    # The world-space variant where there is one: a box's own UVs stretch one repeat of the
+    # grain over its whole length (the stairwell's rail is 12.8 long).
+    if surface in test_house.HOUSE_MATERIALS:
+        return test_house.house_material(surface)
+    if surface == "gravel":
+        return "materials/house/gravel.json"
     return "materials/surfaces/%s.json" % surface if surface in SURFACE_FILES else None
 
 
@@ -833,6 +844,23 @@ def finale(objects):
          "clip": "sounds/candle_blow.ogg"}]})
 
 
+def walnut_crown():
+    """The walnut's limbs and leaf masses, drawn only (the trunk's capsule is the tree's collider).
+    A limb leans in its own node, turned to its heading by its parent, so no rotation order matters."""
+    limbs = []
+    for name, base, yaw, lean, length, thick in H.WALNUT_LIMBS:
+        a = math.radians(lean)
+        limbs.append({"name": name, "position": r3(base), "rotation": [0, yaw, 0], "children": [
+            {"name": "Wood", "position": r3([0, math.cos(a) * length / 2, math.sin(a) * length / 2]),
+             "rotation": [lean, 0, 0], "scale": r3([thick, length / 2, thick]), "components": [
+                 {"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/surfaces/bark.json"}]}]})
+    # Dark, cold green masses: the bark's relief, tinted, breaks up their round faces under the moon.
+    leaves = [{"name": name, "position": r3(c), "scale": r3(size), "components": [
+        {"type": "MeshRenderer", "mesh": "Sphere", "material": "materials/surfaces/bark.json",
+         "color": [0.3, 0.48, 0.2]}]} for name, c, size in H.WALNUT_CROWN]
+    return {"name": "Crown", "layer": PROPS, "children": limbs + leaves}
+
+
 def build():
     write_parts()
     write_animation()
@@ -965,7 +993,8 @@ def build():
         {"name": "Trunk", "position": [0, 4.5, 0], "scale": [3.0, 4.5, 3.0], "components": [
             {"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/surfaces/bark.json"}]},
         {"name": "TrunkCollider", "components": [
-            {"type": "CapsuleCollider", "center": [0, 5, 0], "radius": 1.5, "height": 10}]}]})
+            {"type": "CapsuleCollider", "center": [0, 5, 0], "radius": 1.5, "height": 10}]},
+        walnut_crown()]})
     objects.append({"name": "OldWell", "position": [16, 0, -30], "children": [
         {"name": "Wall", "position": [0, 0.8, 0], "scale": [3.0, 0.8, 3.0], "components": [
             {"type": "MeshRenderer", "mesh": "Cylinder", "material": "materials/surfaces/stone.json"}]},
@@ -1023,6 +1052,7 @@ def write_room_list():
 
 def main():
     write_room_list()
+    write_json("materials/house/gravel.json", GRAVEL)
     scene = build()
     out = os.path.join(CONTENT, "scenes", "house.json")
     with open(out, "w") as f:

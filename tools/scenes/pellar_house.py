@@ -422,10 +422,6 @@ FURNITURE = [
     # ---- garden ----
     F("Path", (0, 0, -11.0), box=(2.6, 0.02, 20.0), surface="gravel", solid=False),
     F("Porch", (0, 0, -1.5), box=(6.0, 0.04, 3.0), surface="wood_dark", solid=False),
-    F("WalnutBranchWest", (-3.5, 7.5, -22.0), box=(5.0, 0.7, 0.7), surface="bark", solid=False),
-    F("WalnutBranchEast", (3.2, 8.5, -21.0), box=(5.0, 0.6, 0.6), surface="bark", solid=False, yaw=30),
-    F("WalnutBranchNorth", (0.5, 9.5, -19.0), box=(0.6, 0.6, 5.0), surface="bark", solid=False),
-    F("WalnutCanopy", (0, 10.5, -22.0), box=(12.0, 3.0, 10.0), color=[0.05, 0.06, 0.04], solid=False),
     F("SwingRopeA", (-5.0, 1.2, -22.4), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingRopeB", (-5.0, 1.2, -21.6), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingSeat", (-5.0, 1.1, -22.0), box=(0.5, 0.1, 1.0), surface="wood_dark", solid=False),
@@ -435,6 +431,35 @@ FURNITURE = [
     F("MirasLantern", (-0.6, 1.4, -20.3), box=(0.3, 0.45, 0.3), color=[0.8, 0.3, 0.1], solid=False, active=False),
     F("TreeGhost", (0, 6.0, -20.0), box=(1.0, 2.4, 0.5), color=[0.7, 0.7, 0.72], solid=False, active=False),
     F("TreeDemon", (16.0, 0, -30.0), box=(1.2, 4.0, 1.2), color=[0.03, 0.025, 0.02], solid=False, active=False),
+]
+
+# ---- the walnut above its trunk (make_house draws the trunk): limbs (name, base, yaw, lean from
+# upright, length, thickness; in the tree's own space, the trunk's foot at the origin, +z north,
+# towards the house) and the crown's leaf masses (name, centre, size). The west limb carries the
+# swing (its ropes hang from 7.5 at x -5); the masses stay above 8.5 north of the trunk, where
+# the face in the branches shows, and spread wide and low as an old walnut's do. ----
+WALNUT_LIMBS = [
+    ("LimbWest",      (-0.9, 7.0, 0.0),  -90, 82, 6.8, 0.8),   # the swing's
+    ("LimbEast",      (0.9, 7.4, 0.2),    65, 62, 6.4, 0.75),
+    ("LimbNorth",     (0.0, 8.0, 0.9),    10, 50, 5.6, 0.6),
+    ("LimbSouthWest", (-0.4, 8.2, -0.8), 215, 45, 6.2, 0.65),
+    ("LimbSouthEast", (0.4, 8.4, -0.8),  140, 40, 5.8, 0.6),
+    ("Leader",        (0.0, 8.6, -0.3), 200, 10, 3.6, 0.7),   # up into the crown
+]
+WALNUT_CROWN = [
+    ("LeavesWest",      (-6.2, 9.6, 0.4),   (4.2, 3.2, 4.2)),   # over the swing
+    ("LeavesWestHigh",  (-4.6, 12.0, -0.8), (5.0, 4.0, 5.0)),
+    ("LeavesNorthWest", (-3.2, 10.8, 3.2),  (4.6, 3.6, 4.2)),
+    ("LeavesNorth",     (0.6, 12.0, 3.8),   (5.0, 3.8, 4.4)),
+    ("LeavesNorthEast", (4.0, 10.6, 3.2),   (4.4, 3.4, 4.0)),
+    ("LeavesEast",      (6.0, 10.2, 1.2),   (4.4, 3.4, 4.4)),
+    ("LeavesSouthEast", (3.8, 11.6, -3.4),  (5.4, 4.0, 5.0)),
+    ("LeavesSouth",     (0.0, 10.4, -5.0),  (5.0, 3.4, 4.0)),
+    ("LeavesSouthWest", (-3.8, 10.6, -3.8), (5.0, 3.6, 4.6)),
+    ("LeavesCentre",    (0.0, 11.8, -0.5),  (5.5, 3.5, 5.0)),
+    ("LeavesTopNorth",  (-1.0, 13.8, 2.6),  (5.0, 3.4, 4.2)),
+    ("LeavesTopEast",   (3.4, 13.6, 0.2),   (5.0, 3.6, 4.6)),
+    ("LeavesTop",       (0.2, 14.6, -0.4),  (6.6, 3.8, 6.2)),
 ]
 
 # ---- lights: (name, kind, position, colour, intensity, range, on at start). Kinds draw their
@@ -477,6 +502,9 @@ LIGHTS = [
     # Left burning by her bed: the one warm light on the upper floor, over note 5.
     # Halfway up the corridor, between Vesna's and Mira's doors: the floor reads, the far end not.
     ("CorridorSconce",   "sconce",     (-2.15, UPPER + 4.2, 19.5), AMBER, 1.4, 11, True),
+    # Past Vesna's door: the landing's sconce stops at the corridor's west wall, and the corridor's
+    # first stretch of floor took only lamps below it and stayed black.
+    ("CorridorSconceSouth", "sconce",  (-2.15, UPPER + 4.0, 10.5), AMBER, 1.6, 10, True),
     ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.3, 9, True),
     # Lit while the corridor's behaviour that starts it with the nursery door is not built.
     ("NurseryMobileLight", "light",    (12.0, UPPER + 3.4, 31.2), [0.6, 0.7, 1.0], 1.2, 8, True),
@@ -512,6 +540,8 @@ LIGHTS = [
     ("MoonGardenNorth",  "moon",       (0, 16.0, -12.0),     MOON, 3.0, 32, True),
     ("MoonGardenSouth",  "moon",       (0, 16.0, -30.0),     MOON, 2.8, 32, True),
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
+    # Under the walnut's crown on the house side, short of the ground: the leaves' undersides.
+    ("MoonGardenCrown",  "moon",       (0, 8.4, -13.0),      MOON, 1.6, 9.5, True),
 ]
 
 # Lamps that throw no shadow: the one shadow of a frame goes to the lamp that shines brightest
