@@ -1494,18 +1494,8 @@ void RenderSystem::scaleUp(CameraView& view) {
   Impl& im = *impl_;
   PixelBox box = pixelBoxOf(view.camera);
   RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
-  // A framebuffer blit filters the picture up without a shader pass over every screen pixel.
-  RenderTarget& src = *im.picture;
-  if (src.impl().fbo && !src.impl().screen) {
-    im.screenTarget.impl().written = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, src.impl().fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, src.width(), src.height(), box.x, box.y, box.x + box.w, box.y + box.h, GL_COLOR_BUFFER_BIT,
-                      GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    return;
-  }
+  // The copy program, not glBlitFramebuffer: llvmpipe builds its blit pipeline on the first
+  // blit (about 50 ms) and its shader cache does not keep it; the copy's variant is cached.
   im.blit(*im.picture, im.screenTarget, nullptr);
 }
 

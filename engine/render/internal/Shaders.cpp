@@ -25,12 +25,8 @@ uniform float u_worldUv;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
-#ifdef NORMAL_MAP
 out vec4 v_tangent;
-#endif
-#ifdef VERTEX_COLOR
 out vec4 v_vertexColor;
-#endif
 void main() {
   vec4 world = u_model * vec4(a_pos, 1.0);
   v_world = world.xyz;
@@ -43,12 +39,8 @@ void main() {
 #else
   v_uv = mix(u_uvRect.xy, u_uvRect.zw, a_uv);
 #endif
-#ifdef NORMAL_MAP
   v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w);
-#endif
-#ifdef VERTEX_COLOR
   v_vertexColor = a_vertexColor;
-#endif
   gl_Position = u_viewProj * world;
 }
 )";
@@ -61,13 +53,15 @@ const char* kSurfaceFragment = R"(
 in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
-#ifdef NORMAL_MAP
 in vec4 v_tangent;
+in vec4 v_vertexColor;
+// Never set, so 0: every variant reads all of its inputs through it, and llvmpipe, which
+// builds a triangle setup function per layout of the fragment inputs at its first draw (3-4
+// ms each, not kept in its shader cache), builds one for them all.
+uniform float u_allInputs;
+#ifdef NORMAL_MAP
 uniform sampler2D u_normalMap;
 uniform float u_normalScale;
-#endif
-#ifdef VERTEX_COLOR
-in vec4 v_vertexColor;
 #endif
 #ifdef OCCLUSION_MAP
 uniform sampler2D u_occlusionMap;
@@ -195,7 +189,8 @@ void main() {
     else f = exp(-(u_fogParams.x * dist) * (u_fogParams.x * dist));
     c = mix(u_fogColor, c, f);
   }
-  o_color = vec4(toDisplay(c), base.a);
+  o_color = vec4(toDisplay(c), base.a) +
+            u_allInputs * (vec4(v_world + v_normal, v_uv.x + v_uv.y) + v_tangent + v_vertexColor);
 }
 )";
 
