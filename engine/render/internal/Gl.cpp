@@ -179,6 +179,18 @@ std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, 
   return std::make_shared<Texture>(id, w, h);
 }
 
+std::shared_ptr<Texture> uploadCoverage(const unsigned char* alpha, int w, int h) {
+  if (!gl::alive() || !alpha || w <= 0 || h <= 0) return nullptr;
+  GLuint id = newTexture(false, false);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white[2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white[3]);
+  return std::make_shared<Texture>(id, w, h);
+}
+
 Texture* textureOf(const Sprite& sprite) {
   if (!gl::alive()) return nullptr;
   if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();

@@ -746,3 +746,41 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+// The glyph atlas keeps one byte of coverage a texel and is drawn as white with that alpha:
+// the letters are white, their edges blend into the black around them, and a new GL context
+// draws the same text from the coverage the font kept.
+TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext) {
+  struct Gui : Behaviour {
+    void onGUI() override {
+      canvas2D(world()).text({10, 40, 140, 40}, "Hushwood", 24, Color::white(), TextAlign::Left, "");
+    }
+  };
+  world.createObject("Gui").addComponent<Gui>();
+  auto first = frame();
+  int white = 0, black = 0, edge = 0;
+  for (int y = 40; y < 80; ++y)
+    for (int x = 10; x < 150; ++x) {
+      Rgb c = at(first, x, y);
+      white += c.r > 200 && c.g > 200 && c.b > 200;
+      black += c.r < 10 && c.g < 10 && c.b < 10;
+      edge += c.r > 40 && c.r < 200 && std::abs(c.r - c.g) < 8 && std::abs(c.r - c.b) < 8;
+    }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(black, 50);
+  EXPECT_GT(edge, 20);
+  platform.reset();
+  PlatformOptions again;
+  again.mode = PlatformOptions::Offscreen;
+  again.width = W;
+  again.height = H;
+  platform = Platform::create(world, again);
+  ASSERT_TRUE(platform);
+  EXPECT_EQ(frame(), first);
+}
+
+}  // namespace
+}  // namespace hw
