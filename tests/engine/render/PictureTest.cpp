@@ -298,10 +298,15 @@ TEST_F(PictureFixture, ImagePassShowsOnlyWhatItCopies) {
   EXPECT_EQ(pass.passes, 1);
   EXPECT_LT(tinted.r, 10);
   EXPECT_GT(tinted.g, 240);
-  // A behaviour that copies nothing leaves the picture as the camera drew it.
+  // A behaviour that copies nothing leaves the picture as the camera drew it, and copies
+  // again whenever it draws into its destination, at whatever size the screen now has.
   pass.copy = false;
   Rgb untouched = at(frame(), W / 2, H / 2);
   EXPECT_GT(untouched.r, 240);
+  pass.copy = true;
+  Rgb again = at(frame(), W / 2, H / 2);
+  EXPECT_LT(again.r, 10);
+  EXPECT_GT(again.g, 240);
 }
 
 TEST_F(PictureFixture, GlitchShaderBuildsEveryKeywordVariant) {
