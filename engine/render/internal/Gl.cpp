@@ -329,6 +329,8 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   if (colors) attrib(6, 4, GL_UNSIGNED_BYTE, true, tangents ? 32 : 28);
   glBindVertexArray(0);
   mesh.gpu = cache;
+  // What a file holds can be read again for another context; until then the GPU copy serves.
+  mesh.releaseLists();
   return cache.get();
 }
 

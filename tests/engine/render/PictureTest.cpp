@@ -789,3 +789,38 @@ TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext)
 
 }  // namespace
 }  // namespace hw
+
+namespace hw {
+namespace {
+
+// A model's mesh lets its lists go once uploaded: a new GL context reads them from the file
+// again and draws the same picture, and reading a list gives the file's lists back.
+TEST_F(PictureFixture, AModelDrawsAgainInANewContextAfterItsListsWentToTheGpu) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-model-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  assets::setContentRoot(dir.string());
+  test::TinyGltf square;
+  square.write(dir / "square.gltf");
+  renderSettings(world).ambientLight = Color::white();
+  MeshRenderer& r = box({0, 0, 1.2f}, {1, 0.5f, 0.2f}, false);
+  r.model = assets::load<Model>("square.gltf");
+  const size_t vertices = r.model->mesh->vertices().size();
+  ASSERT_GT(vertices, 0u);
+  auto first = frame();
+  EXPECT_FALSE(r.model->mesh->listsHeld());
+  Rgb c = at(first, W / 2, H / 2);
+  EXPECT_GT(c.r, 100);
+  platform.reset();
+  PlatformOptions again;
+  again.mode = PlatformOptions::Offscreen;
+  again.width = W;
+  again.height = H;
+  platform = Platform::create(world, again);
+  ASSERT_TRUE(platform);
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(r.model->mesh->vertices().size(), vertices);
+  assets::setContentRoot(HW_SOURCE_DIR "/content");
+}
+
+}  // namespace
+}  // namespace hw
