@@ -21,7 +21,12 @@ void setAwake(btCollisionObject& o, bool awake) {
 }  // namespace
 
 PhysicsSystem::Impl::Impl(World& w) : world(w) {
-  config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools start at 4096 contact manifolds and pair algorithms (4.4 MB, all touched
+  // up front); a room's few moving bodies use a handful, and an overflow is allocated.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
   createFuncs = physics_internal::useCapsuleVolumeTest(*dispatcher, *config);
   broadphase = std::make_unique<btDbvtBroadphase>();

@@ -20,7 +20,7 @@ Texture* CanvasRenderer::white() {
 Texture* CanvasRenderer::fontAtlas(const Font& f) {
   std::shared_ptr<Texture>& atlas = fontAtlases_[&f];
   if (!atlas || !gl::current(atlas->generation))
-    atlas = uploadTexture(f.atlasRgba().data(), Font::kAtlasSize, Font::kAtlasSize, false, false);
+    atlas = uploadCoverage(f.atlasCoverage().data(), Font::kAtlasSize, Font::kAtlasSize);
   return atlas.get();
 }
 

@@ -17,7 +17,7 @@ bool meshLocalBounds(SceneObject& object, Vector3& center, Vector3& size) {
   auto renderer = object.getComponent<MeshRenderer>();
   if (!renderer) return false;
   const Mesh* mesh = renderer->currentMesh();
-  if (!mesh || mesh->vertices().empty()) return false;
+  if (!mesh || mesh->empty()) return false;
   mesh->bounds(center, size);
   return true;
 }

@@ -3,9 +3,12 @@
 #include <array>
 #include <cmath>
 
+#include "core/Log.h"
+
 namespace hw {
 
 void Mesh::recalculateNormals() {
+  held();
   normals_.assign(vertices_.size(), Vector3{});
   for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
     uint32_t a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
@@ -21,7 +24,40 @@ void Mesh::recalculateNormals() {
   touch();
 }
 
+void Mesh::releaseLists() const {
+  if (released_ || !readAgain) return;
+  Vector3 c, sz;
+  bounds(c, sz);  // kept: the renderer and physics ask for them every frame
+  releasedEmpty_ = vertices_.empty();
+  released_ = true;
+  std::vector<Vector3>().swap(vertices_);
+  std::vector<Vector3>().swap(normals_);
+  std::vector<Vector2>().swap(uv_);
+  std::vector<uint32_t>().swap(triangles_);
+  std::vector<Vector4>().swap(tangents_);
+  std::vector<Color>().swap(colors_);
+}
+
+const Mesh& Mesh::held() const {
+  if (!released_) return *this;
+  released_ = false;
+  // The file gives the same lists as before, so the version (and what is cached on it) stays.
+  std::shared_ptr<const Mesh> fresh = readAgain ? readAgain() : nullptr;
+  if (!fresh) {
+    diagnostic("render: mesh \"" + path + "\" cannot be read again from its file; it is not drawn");
+    return *this;
+  }
+  vertices_ = std::move(fresh->vertices_);
+  normals_ = std::move(fresh->normals_);
+  uv_ = std::move(fresh->uv_);
+  triangles_ = std::move(fresh->triangles_);
+  tangents_ = std::move(fresh->tangents_);
+  colors_ = std::move(fresh->colors_);
+  return *this;
+}
+
 void Mesh::clear() {
+  released_ = false;
   vertices_.clear();
   normals_.clear();
   uv_.clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,31 +23,37 @@ class Mesh : public Asset {
   // Replace the lists (positions in local space; three indices per triangle). Indices
   // outside the vertex list are dropped with a diagnostic when uploaded, never read.
   void setVertices(std::vector<Vector3> v) {
+    held();
     vertices_ = std::move(v);
     touch();
   }
   void setTriangles(std::vector<uint32_t> t) {
+    held();
     triangles_ = std::move(t);
     touch();
   }
   void setUv(std::vector<Vector2> uv) {
+    held();
     uv_ = std::move(uv);
     touch();
   }
   // Normals given directly (one per vertex); missing ones read as +y.
   void setNormals(std::vector<Vector3> n) {
+    held();
     normals_ = std::move(n);
     touch();
   }
   // Tangents for normal maps (xyz along +u, w the handedness of the bitangent), one per
   // vertex or none.
   void setTangents(std::vector<Vector4> t) {
+    held();
     tangents_ = std::move(t);
     touch();
   }
   // Vertex colours, one per vertex or none; they multiply the base colour (models carry their
   // baked ambient occlusion here).
   void setColors(std::vector<Color> c) {
+    held();
     colors_ = std::move(c);
     touch();
   }
@@ -65,12 +72,13 @@ class Mesh : public Asset {
   void recalculateNormals();
   void clear();
 
-  const std::vector<Vector3>& vertices() const { return vertices_; }
-  const std::vector<Vector3>& normals() const { return normals_; }
-  const std::vector<Vector2>& uv() const { return uv_; }
-  const std::vector<uint32_t>& triangles() const { return triangles_; }
-  const std::vector<Vector4>& tangents() const { return tangents_; }
-  const std::vector<Color>& colors() const { return colors_; }
+  const std::vector<Vector3>& vertices() const { return held().vertices_; }
+  const std::vector<Vector3>& normals() const { return held().normals_; }
+  const std::vector<Vector2>& uv() const { return held().uv_; }
+  const std::vector<uint32_t>& triangles() const { return held().triangles_; }
+  const std::vector<Vector4>& tangents() const { return held().tangents_; }
+  const std::vector<Color>& colors() const { return held().colors_; }
+  bool empty() const { return released_ ? releasedEmpty_ : vertices_.empty(); }
   const std::vector<Submesh>& submeshes() const { return submeshes_; }
   // Axis-aligned local bounds; zero-sized at the origin for an empty mesh. Kept until the
   // mesh changes (the renderer asks for every mesh every frame).
@@ -82,14 +90,27 @@ class Mesh : public Asset {
   struct GpuCache;
   mutable std::shared_ptr<GpuCache> gpu;
 
+  // A mesh read from a file can read its lists again (a model's loader sets this: the mesh as
+  // the file gives it, or null). The renderer then lets the lists go once they are uploaded
+  // (bounds, parts and version stay); reading a list, or a new GL context, reads them again.
+  std::function<std::shared_ptr<const Mesh>()> readAgain;
+  void releaseLists() const;
+  bool listsHeld() const { return !released_; }
+
  private:
-  void touch() { ++version_; }
-  std::vector<Vector3> vertices_;
-  std::vector<Vector3> normals_;
-  std::vector<Vector2> uv_;
-  std::vector<uint32_t> triangles_;
-  std::vector<Vector4> tangents_;
-  std::vector<Color> colors_;
+  // A change makes the mesh its own: it no longer reads its file again.
+  void touch() {
+    readAgain = nullptr;
+    ++version_;
+  }
+  const Mesh& held() const;
+  mutable bool released_ = false, releasedEmpty_ = false;
+  mutable std::vector<Vector3> vertices_;
+  mutable std::vector<Vector3> normals_;
+  mutable std::vector<Vector2> uv_;
+  mutable std::vector<uint32_t> triangles_;
+  mutable std::vector<Vector4> tangents_;
+  mutable std::vector<Color> colors_;
   std::vector<Submesh> submeshes_;
   uint64_t version_ = 1;
   mutable uint64_t boundsVersion_ = 0;

@@ -494,6 +494,16 @@ struct RenderSystem::Impl {
     const Program* p = material && material->shader == ShaderKind::Glitch ? shaders.get(ProgramKind::Glitch, material)
                                                                           : shaders.get(ProgramKind::Copy);
     if (!p) return;
+    if (dst.impl().pending) {
+      // The destination is made (and cleared) only when a pass draws into it: a behaviour
+      // without an image pass leaves no picture of the screen's size behind.
+      dst.impl().pending = false;
+      RenderTargetAccess::prepareOffscreen(dst, dst.width(), dst.height(), true, dst.impl().depth);
+      RenderTargetAccess::bind(dst);
+      glEnable(GL_SCISSOR_TEST);
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     RenderTargetAccess::bind(dst);
     glEnable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -1473,14 +1483,11 @@ void RenderSystem::runImagePasses(Camera& camera, bool drawn) {
   // does shows only what it copies.
   for (size_t i = 0; i < im.scratch.size(); ++i) {
     Behaviour* b = im.scratch[i];
-    // Only the scene's own picture needs depth: a pass's destination is copied into.
-    RenderTargetAccess::prepareOffscreen(*dst, box.w, box.h, drawn, dst == &im.passSource);
+    // Only the scene's own picture needs depth: a pass's destination is copied into. It is
+    // sized here and made on the pass's first blit into it.
+    RenderTargetAccess::prepareOffscreen(*dst, box.w, box.h, false, dst == &im.passSource);
     dst->impl().written = false;
-    if (drawn) {
-      RenderTargetAccess::bind(*dst);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
+    dst->impl().pending = drawn;
     world().deliver(*b, Moment::RenderImage, [&] { b->onRenderImage(*src, *dst); });
     if (dst->impl().written) std::swap(src, dst);
   }

@@ -27,8 +27,10 @@ void RenderTargetAccess::prepareOffscreen(RenderTarget& t, int w, int h, bool gp
   bool fresh = i.fbo && gl::current(i.generation) && t.width_ == w && t.height_ == h && i.depth == depth;
   t.width_ = w;
   t.height_ = h;
-  if (fresh || !gpu || !gl::alive()) return;
+  if (fresh) return;
   i.release();
+  i.depth = depth;
+  if (!gpu || !gl::alive()) return;
   i.generation = gl::generation();
   glGenTextures(1, &i.color);
   glBindTexture(GL_TEXTURE_2D, i.color);

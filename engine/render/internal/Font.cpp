@@ -51,23 +51,17 @@ std::unique_ptr<Font> Font::load(const std::string& contentPath) {
 void Font::bake() const {
   if (baked_) return;
   baked_ = true;
-  std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize);
+  coverage_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
   float ascent, descent, lineGap;
-  if (!images::bakeFont(ttf_.data(), kBakedSize, alpha.data(), kAtlasSize, kAtlasSize, kFirst, kCount, glyphs_.data(),
-                        ascent, descent, lineGap))
+  if (!images::bakeFont(ttf_.data(), kBakedSize, coverage_.data(), kAtlasSize, kAtlasSize, kFirst, kCount,
+                        glyphs_.data(), ascent, descent, lineGap))
     diagnostic("render: font \"" + path_ + "\" does not fit its atlas; text is not drawn with it");
-  // White glyphs with coverage as alpha, so one textured-quad shader draws text too.
-  rgba_.resize(alpha.size() * 4);
-  for (size_t i = 0; i < alpha.size(); ++i) {
-    rgba_[i * 4 + 0] = rgba_[i * 4 + 1] = rgba_[i * 4 + 2] = 255;
-    rgba_[i * 4 + 3] = alpha[i];
-  }
   std::vector<unsigned char>().swap(ttf_);
 }
 
-const std::vector<unsigned char>& Font::atlasRgba() const {
+const std::vector<unsigned char>& Font::atlasCoverage() const {
   bake();
-  return rgba_;
+  return coverage_;
 }
 
 const Font* Font::bundled() {

@@ -33,8 +33,9 @@ class Font {
   const images::BakedGlyph& glyph(uint32_t codepoint) const;
   float ascent() const { return ascent_; }    // at the baked size
   float descent() const { return descent_; }  // negative
-  // Bakes the atlas on first use.
-  const std::vector<unsigned char>& atlasRgba() const;
+  // The glyphs' coverage, one byte a texel in the atlas' rows as uploaded; baked on first use.
+  // Kept for the upload into each new context.
+  const std::vector<unsigned char>& atlasCoverage() const;
   // Width of the widest line at the baked size.
   float width(std::string_view utf8) const;
 
@@ -47,7 +48,7 @@ class Font {
   mutable std::vector<unsigned char> ttf_;  // kept until baked
   std::array<float, kCount> advances_{};
   mutable bool baked_ = false;
-  mutable std::vector<unsigned char> rgba_;
+  mutable std::vector<unsigned char> coverage_;
   mutable std::array<images::BakedGlyph, kCount> glyphs_{};
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;
 };

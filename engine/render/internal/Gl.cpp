@@ -1,6 +1,7 @@
 #include "engine/render/internal/Gl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -179,6 +180,18 @@ std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, 
   return std::make_shared<Texture>(id, w, h);
 }
 
+std::shared_ptr<Texture> uploadCoverage(const unsigned char* alpha, int w, int h) {
+  if (!gl::alive() || !alpha || w <= 0 || h <= 0) return nullptr;
+  GLuint id = newTexture(false, false);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+  const GLint white[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, white[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, white[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, white[2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, white[3]);
+  return std::make_shared<Texture>(id, w, h);
+}
+
 Texture* textureOf(const Sprite& sprite) {
   if (!gl::alive()) return nullptr;
   if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();
@@ -223,6 +236,15 @@ struct PositionHash {
     return (a * 73856093u) ^ (b * 19349663u) ^ (c * 83492791u);
   }
 };
+// A direction, made unit length, as signed normalized 10:10:10, with w (-1, 0 or 1) in the
+// top two bits.
+uint32_t packNormal(Vector3 n, int w) {
+  if (n.sqrMagnitude() > 0) n = n.normalized();
+  auto q = [](float x) {
+    return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(x, -1.0f, 1.0f) * 511)) & 0x3FF);
+  };
+  return q(n.x) | q(n.y) << 10 | q(n.z) << 20 | (static_cast<uint32_t>(w) & 3u) << 30;
+}
 }  // namespace
 
 const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
@@ -239,18 +261,31 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   // place, so a flat-shaded box grows as one piece instead of splitting at its corners.
   std::unordered_map<PositionKey, Vector3, PositionHash> smooth;
   for (size_t i = 0; i < v.size(); ++i) smooth[{v[i].x, v[i].y, v[i].z}] += i < n.size() ? n[i] : Vector3{};
-  // Position, normal, uv, smoothed normal, then the tangent and the colour when the mesh has them.
-  const int floats = 11 + (tangents ? 4 : 0) + (colors ? 4 : 0);
-  std::vector<float> data;
-  data.reserve(v.size() * floats);
+  // Position and uv in floats; the normal, the smoothed normal and the tangent as signed
+  // 10:10:10:2 and the colour as four bytes (28 to 36 bytes a vertex instead of 44 to 76).
+  const size_t stride = 28 + (tangents ? 4 : 0) + (colors ? 4 : 0);
+  std::vector<unsigned char> data(v.size() * stride);
   for (size_t i = 0; i < v.size(); ++i) {
-    Vector3 nn = i < n.size() ? n[i] : Vector3{0, 1, 0};
-    Vector2 t = i < uv.size() ? uv[i] : Vector2{};
-    Vector3 s = smooth[{v[i].x, v[i].y, v[i].z}].normalized();
-    float vert[11] = {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, s.x, s.y, s.z};
-    data.insert(data.end(), vert, vert + 11);
-    if (tangents) data.insert(data.end(), {tan[i].x, tan[i].y, tan[i].z, tan[i].w});
-    if (colors) data.insert(data.end(), {col[i].r, col[i].g, col[i].b, col[i].a});
+    unsigned char* out = &data[i * stride];
+    const Vector2 t = i < uv.size() ? uv[i] : Vector2{};
+    const float pos[3] = {v[i].x, v[i].y, v[i].z}, texcoord[2] = {t.x, t.y};
+    const uint32_t normal = packNormal(i < n.size() ? n[i] : Vector3{0, 1, 0}, 0);
+    const uint32_t smoothed = packNormal(smooth[{v[i].x, v[i].y, v[i].z}], 0);
+    std::memcpy(out, pos, 12);
+    std::memcpy(out + 12, &normal, 4);
+    std::memcpy(out + 16, texcoord, 8);
+    std::memcpy(out + 24, &smoothed, 4);
+    size_t next = 28;
+    if (tangents) {
+      const uint32_t tangent = packNormal({tan[i].x, tan[i].y, tan[i].z}, tan[i].w < 0 ? -1 : 1);
+      std::memcpy(out + next, &tangent, 4);
+      next += 4;
+    }
+    if (colors) {
+      const float c[4] = {col[i].r, col[i].g, col[i].b, col[i].a};
+      for (int k = 0; k < 4; ++k)
+        out[next + k] = static_cast<unsigned char>(std::lround(std::clamp(c[k], 0.0f, 1.0f) * 255));
+    }
   }
   std::vector<uint32_t> indices;
   const auto& tri = mesh.triangles();
@@ -276,25 +311,26 @@ const Mesh::GpuCache* gpuMesh(const Mesh& mesh) {
   glGenBuffers(1, &cache->ibo);
   glBindVertexArray(cache->vao);
   glBindBuffer(GL_ARRAY_BUFFER, cache->vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size()), data.data(), GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, cache->ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-  const GLsizei stride = floats * sizeof(float);
   cache->tangents = tangents;
   cache->colors = colors;
-  auto attrib = [&](GLuint slot, int count, int offset) {
+  auto attrib = [&](GLuint slot, int count, GLenum type, bool normalized, size_t offset) {
     glEnableVertexAttribArray(slot);
-    glVertexAttribPointer(slot, count, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset * sizeof(float)));
+    glVertexAttribPointer(slot, count, type, normalized ? GL_TRUE : GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
   };
-  attrib(0, 3, 0);
-  attrib(1, 3, 3);
-  attrib(2, 2, 6);
-  attrib(3, 3, 8);
-  if (tangents) attrib(5, 4, 11);
-  if (colors) attrib(6, 4, tangents ? 15 : 11);
+  attrib(0, 3, GL_FLOAT, false, 0);
+  attrib(1, 4, GL_INT_2_10_10_10_REV, true, 12);
+  attrib(2, 2, GL_FLOAT, false, 16);
+  attrib(3, 4, GL_INT_2_10_10_10_REV, true, 24);
+  if (tangents) attrib(5, 4, GL_INT_2_10_10_10_REV, true, 28);
+  if (colors) attrib(6, 4, GL_UNSIGNED_BYTE, true, tangents ? 32 : 28);
   glBindVertexArray(0);
   mesh.gpu = cache;
+  // What a file holds can be read again for another context; until then the GPU copy serves.
+  mesh.releaseLists();
   return cache.get();
 }
 

@@ -50,6 +50,9 @@ class Texture {
 // Uploads RGBA8 pixels (bottom row first when flipRows is false: GL's order).
 std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
                                        bool repeat = false);
+// Uploads one byte of coverage a texel as a white texture with that alpha (a quarter of the
+// memory of the same picture in RGBA8).
+std::shared_ptr<Texture> uploadCoverage(const unsigned char* alpha, int w, int h);
 // The largest texture side uploaded; larger pictures are halved until they fit.
 inline constexpr int kMaxTextureSize = 1024;
 // A mipmapped texture's levels in GL's row order (bottom row first): the picture halved

@@ -167,6 +167,8 @@ void computeTangents(Built& b, size_t first, const std::vector<uint32_t>& tri) {
   }
 }
 
+std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode);
+
 class Loader {
  public:
   Loader(const std::string& file, const tinygltf::Model& g, std::string dir)
@@ -220,6 +222,14 @@ class Loader {
     if (built_.anyColors) mesh->setColors(std::move(built_.col));
     mesh->setTriangles(std::move(all));
     mesh->setSubmeshes(std::move(parts));
+    // Read again from the file when a new context needs the lists (they go once uploaded).
+    mesh->readAgain = [again = only.empty() ? r_.file : r_.file + "#" + only]() -> std::shared_ptr<const Mesh> {
+      try {
+        return loadModel(again)->mesh;
+      } catch (const AssetError&) {
+        return nullptr;
+      }
+    };
     model->mesh = mesh;
     return model;
   }

@@ -14,14 +14,15 @@ struct RenderTarget::Impl {
   bool depth = false;   // has a depth and stencil buffer
   int x = 0, y = 0;
   bool written = false;  // something was drawn into it by blit since the last reset
+  bool pending = false;  // an image pass's destination: made and cleared on the first blit into it
   ~Impl();
   void release();
 };
 
 struct RenderTargetAccess {
   // An off-screen target of this size (made or remade in the current context when needed;
-  // only the size is kept when there is no context), with depth and stencil unless the
-  // picture is only ever copied into (an image pass's destination).
+  // without `gpu` only the size is kept, and a picture of another size let go), with depth and
+  // stencil unless the picture is only ever copied into (an image pass's destination).
   static void prepareOffscreen(RenderTarget& t, int w, int h, bool gpu, bool depth = true);
   // A rectangle of the window's framebuffer.
   static void prepareScreen(RenderTarget& t, int x, int y, int w, int h);

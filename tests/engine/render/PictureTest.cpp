@@ -298,10 +298,15 @@ TEST_F(PictureFixture, ImagePassShowsOnlyWhatItCopies) {
   EXPECT_EQ(pass.passes, 1);
   EXPECT_LT(tinted.r, 10);
   EXPECT_GT(tinted.g, 240);
-  // A behaviour that copies nothing leaves the picture as the camera drew it.
+  // A behaviour that copies nothing leaves the picture as the camera drew it, and copies
+  // again whenever it draws into its destination, at whatever size the screen now has.
   pass.copy = false;
   Rgb untouched = at(frame(), W / 2, H / 2);
   EXPECT_GT(untouched.r, 240);
+  pass.copy = true;
+  Rgb again = at(frame(), W / 2, H / 2);
+  EXPECT_LT(again.r, 10);
+  EXPECT_GT(again.g, 240);
 }
 
 TEST_F(PictureFixture, GlitchShaderBuildsEveryKeywordVariant) {
@@ -830,6 +835,79 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
   platform = Platform::create(world, again);
   ASSERT_TRUE(platform);
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// The glyph atlas keeps one byte of coverage a texel and is drawn as white with that alpha:
+// the letters are white, their edges blend into the black around them, and a new GL context
+// draws the same text from the coverage the font kept.
+TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext) {
+  struct Gui : Behaviour {
+    void onGUI() override {
+      canvas2D(world()).text({10, 40, 140, 40}, "Hushwood", 24, Color::white(), TextAlign::Left, "");
+    }
+  };
+  world.createObject("Gui").addComponent<Gui>();
+  auto first = frame();
+  int white = 0, black = 0, edge = 0;
+  for (int y = 40; y < 80; ++y)
+    for (int x = 10; x < 150; ++x) {
+      Rgb c = at(first, x, y);
+      white += c.r > 200 && c.g > 200 && c.b > 200;
+      black += c.r < 10 && c.g < 10 && c.b < 10;
+      edge += c.r > 40 && c.r < 200 && std::abs(c.r - c.g) < 8 && std::abs(c.r - c.b) < 8;
+    }
+  EXPECT_GT(white, 50);
+  EXPECT_GT(black, 50);
+  EXPECT_GT(edge, 20);
+  platform.reset();
+  PlatformOptions again;
+  again.mode = PlatformOptions::Offscreen;
+  again.width = W;
+  again.height = H;
+  platform = Platform::create(world, again);
+  ASSERT_TRUE(platform);
+  EXPECT_EQ(frame(), first);
+}
+
+}  // namespace
+}  // namespace hw
+
+namespace hw {
+namespace {
+
+// A model's mesh lets its lists go once uploaded: a new GL context reads them from the file
+// again and draws the same picture, and reading a list gives the file's lists back.
+TEST_F(PictureFixture, AModelDrawsAgainInANewContextAfterItsListsWentToTheGpu) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-model-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  assets::setContentRoot(dir.string());
+  test::TinyGltf square;
+  square.write(dir / "square.gltf");
+  renderSettings(world).ambientLight = Color::white();
+  MeshRenderer& r = box({0, 0, 1.2f}, {1, 0.5f, 0.2f}, false);
+  r.model = assets::load<Model>("square.gltf");
+  const size_t vertices = r.model->mesh->vertices().size();
+  ASSERT_GT(vertices, 0u);
+  auto first = frame();
+  EXPECT_FALSE(r.model->mesh->listsHeld());
+  Rgb c = at(first, W / 2, H / 2);
+  EXPECT_GT(c.r, 100);
+  platform.reset();
+  PlatformOptions again;
+  again.mode = PlatformOptions::Offscreen;
+  again.width = W;
+  again.height = H;
+  platform = Platform::create(world, again);
+  ASSERT_TRUE(platform);
+  EXPECT_EQ(frame(), first);
+  EXPECT_EQ(r.model->mesh->vertices().size(), vertices);
+  assets::setContentRoot(HW_SOURCE_DIR "/content");
 }
 
 }  // namespace
