@@ -230,12 +230,14 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
       ViewTime t = timeView(world, *platform, room);
       const auto& stats = world.system<hw::RenderSystem>().lastFrame();
       std::printf(
-          "%s median %.1f ms, processor %.1f ms, %d cameras, %d draws (%d into the shadow map), %d boxes asked, %d "
+          "%s median %.1f ms, processor %.1f ms, %d cameras, %d draws (%d into the shadow map), %d boxes asked in %d "
+          "queries, %d "
           "hidden, %ld triangles, %.1f "
           "lights per "
           "lit draw, shadow from %s\n",
           room.c_str(), t.ms, t.cpuMs, stats.cameras, stats.drawCalls, stats.shadowCasters, stats.occlusionTests,
-          stats.occluded, stats.triangles, stats.objectLights / std::max(1.0, static_cast<double>(stats.litDraws)),
+          stats.occlusionQueries, stats.occluded, stats.triangles,
+          stats.objectLights / std::max(1.0, static_cast<double>(stats.litDraws)),
           stats.shadowLight ? stats.shadowLight->object().name().c_str() : "none");
     }
     return 0;

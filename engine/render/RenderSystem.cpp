@@ -308,6 +308,8 @@ constexpr uint64_t kOcclusionTrust = 3;
 // How much larger than its contents a box is asked (the flat box of a wall piece lies on
 // the wall itself).
 constexpr float kOcclusionMargin = 0.05f;
+// At most this many boxes hidden last frame share one query.
+constexpr size_t kOcclusionGroup = 16;
 
 // A camera's rectangle in whole pixels, at least one wide and high.
 struct PixelBox {
@@ -361,11 +363,13 @@ struct RenderSystem::Impl {
   // frame until it shows.
   struct BoxQuery {
     GLuint query = 0;
+    GLuint answer = 0;     // the query it was last asked in: its own, or its group's
     GLuint vao = 0;        // of the mesh the box was asked for
     uint64_t asked = 0;    // the frame it was last asked in
     uint64_t trusted = 0;  // drawn without asking up to this frame
     uint64_t touched = 0;  // the frame it was last in view
     bool whole = false;    // wholly in view when asked (else only what was in view was asked)
+    bool grouped = false;  // asked with its neighbours: a group that showed says nothing of each
   };
   struct CameraOcclusion {
     uint64_t frame = 0;  // the frame the camera was last drawn in
@@ -384,6 +388,7 @@ struct RenderSystem::Impl {
     BoxQuery* query;
     Vector3 lo, hi;
     bool whole;
+    bool hidden;  // when last asked: may share a query with its hidden neighbours
   };
   std::vector<BoxTest> boxTests;
   std::vector<float> boxVertices;
@@ -488,24 +493,27 @@ struct RenderSystem::Impl {
     glGenFramebuffers(1, &shadowFbo);
   }
 
+  // The quad covers the whole destination, so nothing needs clearing first; what cannot be
+  // drawn leaves it black.
   void blit(RenderTarget& src, RenderTarget& dst, Material* material) {
     dst.impl().written = true;
-    if (!graphics || src.impl().screen || !src.impl().color) return;
-    const Program* p = material && material->shader == ShaderKind::Glitch ? shaders.get(ProgramKind::Glitch, material)
-                                                                          : shaders.get(ProgramKind::Copy);
-    if (!p) return;
+    if (!graphics) return;
+    const Program* p = src.impl().screen || !src.impl().color               ? nullptr
+                       : material && material->shader == ShaderKind::Glitch ? shaders.get(ProgramKind::Glitch, material)
+                                                                            : shaders.get(ProgramKind::Copy);
     if (dst.impl().pending) {
-      // The destination is made (and cleared) only when a pass draws into it: a behaviour
-      // without an image pass leaves no picture of the screen's size behind.
+      // The destination is made only when a pass draws into it: a behaviour without an image
+      // pass leaves no picture of the screen's size behind.
       dst.impl().pending = false;
       RenderTargetAccess::prepareOffscreen(dst, dst.width(), dst.height(), true, dst.impl().depth);
-      RenderTargetAccess::bind(dst);
-      glEnable(GL_SCISSOR_TEST);
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
     }
     RenderTargetAccess::bind(dst);
     glEnable(GL_SCISSOR_TEST);
+    if (!p) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT);
+      return;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_CULL_FACE);
@@ -552,15 +560,16 @@ struct RenderSystem::CameraView {
     if (!occlusion) return false;
     Impl::BoxQuery& q = occlusion->boxes[key];
     q.touched = im.frame;
-    if (q.vao != vao) q = Impl::BoxQuery{q.query, vao, 0, 0, im.frame};
+    if (q.vao != vao) q = Impl::BoxQuery{q.query, 0, vao, 0, 0, im.frame};
     bool hide = false;
     if (occlusion->coherent && q.asked + 1 == im.frame) {
       GLuint ready = 0, any = 1;
-      glGetQueryObjectuiv(q.query, GL_QUERY_RESULT_AVAILABLE, &ready);
-      if (ready) glGetQueryObjectuiv(q.query, GL_QUERY_RESULT, &any);
+      glGetQueryObjectuiv(q.answer, GL_QUERY_RESULT_AVAILABLE, &ready);
+      if (ready) glGetQueryObjectuiv(q.answer, GL_QUERY_RESULT, &any);
       // Turned or moved, what was out of view of a box half in view may show now.
       hide = ready && any == 0 && (q.whole || occlusion->still);
-      if (ready && any) q.trusted = im.frame + kOcclusionTrust;
+      // A group that showed is drawn and asked again box by box.
+      if (ready && any && !q.grouped) q.trusted = im.frame + kOcclusionTrust;
     }
     if (!occlusion->coherent) q.trusted = 0;
     Vector3 extent(kOcclusionMargin, kOcclusionMargin, kOcclusionMargin);
@@ -570,7 +579,7 @@ struct RenderSystem::CameraView {
                 std::fmax(std::fmax(lo.y - eye.y, eye.y - hi.y), 0.0f),
                 std::fmax(std::fmax(lo.z - eye.z, eye.z - hi.z), 0.0f));
     if (out.magnitude() <= nearReach) return false;
-    if (hide || q.trusted < im.frame) im.boxTests.push_back({&q, lo, hi, frustum.holds(lo, hi)});
+    if (hide || q.trusted < im.frame) im.boxTests.push_back({&q, lo, hi, frustum.holds(lo, hi), hide});
     if (hide) ++stats.occluded;
     return hide;
   }
@@ -1351,19 +1360,36 @@ void RenderSystem::askOcclusion(CameraView& view) {
   glUniformMatrix4fv(depth->model, 1, GL_FALSE, Matrix4x4::identity().data());
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glDepthMask(GL_FALSE);
-  // Both sides: a box's winding is of no account, only whether any of it shows.
-  glDisable(GL_CULL_FACE);
+  // Front faces only: the eye is outside every box asked, so they cover all the box covers,
+  // each nearer than the back face behind it (the back faces would double the pixels tested).
+  // They are wound counter-clockwise seen from outside.
+  if (view.frontFace != GL_CCW) glFrontFace(view.frontFace = GL_CCW);
+  glEnable(GL_CULL_FACE);
   const GLenum target =
       gl::isGles() || epoxy_gl_version() >= 43 ? GL_ANY_SAMPLES_PASSED_CONSERVATIVE : GL_ANY_SAMPLES_PASSED;
-  for (size_t i = 0; i < im.boxTests.size(); ++i) {
-    Impl::BoxQuery& q = *im.boxTests[i].query;
-    q.whole = im.boxTests[i].whole;
-    if (!q.query) glGenQueries(1, &q.query);
-    glBeginQuery(target, q.query);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(36 * i), 36);
+  // Every query costs llvmpipe a command in each screen tile, so neighbours (in the order
+  // they were gathered: a renderer's pieces, renderers near in the list) that were hidden
+  // last frame are asked together in one: none of them shows if the group shows nothing.
+  const std::vector<Impl::BoxTest>& tests = im.boxTests;
+  for (size_t i = 0; i < tests.size();) {
+    size_t end = i + 1;
+    if (tests[i].hidden)
+      while (end < tests.size() && end - i < kOcclusionGroup && tests[end].hidden) ++end;
+    Impl::BoxQuery& lead = *tests[i].query;
+    if (!lead.query) glGenQueries(1, &lead.query);
+    glBeginQuery(target, lead.query);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(36 * i), static_cast<GLsizei>(36 * (end - i)));
     glEndQuery(target);
-    q.asked = im.frame;
-    ++stats_.occlusionTests;
+    ++stats_.occlusionQueries;
+    for (size_t k = i; k < end; ++k) {
+      Impl::BoxQuery& q = *tests[k].query;
+      q.whole = tests[k].whole;
+      q.answer = lead.query;
+      q.grouped = end - i > 1;
+      q.asked = im.frame;
+      ++stats_.occlusionTests;
+    }
+    i = end;
   }
   im.boxTests.clear();
   glEnable(GL_CULL_FACE);

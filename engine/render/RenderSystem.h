@@ -69,6 +69,7 @@ class RenderSystem : public WorldSystem {
     int shadowCasters = 0;               // draws into the shadow map, all faces
     int shadowReused = 0;                // 1 when the shadow map of the frame before still held
     int occlusionTests = 0;              // boxes asked whether any of their pixels shows (not in drawCalls)
+    int occlusionQueries = 0;            // queries they were asked in (neighbours hidden before share one)
     int occluded = 0;                    // renderers and pieces left out: their box was hidden
     Light* shadowLight = nullptr;
   };

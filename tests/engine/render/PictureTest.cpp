@@ -690,6 +690,24 @@ TEST_F(OcclusionFixture, WhatComesIntoViewShowsWithinOneFrame) {
   EXPECT_EQ(stats().occluded, 0);
 }
 
+// Boxes hidden together are asked together, and one that comes into view out of such a group
+// still shows within a frame: a cube moved from behind the wall into the open.
+TEST_F(OcclusionFixture, BoxesHiddenTogetherAreAskedTogetherAndEachShowsWhenUncovered) {
+  box({-2, 0, 10}, {0, 0, 1});
+  MeshRenderer& last = box({2, 0, 10}, {1, 0, 0});  // not the first of its group
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(stats().occluded, 3);
+  EXPECT_EQ(stats().occlusionTests, 3);
+  EXPECT_LT(stats().occlusionQueries, stats().occlusionTests);
+  // Out of the group, round the wall's edge, to stand in front of it.
+  last.object().placement().setPosition({1, 0, 2.5f});
+  cube = &last;
+  frame();
+  EXPECT_TRUE(redAtCube(frame()));
+  for (int i = 0; i < 2; ++i) frame();
+  EXPECT_EQ(stats().occluded, 2);  // the other two, still behind the wall
+}
+
 // Only what was in view of a box was asked: turned a little, the part of the cube that lay
 // beyond the right edge, where the wall does not reach, must show at once.
 TEST_F(OcclusionFixture, ABoxHalfOutOfViewIsTrustedHiddenOnlyWhileTheViewHoldsStill) {
