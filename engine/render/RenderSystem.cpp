@@ -620,7 +620,8 @@ struct RenderSystem::CameraView {
     unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
                         (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
-                        (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u);
+                        (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
+                        (quality == 0 ? kFastGamma : 0u);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);

@@ -105,8 +105,13 @@ float shadowAt(vec3 lightPos, vec3 n) {
   return texture(u_shadowMap, vec4(d, ndc * 0.5 + 0.5));
 }
 #endif
+#ifdef FAST_GAMMA
+vec3 toLinear(vec3 c) { return c * c; }
+vec3 toDisplay(vec3 c) { return sqrt(max(c, vec3(0.0))); }
+#else
 vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 toDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+#endif
 void main() {
   // u_color, u_emission and u_fogColor come in linear light already (a power of a product
   // is the product of the powers), so only what a texture adds is converted here.
@@ -367,8 +372,8 @@ const Program* ShaderLibrary::get(ProgramKind kind, unsigned variant) {
     case ProgramKind::Unlit: {
       vs = kSurfaceVertex, fs = kSurfaceFragment, name = kind == ProgramKind::Lit ? "lit" : "unlit";
       if (kind == ProgramKind::Lit) defines.push_back("LIT");
-      static const char* names[] = {"TEXTURE",      "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP",
-                                    "EMISSION_MAP", "SPECULAR",     "SHADOW",     "WORLD_UV"};
+      static const char* names[] = {"TEXTURE",  "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP", "EMISSION_MAP",
+                                    "SPECULAR", "SHADOW",       "WORLD_UV",   "FAST_GAMMA"};
       for (unsigned bit = 0; bit < std::size(names); ++bit)
         if (variant & (1u << bit)) defines.push_back(names[bit]);
       break;

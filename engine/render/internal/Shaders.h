@@ -47,11 +47,12 @@ enum SurfaceFeature : unsigned {
   kNormalMap = 1u << 2,     // lit only
   kOcclusionMap = 1u << 3,  // lit only
   kEmissionMap = 1u << 4,
-  kSpecular = 1u << 5,  // lit only
-  kShadow = 1u << 6,    // lit only: the frame's shadow-casting light is among the object's lights
-  kWorldUv = 1u << 7,   // texture coordinates from the world position (Material::worldUv)
+  kSpecular = 1u << 5,   // lit only
+  kShadow = 1u << 6,     // lit only: the frame's shadow-casting light is among the object's lights
+  kWorldUv = 1u << 7,    // texture coordinates from the world position (Material::worldUv)
+  kFastGamma = 1u << 8,  // quality 0: display gamma 2 (a square and a square root) instead of 2.2
 };
-inline constexpr unsigned kUnlitFeatures = kTexture | kVertexColor | kEmissionMap | kWorldUv;
+inline constexpr unsigned kUnlitFeatures = kTexture | kVertexColor | kEmissionMap | kWorldUv | kFastGamma;
 
 class ShaderLibrary {
  public:
