@@ -52,9 +52,8 @@ void Font::bake() const {
   if (baked_) return;
   baked_ = true;
   coverage_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
-  float ascent, descent, lineGap;
   if (!images::bakeFont(ttf_.data(), kBakedSize, coverage_.data(), kAtlasSize, kAtlasSize, kFirst, kCount,
-                        glyphs_.data(), ascent, descent, lineGap))
+                        glyphs_.data()))
     diagnostic("render: font \"" + path_ + "\" does not fit its atlas; text is not drawn with it");
   std::vector<unsigned char>().swap(ttf_);
 }

@@ -44,10 +44,12 @@ struct BakedGlyph {
   float xoff, yoff, xadvance;     // at the baked size, y down from the baseline
 };
 // The advance of each of `count` characters from `firstChar` and the line metrics, at
-// `pixelHeight`, as bakeFont gives them; false when the bytes are no usable font.
+// `pixelHeight`, as bakeFont lays them out; false when the bytes are no usable font.
 bool fontMetrics(const unsigned char* ttf, size_t size, float pixelHeight, int firstChar, int count, float* advances,
                  float& ascent, float& descent, float& lineGap);
+// The glyphs' coverage into `bitmap` (the line metrics come from fontMetrics, read at load);
+// false when they do not fit.
 bool bakeFont(const unsigned char* ttf, float pixelHeight, unsigned char* bitmap, int bw, int bh, int firstChar,
-              int count, BakedGlyph* glyphs, float& ascent, float& descent, float& lineGap);
+              int count, BakedGlyph* glyphs);
 
 }  // namespace hw::images

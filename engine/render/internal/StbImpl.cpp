@@ -89,17 +89,9 @@ bool fontMetrics(const unsigned char* ttf, size_t size, float pixelHeight, int f
 }
 
 bool bakeFont(const unsigned char* ttf, float pixelHeight, unsigned char* bitmap, int bw, int bh, int firstChar,
-              int count, BakedGlyph* glyphs, float& ascent, float& descent, float& lineGap) {
+              int count, BakedGlyph* glyphs) {
   std::vector<stbtt_bakedchar> baked(static_cast<size_t>(count));
   if (stbtt_BakeFontBitmap(ttf, 0, pixelHeight, bitmap, bw, bh, firstChar, count, baked.data()) == 0) return false;
-  stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, ttf, stbtt_GetFontOffsetForIndex(ttf, 0))) return false;
-  int a, d, g;
-  stbtt_GetFontVMetrics(&info, &a, &d, &g);
-  float scale = stbtt_ScaleForPixelHeight(&info, pixelHeight);
-  ascent = a * scale;
-  descent = d * scale;
-  lineGap = g * scale;
   for (int i = 0; i < count; ++i) {
     auto& b = baked[static_cast<size_t>(i)];
     glyphs[i] = {b.x0, b.y0, b.x1, b.y1, b.xoff, b.yoff, b.xadvance};
