@@ -98,8 +98,8 @@ bool outputsWritable(const Options& opt) {
 struct FramesSpent {};
 
 // Plays the way into the house from the main menu, then the house from the main door to the
-// fuse room (the test house: its first puzzle), by itself through the real input path, showing every frame, for at most
-// `frames` frames (-1: to the end). False when it failed.
+// fuse room (in the test house, its first puzzle), by itself through the real input path,
+// showing every frame, for at most `frames` frames (-1: to the end). False when it failed.
 bool runDemo(World& world, Platform& platform, float dt, long frames, const std::string& shotsDir, bool& windowClosed) {
   Driver driver(world, dt);
   driver.afterFrame = [&] {
@@ -126,7 +126,7 @@ bool runDemo(World& world, Platform& platform, float dt, long frames, const std:
   std::string last;
   // The test house (a scene file with no start points) plays its first puzzle instead.
   const bool testHouse = world.activeSceneBuildIndex() < 0 && !world.find("StartPoints");
-  const std::string end = testHouse ? "in bedroom" : std::end(kHouseSteps)[-1];
+  const std::string end = testHouse ? kFirstPuzzleLastStep : std::end(kHouseSteps)[-1];
   try {
     if (testHouse) {
       last = walkFirstPuzzle(driver, onStep);

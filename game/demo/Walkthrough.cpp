@@ -71,7 +71,7 @@ std::string walkFirstPuzzle(Driver& d, const std::function<bool(const std::strin
   bool atPanel = d.aimAt("BedroomDoor/Hinge/Panel");
   d.frames(2);
   if (!step(atPanel && d.tap("InspectButton") && (d.frames(70), true), "door open")) return reached;
-  step(d.walkTo({15, 0, 0}), "in bedroom");
+  step(d.walkTo({15, 0, 0}), kFirstPuzzleLastStep);
   return reached;
 }
 

@@ -21,6 +21,7 @@ std::string walkIntoHouse(Driver& driver, const std::function<bool(const std::st
 // each; returning false stops the walk there. Returns the last step reached, or an empty
 // string when the first one could not be reached.
 std::string walkFirstPuzzle(Driver& driver, const std::function<bool(const std::string& step)>& onStep);
+inline constexpr const char* kFirstPuzzleLastStep = "in bedroom";
 
 // The Pellar House from the main door to the fuse room, every beat the built behaviours
 // allow: the ground floor, the horse and the cleaver, the pantry door opening by itself 5 s
