@@ -547,11 +547,6 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
   EXPECT_EQ(render.lastFrame().shadowLight, nullptr);
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // The door's leaf drawn alone by its hinge object stands on the hinge and turns with it:
 // facing the camera it covers the spot by its free edge, turned edge-on it leaves it, and
@@ -594,11 +589,6 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // The screen is cleared only when a picture will not cover it: what the camera leaves
 // uncovered is black in the next frame, not the frame before's picture.
@@ -750,11 +740,6 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
   EXPECT_TRUE(redAtCube(frame()));
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // A picture whose header is sound but whose pixels are cut short loads, and its first draw
 // shows it magenta beside a sound one drawn as it is, saying so once, naming the file.
@@ -797,11 +782,6 @@ TEST_F(PictureFixture, APictureThatDoesNotDecodeDrawsMagentaAndSaysSoOnce) {
   diagnostics().clear();
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // Text is laid out from the fonts' metrics before their atlases are baked, and drawn with the
 // baked glyphs: right-aligned text ends at its rectangle's edge in either font.
@@ -824,11 +804,6 @@ TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
   }
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // A picture read from a file lets its pixels go once uploaded: a new GL context reads and
 // decodes the file again and draws it as before.
@@ -855,11 +830,6 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // The glyph atlas keeps one byte of coverage a texel and is drawn as white with that alpha:
 // the letters are white, their edges blend into the black around them, and a new GL context
@@ -893,11 +863,6 @@ TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext)
   EXPECT_EQ(frame(), first);
 }
 
-}  // namespace
-}  // namespace hw
-
-namespace hw {
-namespace {
 
 // A model's mesh lets its lists go once uploaded: a new GL context reads them from the file
 // again and draws the same picture, and reading a list gives the file's lists back.
