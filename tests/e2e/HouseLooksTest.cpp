@@ -1,6 +1,7 @@
 // The house as drawn: a textured built-in box spreads one repeat of its texture over each
 // face, whatever its size, so a long plain piece (a rail, a shelf, a path) shows its grain
-// stretched unless its material lays the texture on in world space.
+// stretched unless its material lays the texture on in world space; and a lamp lights the
+// shells of its own storey, not those of the rooms above or below it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "core/World.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace hw;
@@ -32,6 +35,89 @@ TEST(HouseLooks, LongTexturedBoxesTileTheirTexture) {
     if (std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}) > 4.0f) stretched += " " + r->object().name();
   }
   EXPECT_EQ(stretched, "");
+}
+
+struct Box {
+  Vector3 lo, hi;
+};
+
+// The world-axis bounds of a renderer's mesh.
+Box boundsOf(const MeshRenderer& r) {
+  Vector3 c, size;
+  r.currentMesh()->bounds(c, size);
+  Matrix4x4 m = r.object().placement().localToWorldMatrix();
+  Box b{{1e9f, 1e9f, 1e9f}, {-1e9f, -1e9f, -1e9f}};
+  for (int k = 0; k < 8; ++k) {
+    Vector3 corner(c.x + size.x * ((k & 1) ? 0.5f : -0.5f), c.y + size.y * ((k & 2) ? 0.5f : -0.5f),
+                   c.z + size.z * ((k & 4) ? 0.5f : -0.5f));
+    Vector3 p = m.multiplyPoint3x4(corner);
+    b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+    b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+  }
+  return b;
+}
+
+float distanceTo(const Box& b, Vector3 p) {
+  Vector3 d(std::max({b.lo.x - p.x, 0.0f, p.x - b.hi.x}), std::max({b.lo.y - p.y, 0.0f, p.y - b.hi.y}),
+            std::max({b.lo.z - p.z, 0.0f, p.z - b.hi.z}));
+  return d.magnitude();
+}
+
+// Each case's lamp is in range of the room's shell; only its zone decides whether it lights it.
+TEST(HouseLooks, ALampLightsTheShellsOfItsOwnStoreyOnly) {
+  World world;
+  world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/house.json");
+  std::vector<Ref<Light>> lights;
+  world.findAll(lights, true);
+  std::vector<Ref<MeshRenderer>> renderers;
+  world.findAll(renderers, true);
+  struct Case {
+    const char* lamp;
+    const char* room;
+    bool lit;
+  } cases[] = {
+      {"DiningChandelier", "DiningRoom", true},
+      {"DiningChandelier", "MirasRoom", false},
+      {"LivingCeilingLight", "LivingRoom", true},
+      {"LivingCeilingLight", "VesnasRoom", false},
+      {"HallChandelier", "Hall", true},
+      {"HallChandelier", "Corridor", false},
+      {"KitchenBulb", "Kitchen", true},
+      {"KitchenBulb", "Nursery", false},
+      {"KitchenBulb", "Bathroom", false},
+      {"StudyDeskLamp", "MasterBedroom", false},
+      {"AtticCandle1", "Attic", true},
+      {"AtticCandle1", "VesnasRoom", false},
+      {"VesnaCandle", "VesnasRoom", true},
+      {"VesnaCandle", "Attic", false},
+      {"CellarStairBulb", "CellarStairs", true},
+      {"PantryBulb", "Pantry", true},
+      {"StairFootBulb", "StairFoot", true},
+  };
+  for (const Case& c : cases) {
+    // The lamp's Light is on its object or on the object's child "Light" (a candle's).
+    Light* lamp = nullptr;
+    for (auto& l : lights) {
+      const SceneObject& o = l->object();
+      Placement* up = o.placement().parent();
+      if (o.name() == c.lamp || (up && o.name() == "Light" && up->object().name() == c.lamp)) lamp = &*l;
+    }
+    ASSERT_NE(lamp, nullptr) << c.lamp;
+    EXPECT_TRUE(lamp->hasZone()) << c.lamp;
+    const Vector3 at = lamp->placement().position();
+    bool inRange = false, lit = false;
+    const std::string piece = " " + std::string(c.room) + "_";
+    for (auto& r : renderers) {
+      const std::string& name = r->object().name();
+      if (name.rfind("Shell ", 0) != 0 || name.find(piece) == std::string::npos || !r->currentMesh()) continue;
+      const Box b = boundsOf(*r);
+      if (distanceTo(b, at) >= lamp->range) continue;
+      inRange = true;
+      lit |= lamp->zoneTakesIn(b.lo, b.hi);
+    }
+    EXPECT_TRUE(inRange) << c.lamp << " and " << c.room << ": out of range, the case shows nothing";
+    EXPECT_EQ(lit, c.lit) << c.lamp << " on " << c.room;
+  }
 }
 
 }  // namespace
