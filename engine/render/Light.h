@@ -1,6 +1,8 @@
 // A light source. Switching it (or its object) off takes effect from the next render.
 #pragma once
 
+#include <cmath>
+
 #include "core/Component.h"
 #include "core/Math.h"
 #include "engine/render/RenderMember.h"
@@ -20,20 +22,19 @@ class Light : public RenderMember<Light> {
   // camera) when the quality level draws shadows.
   bool shadows = true;
   // A world box the light keeps to (its storey, or its room): a renderer, or a piece of a long
-  // mesh, whose box lies wholly outside it takes no light from it, so a lamp never shines
-  // through a floor onto the walls of the room above. A size of zero on any axis: no box.
+  // mesh, whose box has its centre outside it takes no light from it, so a lamp never shines
+  // through a floor onto the walls of the room above (those walls reach up into the floor's
+  // slab, so their boxes overlap the storey below; their centres do not). A size of zero on
+  // any axis: no zone.
   Vector3 zoneCenter;
   Vector3 zoneSize;
 
   bool hasZone() const { return zoneSize.x > 0 && zoneSize.y > 0 && zoneSize.z > 0; }
-  // The light may fall on the world box [lo, hi]: it has no zone, or the box overlaps it.
-  bool zoneTakesIn(Vector3 lo, Vector3 hi) const {
-    return !hasZone() || boxesOverlap(lo, hi, zoneCenter - zoneSize * 0.5f, zoneCenter + zoneSize * 0.5f);
-  }
-  // Boxes that only touch do not overlap: a storey's walls end where the floor above begins.
-  static bool boxesOverlap(Vector3 lo, Vector3 hi, Vector3 zoneLo, Vector3 zoneHi) {
-    return lo.x < zoneHi.x && hi.x > zoneLo.x && lo.y < zoneHi.y && hi.y > zoneLo.y && lo.z < zoneHi.z &&
-           hi.z > zoneLo.z;
+  // The light may fall on a box centred at `p`: it has no zone, or the zone holds `p`.
+  bool zoneHolds(Vector3 p) const {
+    Vector3 d = p - zoneCenter;
+    return !hasZone() || (std::fabs(d.x) <= zoneSize.x * 0.5f && std::fabs(d.y) <= zoneSize.y * 0.5f &&
+                          std::fabs(d.z) <= zoneSize.z * 0.5f);
   }
 
  private:

@@ -213,16 +213,7 @@ float distanceTo(const WorldBox& b, Vector3 p) {
   return std::sqrt(out);
 }
 
-// The box's world-axis bounds overlap the light's zone (Light::zoneTakesIn).
-bool inZone(const WorldBox& b, const FrameLight& f) {
-  Vector3 e(b.radius, b.radius, b.radius);
-  if (b.box) {
-    e = {};
-    for (const Vector3& h : b.half) e = e + Vector3(std::fabs(h.x), std::fabs(h.y), std::fabs(h.z));
-  }
-  return Light::boxesOverlap(b.centre - e, b.centre + e, f.zoneLo, f.zoneHi);
-}
-
+// The light's zone holds the point (Light::zoneHolds).
 bool zoneHolds(const FrameLight& f, Vector3 p) {
   return !f.zoned || (p.x >= f.zoneLo.x && p.x <= f.zoneHi.x && p.y >= f.zoneLo.y && p.y <= f.zoneHi.y &&
                       p.z >= f.zoneLo.z && p.z <= f.zoneHi.z);
@@ -238,15 +229,15 @@ float luminance(const Vector4& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.072
 
 // The frame lights that reach a box, at most `maxLights`, those that give it the most light
 // (at its nearest point) first; directional lights reach everything and come before the
-// rest. A light with a zone reaches only boxes that overlap it. Writes their indices to
-// `chosen` and returns how many.
+// rest. A light with a zone reaches only boxes whose centre it holds. Writes their indices
+// to `chosen` and returns how many.
 int chooseLights(const std::vector<FrameLight>& lights, const WorldBox& at, int maxLights,
                  int chosen[kMaxObjectLights]) {
   float score[kMaxObjectLights];
   int count = 0;
   for (size_t i = 0; i < lights.size(); ++i) {
     const FrameLight& f = lights[i];
-    if (f.zoned && !inZone(at, f)) continue;
+    if (!zoneHolds(f, at.centre)) continue;
     float sc = -1e30f;
     if (!f.directional) {
       float d = distanceTo(at, f.position);

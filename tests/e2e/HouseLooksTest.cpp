@@ -113,7 +113,7 @@ TEST(HouseLooks, ALampLightsTheShellsOfItsOwnStoreyOnly) {
       const Box b = boundsOf(*r);
       if (distanceTo(b, at) >= lamp->range) continue;
       inRange = true;
-      lit |= lamp->zoneTakesIn(b.lo, b.hi);
+      lit |= lamp->zoneHolds((b.lo + b.hi) * 0.5f);
     }
     EXPECT_TRUE(inRange) << c.lamp << " and " << c.room << ": out of range, the case shows nothing";
     EXPECT_EQ(lit, c.lit) << c.lamp << " on " << c.room;

@@ -276,14 +276,16 @@ TEST_F(PictureFixture, ALongMeshTakesTheLampsNearEachOfItsPieces) {
   }
 }
 
-// A lamp with a zone lights only what overlaps it: a lamp under a floor leaves the box above
-// the floor dark (light stops at floors), and of a long mesh only the pieces in the zone take
+// A lamp with a zone lights only boxes whose centre it holds: a lamp under a floor leaves the
+// box above the floor dark, though its foot reaches down into the zone (as a storey's walls
+// reach into the slab of the floor above), and of a long mesh only the pieces in the zone take
 // its light. The shadow goes to a lamp whose zone holds the eye, and a zone never darkens a
 // lamp the camera carries that has none.
-TEST_F(PictureFixture, ALampLightsOnlyWhatOverlapsItsZone) {
+TEST_F(PictureFixture, ALampLightsOnlyWhatItsZoneHolds) {
   renderSettings(world).ambientLight = Color::black();
   MeshRenderer& below = box({-1.5f, -2, 6}, Color::white(), false);
-  MeshRenderer& above = box({1.5f, 2, 6}, Color::white(), false);
+  MeshRenderer& above = box({1.5f, 1, 6}, Color::white(), false);
+  above.object().placement().setLocalScale({1, 5, 1});  // from -1.5 up
   auto strip = std::make_shared<Mesh>();
   std::vector<Vector3> vertices;
   std::vector<uint32_t> triangles;
@@ -323,7 +325,7 @@ TEST_F(PictureFixture, ALampLightsOnlyWhatOverlapsItsZone) {
     bool aboveLit, eastLit;
   } cases[] = {
       {"no zones", {}, {}, {}, {}, true, true},
-      {"zones", {0, -6, 0}, {100, 8, 100}, {-50, 0, 0}, {100, 100, 100}, false, false},
+      {"zones", {0, -5, 0}, {100, 8, 100}, {-50, 0, 0}, {100, 100, 100}, false, false},
   };
   for (const Case& c : cases) {
     under.zoneCenter = c.underCentre;
