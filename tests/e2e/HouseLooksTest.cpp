@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -118,6 +121,66 @@ TEST(HouseLooks, ALampLightsTheShellsOfItsOwnStoreyOnly) {
     EXPECT_TRUE(inRange) << c.lamp << " and " << c.room << ": out of range, the case shows nothing";
     EXPECT_EQ(lit, c.lit) << c.lamp << " on " << c.room;
   }
+}
+
+// Every face of the shells of a room of the house on its own storey (what a room's walls,
+// floor and ceiling show into it) lies in exactly one of the lamps' zones, the one of that
+// storey: a face in none stays dark under its own lamps, one in two takes the next storey's.
+TEST(HouseLooks, EachRoomsShellLiesInItsStoreysZoneAlone) {
+  World world;
+  world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/house.json");
+  std::vector<Ref<Light>> lights;
+  world.findAll(lights, true);
+  std::vector<const Light*> zones;  // one lamp of each zone
+  for (auto& l : lights) {
+    if (!l->hasZone()) continue;
+    bool seen = false;
+    for (const Light* z : zones)
+      seen |= (z->zoneCenter - l->zoneCenter).magnitude() + (z->zoneSize - l->zoneSize).magnitude() < 1e-4f;
+    if (!seen) zones.push_back(&*l);
+  }
+  ASSERT_GE(zones.size(), 4u);
+  std::ifstream in(std::string(HW_SOURCE_DIR) + "/content/house/rooms.json");
+  const nlohmann::json rooms = nlohmann::json::parse(in);
+  std::map<std::string, float> floorOf;
+  for (const auto& r : rooms["rooms"]) floorOf[r["name"].get<std::string>()] = r["floor"].get<float>();
+  const std::map<std::string, float> storeyOf = {{"cellar", -6.5f}, {"ground", 0}, {"upper", 6.5f}, {"attic", 13}};
+  std::vector<Ref<MeshRenderer>> renderers;
+  world.findAll(renderers, true);
+  int pieces = 0;
+  for (auto& r : renderers) {
+    // "Shell <storey> <room>_<column>_<row>"
+    const std::string& name = r->object().name();
+    if (name.rfind("Shell ", 0) != 0 || !r->currentMesh()) continue;
+    const size_t space = name.find(' ', 6), cut = name.rfind('_', name.rfind('_') - 1);
+    auto storey = storeyOf.find(name.substr(6, space - 6));
+    auto room = floorOf.find(name.substr(space + 1, cut - space - 1));
+    if (storey == storeyOf.end() || room == floorOf.end() || room->second != storey->second) continue;
+    if (room->first == "Porch" || room->first == "Garden") continue;  // the garden's lamps keep no zone
+    // Each face: a piece of a long mesh is lit by the zone that holds the centre of its faces'
+    // bounds, so faces all in one zone make every piece of them lit by that zone alone.
+    const Mesh& mesh = *r->currentMesh();
+    const Matrix4x4 m = r->object().placement().localToWorldMatrix();
+    const std::vector<Vector3>& v = mesh.vertices();
+    const std::vector<uint32_t>& t = mesh.triangles();
+    std::string fault;
+    for (size_t i = 0; i + 2 < t.size() && fault.empty(); i += 3) {
+      const Vector3 centre = m.multiplyPoint3x4((v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) * (1.0f / 3));
+      int holders = 0;
+      bool own = false;
+      for (const Light* z : zones)
+        if (z->zoneHolds(centre)) {
+          ++holders;
+          own = z->zoneHolds({centre.x, storey->second + 1, centre.z});
+        }
+      if (holders != 1 || !own)
+        fault = "a face at " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
+                std::to_string(centre.z) + " in " + std::to_string(holders) + " zones";
+    }
+    EXPECT_EQ(fault, "") << name;
+    ++pieces;
+  }
+  EXPECT_GT(pieces, 100);
 }
 
 }  // namespace

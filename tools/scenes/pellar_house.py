@@ -569,15 +569,15 @@ NO_SHADOWS = {"KitchenBulb"}
 # (or a piece of a long one) whose box has its centre outside its lamp's zone takes no light
 # from it, so light stops at floors. A lamp inside a room keeps to that room's storey; one
 # outside the house to the storey at its height (the windows it shines through). A storey's
-# walls reach its ceiling's top (0.5 over its 6) and a floor slab is 0.25 thick, so each zone
-# parts its storey from the next in the middle of a slab: the upper floor's slab (6.25..6.5)
-# is the upper floor's, the ground floor's ceiling (6..6.25) the ground floor's. The cellar
+# walls reach its ceiling's top (0.5 over its 6), and each zone parts its storey from the next
+# where the floor above begins: the ground floor's ceiling (6..6.25) is the ground floor's, the
+# upper floor's slab (6.25..6.5) the upper floor's. The cellar
 # lies east of the house's wall at x 24.2 (only its stair shaft rises beside the pantry). ----
 ZONES = {
     "cellar": ((24.1, CELLAR - 1.0, -13.5), (61.5, GROUND + 6.45, 35.5)),  # with the shaft up to the pantry
-    "ground": ((-24.1, GROUND - 0.2, 0.05), (24.15, GROUND + 6.3, 35.95)),
-    "upper": ((-24.1, UPPER - 0.15, 0.05), (24.1, UPPER + 6.3, 35.95)),
-    "attic": ((-24.1, ATTIC - 0.15, -0.5), (0.1, ATTIC + 7.0, 14.1)),
+    "ground": ((-24.25, GROUND - 0.26, -0.25), (24.15, GROUND + 6.24, 36.25)),
+    "upper": ((-24.25, UPPER - 0.24, -0.25), (24.15, UPPER + 6.24, 36.25)),
+    "attic": ((-24.25, ATTIC - 0.24, -0.5), (0.1, ATTIC + 7.0, 14.1)),
 }
 STOREY_ZONES = [(CELLAR, "cellar"), (GROUND, "ground"), (UPPER, "upper"), (ATTIC, "attic")]
 # Lamps whose zone is not found so: the bulb over the cellar flight hangs in the stair shaft,
