@@ -124,9 +124,9 @@ TEST(HouseLooks, ALampLightsTheShellsOfItsOwnStoreyOnly) {
 }
 
 // Every face of the shells of a room of the house on its own storey (what a room's walls,
-// floor and ceiling show into it) lies in exactly one of the lamps' zones, the one of that
-// storey: a face in none stays dark under its own lamps, one in two takes the next storey's.
-TEST(HouseLooks, EachRoomsShellLiesInItsStoreysZoneAlone) {
+// floor and ceiling show into it) lies in a zone of that storey's lamps and in none of another
+// storey's: a face outside its own stays dark under its lamps, one in another's takes them.
+TEST(HouseLooks, EachRoomsShellLiesInItsOwnStoreysZones) {
   World world;
   world.loadSceneNow(std::string(HW_SOURCE_DIR) + "/content/scenes/house.json");
   std::vector<Ref<Light>> lights;
@@ -166,16 +166,12 @@ TEST(HouseLooks, EachRoomsShellLiesInItsStoreysZoneAlone) {
     std::string fault;
     for (size_t i = 0; i + 2 < t.size() && fault.empty(); i += 3) {
       const Vector3 centre = m.multiplyPoint3x4((v[t[i]] + v[t[i + 1]] + v[t[i + 2]]) * (1.0f / 3));
-      int holders = 0;
-      bool own = false;
+      bool own = false, other = false;
       for (const Light* z : zones)
-        if (z->zoneHolds(centre)) {
-          ++holders;
-          own = z->zoneHolds({centre.x, storey->second + 1, centre.z});
-        }
-      if (holders != 1 || !own)
+        if (z->zoneHolds(centre)) (z->zoneHolds({centre.x, storey->second + 1, centre.z}) ? own : other) = true;
+      if (!own || other)
         fault = "a face at " + std::to_string(centre.x) + " " + std::to_string(centre.y) + " " +
-                std::to_string(centre.z) + " in " + std::to_string(holders) + " zones";
+                std::to_string(centre.z) + (own ? " in another storey's zone too" : " in no zone of its storey");
     }
     EXPECT_EQ(fault, "") << name;
     ++pieces;

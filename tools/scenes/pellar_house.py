@@ -578,13 +578,18 @@ ZONES = {
     "ground": ((-24.25, GROUND - 0.26, -0.25), (24.15, GROUND + 6.24, 36.25)),
     "upper": ((-24.25, UPPER - 0.24, -0.25), (24.15, UPPER + 6.24, 36.25)),
     "attic": ((-24.25, ATTIC - 0.24, -0.5), (0.1, ATTIC + 7.0, 14.1)),
+    # The corridor's own sconces: a renderer takes its few brightest lamps, and from behind
+    # the corridor's west wall they took the places of Vesna's own lamps on her east wall.
+    "corridor": ((-2.55, UPPER - 0.24, 3.0), (4.25, UPPER + 6.24, 36.25)),  # and the stair rail
 }
 STOREY_ZONES = [(CELLAR, "cellar"), (GROUND, "ground"), (UPPER, "upper"), (ATTIC, "attic")]
 # Lamps whose zone is not found so: the bulb over the cellar flight hangs in the stair shaft,
-# above the cellar's ceiling height; the garden's lamps keep none (no plane parts the front
-# rooms from the garden: the window reveals lie in both).
-LIGHT_ZONES = {"CellarStairBulb": "cellar", "PorchLight": None, "MoonGardenNorth": None, "MoonGardenSouth": None,
-               "MoonGardenWell": None, "MoonGardenCrown": None, "HollowGlow": None}
+# above the cellar's ceiling height; the corridor's sconces keep to the corridor; the garden's
+# lamps keep none (no plane parts the front rooms from the garden: the window reveals lie in
+# both).
+LIGHT_ZONES = {"CellarStairBulb": "cellar", "CorridorSconce": "corridor", "CorridorSconceSouth": "corridor",
+               "PorchLight": None, "MoonGardenNorth": None, "MoonGardenSouth": None, "MoonGardenWell": None,
+               "MoonGardenCrown": None, "HollowGlow": None}
 
 # ---- things collected into the bag and used at their place of use (Rotate3DObj): name, model
 # (or a box size), where it lies, yaw, place of use, sound when collected, sound when used,
