@@ -17,6 +17,8 @@ HW_REGISTER(Light) {
   HW_FIELD(range);
   HW_FIELD(spotAngle);
   HW_FIELD(shadows);
+  HW_FIELD(zoneCenter);
+  HW_FIELD(zoneSize);
 }
 
 }  // namespace hw

@@ -30,6 +30,8 @@ struct FrameLight {
   Vector3 position;
   float range;
   bool directional;
+  bool zoned;              // lights only what overlaps its zone
+  Vector3 zoneLo, zoneHi;  // the zone's corners in the world
 };
 
 struct Plane {
@@ -148,6 +150,11 @@ FrameLight frameLightOf(Light& l) {
     float half = mathf::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * mathf::Deg2Rad;
     f.spot = {fwd.x, fwd.y, fwd.z, std::cos(half)};
   }
+  f.zoned = l.hasZone();
+  if (f.zoned) {
+    f.zoneLo = l.zoneCenter - l.zoneSize * 0.5f;
+    f.zoneHi = l.zoneCenter + l.zoneSize * 0.5f;
+  }
   return f;
 }
 
@@ -206,6 +213,12 @@ float distanceTo(const WorldBox& b, Vector3 p) {
   return std::sqrt(out);
 }
 
+// The light's zone holds the point (Light::zoneHolds).
+bool zoneHolds(const FrameLight& f, Vector3 p) {
+  return !f.zoned || (p.x >= f.zoneLo.x && p.x <= f.zoneHi.x && p.y >= f.zoneLo.y && p.y <= f.zoneHi.y &&
+                      p.z >= f.zoneLo.z && p.z <= f.zoneHi.z);
+}
+
 // The shader's fall-off (Shaders.cpp): what a light of unit colour gives at `x` of its range.
 float falloff(float x) {
   float window = mathf::clamp(1 - x * x * x * x, 0.0f, 1.0f);
@@ -216,13 +229,15 @@ float luminance(const Vector4& c) { return 0.2126f * c.x + 0.7152f * c.y + 0.072
 
 // The frame lights that reach a box, at most `maxLights`, those that give it the most light
 // (at its nearest point) first; directional lights reach everything and come before the
-// rest. Writes their indices to `chosen` and returns how many.
+// rest. A light with a zone reaches only boxes whose centre it holds. Writes their indices
+// to `chosen` and returns how many.
 int chooseLights(const std::vector<FrameLight>& lights, const WorldBox& at, int maxLights,
                  int chosen[kMaxObjectLights]) {
   float score[kMaxObjectLights];
   int count = 0;
   for (size_t i = 0; i < lights.size(); ++i) {
     const FrameLight& f = lights[i];
+    if (!zoneHolds(f, at.centre)) continue;
     float sc = -1e30f;
     if (!f.directional) {
       float d = distanceTo(at, f.position);
@@ -994,10 +1009,10 @@ void RenderSystem::gatherLights() {
 }
 
 // One light throws shadows each frame: of the point and spot lights that reach the main
-// camera and do not move with it, the one that shines brightest there. Lights switched off have left the frame's
-// list, so the shadow moves to the next lamp the moment one goes out. Every opaque mesh in
-// the light's reach is drawn into the six faces of a depth cube, except those that hold the
-// light itself (its own lamp shade).
+// camera (inside their zone, if they have one) and do not move with it, the one that shines brightest there. Lights
+// switched off have left the frame's list, so the shadow moves to the next lamp the moment one goes out. Every opaque
+// mesh in the light's reach is drawn into the six faces of a depth cube, except those that hold the light itself (its
+// own lamp shade).
 void RenderSystem::renderShadows() {
   Impl& im = *impl_;
   im.shadowLight = -1;
@@ -1013,6 +1028,8 @@ void RenderSystem::renderShadows() {
     // again each frame, and its shadows fall behind their casters as the eye sees them.
     if (f.directional || !frameLightSources_[i]->shadows) continue;
     if (frameLightSources_[i]->placement().isChildOf(viewer->placement())) continue;
+    // A lamp on another storey lights nothing the eye sees from here.
+    if (!zoneHolds(f, eye)) continue;
     float x = Vector3::distance(f.position, eye) / f.range;
     if (x >= 1) continue;
     float score = luminance(f.color) * (1 - x * x) * (1 - x * x) / (1 + 25 * x * x);

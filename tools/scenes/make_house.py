@@ -482,17 +482,36 @@ def furniture(f):
     return place(o, f["yaw"], f["active"], layer=PROPS if not f["solid"] else None)
 
 
+def light_zone(name, pos):
+    """The Light's fields for the zone a lamp keeps to (H.ZONES): one named in H.LIGHT_ZONES
+    that one (or none); one in a room of the house that room's storey; one outside the house
+    the storey at its height."""
+    if name in H.LIGHT_ZONES:
+        zone = H.LIGHT_ZONES[name]
+        if zone is None:
+            return {}
+    else:
+        x, y, z = pos
+        rooms = [r for r in H.ROOMS if r[0] not in ("Garden", "Porch") and r[2][0] <= x <= r[2][1]
+                 and r[3][0] <= z <= r[3][1] and r[1] - 0.01 <= y <= r[1] + H.ROOM_H + 0.5]
+        level = max(r[1] for r in rooms) if rooms else max(lv for lv, _ in H.STOREY_ZONES if lv <= y + 0.01)
+        zone = dict(H.STOREY_ZONES)[level]
+    lo, hi = H.ZONES[zone]
+    return {"zoneCenter": r3([(a + b) / 2 for a, b in zip(lo, hi)]), "zoneSize": r3([b - a for a, b in zip(lo, hi)])}
+
+
 def light(name, kind, pos, color, intensity, rng, on):
+    zone = light_zone(name, pos)
     comps = []
     glow = [c * 0.9 for c in color] if on else [0, 0, 0]
     children = []
     if kind != "fan" and kind != "moon":
         # A glow without a fixture casts no shadow: nothing stands at it to cast one.
         comps.append({"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng,
-                      **({} if on else {"enabled": False}), **({"shadows": False} if kind == "light" or name in H.NO_SHADOWS else {})})
+                      **({} if on else {"enabled": False}), **({"shadows": False} if kind == "light" or name in H.NO_SHADOWS else {}), **zone})
     if kind == "moon":
         comps.append({"type": "Light", "lightType": "Point", "color": color, "intensity": intensity, "range": rng,
-                      "shadows": False})
+                      "shadows": False, **zone})
     if kind == "chandelier":
         children = [{"name": "Arms", "position": [0, 0.5, 0], "scale": [1.6, 0.08, 1.6], "components": [
             {"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.45, 0.33, 0.12], "castShadows": False}]},

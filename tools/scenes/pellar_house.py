@@ -23,7 +23,7 @@ ROOMS = [
     # name            level   x              z             floor          walls                ceiling   at (x, z, yaw)
     ("Vestibule",     GROUND, (-4, 4),       (0, 5),       "floorboards", "wallpaper_striped", "plaster", (0, 1.0, 0)),
     ("Hall",          GROUND, (-7, 7),       (0, 18),      "floorboards", "wallpaper_striped", "plaster", (0, 5.5, 0)),
-    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -60)),
+    ("LivingRoom",    GROUND, (-24, -7),     (0, 18),      "floorboards", "wallpaper_floral",  "plaster", (-7.6, 12, -78)),
     ("DiningRoom",    GROUND, (-24, -7),     (18, 36),     "floorboards", "wallpaper_floral",  "plaster", (-15.5, 18.6, 0)),
     ("Kitchen",       GROUND, (-7, 12),      (18, 36),     "tiles",       "plaster",           "plaster", (-6.4, 27, 90)),
     ("ServicePassage", GROUND, (12, 16),     (28.5, 31.5), "floorboards", "plaster",           "plaster", (11.2, 30, 90)),
@@ -273,10 +273,13 @@ FURNITURE = [
     F("Piano", (-12.0, 0, 1.02), model="models/piano.glb#Case", parts=[("Lid", (-90, 0, 0))],
       colliders=[((0, 0.925, -0.0125), (4.46, 1.85, 1.615)), ((0, 2.425, -0.3), (4.46, 1.15, 1.04))]),
     F("PianoKeys", (-12.0, 1.93, 1.53), box=(4.1, 0.07, 0.46), color=[0.72, 0.7, 0.64, 0.0]),
-    F("TV", (-14.0, 1.4, 12.0), model="models/tv.glb", yaw=180, colliders=[((0, 0.8, 0), (2.2, 1.6, 1.6))]),  # not the aerial
-    F("TVStand", (-14.0, 0, 12.0), model="models/tv_stand.glb", yaw=180),
-    F("TVScreen", (-14.28, 1.74, 11.13), box=(1.36, 0.96, 0.02), color=[0.02, 0.025, 0.03, 0.0], solid=False),  # on the glass
-    F("TVPowerKnobLight", (-13.05, 2.59, 11.16), box=(0.12, 0.12, 0.02), color=[0.9, 0.1, 0.05], solid=False,
+    # The set faces the arch from the hall, so whoever comes in sees its screen; its back, the
+    # fuse's place of use, is to the west.
+    F("TV", (-14.0, 1.4, 12.0), model="models/tv.glb", yaw=90, colliders=[((0, 0.8, 0), (2.2, 1.6, 1.6))]),  # not the aerial
+    F("TVStand", (-14.0, 0, 12.0), model="models/tv_stand.glb", yaw=90),
+    F("TVScreen", (-13.13, 1.74, 11.72), box=(1.36, 0.96, 0.02), yaw=90, color=[0.02, 0.025, 0.03, 0.0],
+      solid=False),  # on the glass
+    F("TVPowerKnobLight", (-13.16, 2.59, 12.95), box=(0.12, 0.12, 0.02), yaw=90, color=[0.9, 0.1, 0.05], solid=False,
       active=False),
     F("Fireplace", (-20.0, 0, 17.3), model="models/fireplace.glb", yaw=180,  # the hearth in front, a step of its own
       colliders=[((0, 1.4, 0.07), (4.5, 2.8, 1.14)), ((0, 0.075, 0.9), (4.6, 0.15, 1.0))]),
@@ -425,7 +428,16 @@ FURNITURE = [
     F("SwingRopeA", (-5.0, 1.2, -22.4), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingRopeB", (-5.0, 1.2, -21.6), box=(0.05, 6.3, 0.05), color=[0.5, 0.45, 0.35], solid=False),
     F("SwingSeat", (-5.0, 1.1, -22.0), box=(0.5, 0.1, 1.0), surface="wood_dark", solid=False),
-    F("Hollow", (0, 1.6, -20.52), box=(1.0, 1.8, 0.1), color=[0.01, 0.01, 0.01], solid=False),  # just proud of the bark
+    # The hollow: its back just proud of the bark, dark brown going into the wood, and round it
+    # a lip of bark standing 0.45 out of the trunk, so its cheeks, roof and sill show the depth
+    # a hand reaches into. The sill is the root the lantern is set on; the west cheek stops
+    # above the lantern.
+    F("Hollow", (0, 1.6, -20.52), box=(1.0, 1.8, 0.1), color=[0.05, 0.034, 0.022], solid=False),
+    F("HollowDepth", (0, 1.85, -20.49), box=(0.62, 1.2, 0.1), color=[0.012, 0.009, 0.007], solid=False),
+    F("HollowSill", (0, 1.1, -20.4), box=(1.7, 0.3, 0.6), surface="bark", solid=False),
+    F("HollowCheekWest", (-0.62, 1.9, -20.38), box=(0.24, 1.5, 0.5), surface="bark", solid=False),
+    F("HollowCheekEast", (0.62, 1.4, -20.38), box=(0.24, 2.0, 0.5), surface="bark", solid=False),
+    F("HollowRoof", (0, 3.4, -20.38), box=(1.48, 0.3, 0.5), surface="bark", solid=False),
     F("BarkFace", (1.1, 3.0, -23.1), box=(0.9, 0.9, 0.1), yaw=45, color=[0.2, 0.18, 0.15], solid=False,
       active=False),
     F("MirasLantern", (-0.6, 1.4, -20.3), box=(0.3, 0.45, 0.3), color=[0.8, 0.3, 0.1], solid=False, active=False),
@@ -474,10 +486,9 @@ LIGHTS = [
     ("LivingFan",        "fan",        (-15.5, 5.6, 8.0),    WARM, 0, 0, False),
     # Lit while the notes' behaviour that lights it is not built.
     ("DiningChandelier", "chandelier", (-15.5, 5.0, 28.0),   AMBER, 2.2, 13, True),
-    # Under the gap between the bathroom and the nursery, behind both rooms' walls: a lamp
-    # shines through floors, and from under the table it lit the nursery's walls from below.
-    # Long and soft, so it stays among the few lamps each kitchen wall takes on low quality.
-    ("KitchenBulb",      "bulb",       (2.5, 4.8, 25.5),     WARM, 1.6, 17, True),
+    # Over the kitchen table, under the nursery: its zone keeps its light below the nursery's
+    # floor. Long and soft, so it stays among the few lamps each kitchen wall takes on low quality.
+    ("KitchenBulb",      "bulb",       (2.5, 4.8, 27.0),     WARM, 1.6, 17, True),
     # The stove's firebox: the bulb does not reach the kitchen's north-east corner; low and
     # short, it stops below the nursery's floor.
     ("StoveGlow",        "light",      (7.5, 0.9, 34.2),     [1.0, 0.45, 0.18], 1.2, 5.5, True),
@@ -497,23 +508,25 @@ LIGHTS = [
     ("StorageBulbEast",  "bulb",       (48.2, CELLAR + 5.0, -3.8), WARM, 1.5, 11, True),  # and its south-east corner
     ("FuseRoomGlow",     "light",      (39.5, CELLAR + 1.0, -10.5), AMBER, 1.0, 8, True),
     ("PullCordBulb",     "bulb",       (34.0, CELLAR + 5.4, -10.0), WARM, 2.0, 10, False),
+    # The upper floor's lamps light it alone (no light comes up through its floor), so they are
+    # a little brighter than the ground floor's.
     # Lit while the top step's behaviour that lights it is not built.
-    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 2.0, 14, True),   # reaches up the corridor
+    ("LandingSconce",    "sconce",     (-4.0, UPPER + 4.0, 0.3), AMBER, 2.4, 14, True),   # reaches up the corridor
     # Left burning by her bed: the one warm light on the upper floor, over note 5.
     # Halfway up the corridor, between Vesna's and Mira's doors: the floor reads, the far end not.
-    ("CorridorSconce",   "sconce",     (-2.15, UPPER + 4.2, 19.5), AMBER, 1.4, 11, True),
-    # Past Vesna's door: the landing's sconce stops at the corridor's west wall, and the corridor's
-    # first stretch of floor took only lamps below it and stayed black.
-    ("CorridorSconceSouth", "sconce",  (-2.15, UPPER + 4.0, 10.5), AMBER, 1.6, 10, True),
-    ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.3, 9, True),
+    ("CorridorSconce",   "sconce",     (-2.15, UPPER + 4.2, 19.5), AMBER, 2.4, 12, True),
+    # Past Vesna's door: the landing's sconce stops at the corridor's west wall, and nothing else
+    # lights the corridor's first stretch of floor.
+    ("CorridorSconceSouth", "sconce",  (-2.15, UPPER + 4.0, 10.5), AMBER, 2.4, 11, True),
+    ("VesnaRadioLamp",   "lamp",       (-12.5, UPPER + 1.6, 6.3), AMBER, 1.8, 13, True),
     # Lit while the corridor's behaviour that starts it with the nursery door is not built.
     ("NurseryMobileLight", "light",    (12.0, UPPER + 3.4, 31.2), [0.6, 0.7, 1.0], 1.2, 8, True),
     # A sconce beside the wall safe, so its keypad reads in the dark room.
-    ("SafeSconce",       "sconce",     (21.6, UPPER + 4.3, 0.35), AMBER, 1.4, 8, True),
+    ("SafeSconce",       "sconce",     (21.6, UPPER + 4.3, 0.35), AMBER, 1.8, 9, True),
     ("MasterLamp",       "lamp",       (18.5, UPPER + 1.6, 11.6), WARM, 1.8, 9, False),
     # A candle by the album and the birdcage, so the key shows behind its bars.
-    ("VesnaCandle",      "candle",     (-7.2, UPPER + 2.0, 14.3), AMBER, 0.9, 6, True),
-    ("BathroomCandle",   "candle",     (7.1, UPPER + 2.2, 23.5), AMBER, 1.0, 7, True),   # on the sink's edge
+    ("VesnaCandle",      "candle",     (-7.2, UPPER + 2.0, 14.3), AMBER, 1.4, 8, True),
+    ("BathroomCandle",   "candle",     (7.1, UPPER + 2.2, 23.5), AMBER, 1.5, 9, True),   # on the sink's edge
     # The candle circle: lit by the time the attic door lets the player up (the finale's light).
     ("AtticCandle1",     "candle",     (-15.0, ATTIC, 7.0),  AMBER, 1.1, 7, True),
     ("AtticCandle2",     "candle",     (-13.5, ATTIC, 9.6),  AMBER, 1.1, 7, True),
@@ -542,12 +555,41 @@ LIGHTS = [
     ("MoonGardenWell",   "moon",       (14.0, 12.0, -28.0),  MOON, 1.0, 18, True),
     # Under the walnut's crown on the house side, short of the ground: the leaves' undersides.
     ("MoonGardenCrown",  "moon",       (0, 8.4, -13.0),      MOON, 1.6, 9.5, True),
+    # A faint ember-warm glow deep in the walnut's hollow, on its cheeks and sill: the hollow's
+    # glow, which goes when the lantern is taken.
+    ("HollowGlow",       "light",      (0, 2.3, -20.2),      AMBER, 0.7, 1.6, True),
 ]
 
 # Lamps that throw no shadow: the one shadow of a frame goes to the lamp that shines brightest
-# at the eye, and the kitchen's bulb, right under the nursery, would throw the nursery's
-# furniture up its walls in blocks.
+# at the eye, and the kitchen's bulb, right over the table, would lay the table on the pale
+# tiles as a black block, with nothing else there to lighten it.
 NO_SHADOWS = {"KitchenBulb"}
+
+# ---- the parts of the house a lamp keeps to: (low corner, high corner) world boxes. A renderer
+# (or a piece of a long one) whose box has its centre outside its lamp's zone takes no light
+# from it, so light stops at floors. A lamp inside a room keeps to that room's storey; one
+# outside the house to the storey at its height (the windows it shines through). A storey's
+# walls reach its ceiling's top (0.5 over its 6), and each zone parts its storey from the next
+# where the floor above begins: the ground floor's ceiling (6..6.25) is the ground floor's, the
+# upper floor's slab (6.25..6.5) the upper floor's. The cellar
+# lies east of the house's wall at x 24.2 (only its stair shaft rises beside the pantry). ----
+ZONES = {
+    "cellar": ((24.1, CELLAR - 1.0, -13.5), (61.5, GROUND + 6.45, 35.5)),  # with the shaft up to the pantry
+    "ground": ((-24.25, GROUND - 0.26, -0.25), (24.15, GROUND + 6.24, 36.25)),
+    "upper": ((-24.25, UPPER - 0.24, -0.25), (24.15, UPPER + 6.24, 36.25)),
+    "attic": ((-24.25, ATTIC - 0.24, -0.5), (0.1, ATTIC + 7.0, 14.1)),
+    # The corridor's own sconces: a renderer takes its few brightest lamps, and from behind
+    # the corridor's west wall they took the places of Vesna's own lamps on her east wall.
+    "corridor": ((-2.55, UPPER - 0.24, 3.0), (4.25, UPPER + 6.24, 36.25)),  # and the stair rail
+}
+STOREY_ZONES = [(CELLAR, "cellar"), (GROUND, "ground"), (UPPER, "upper"), (ATTIC, "attic")]
+# Lamps whose zone is not found so: the bulb over the cellar flight hangs in the stair shaft,
+# above the cellar's ceiling height; the corridor's sconces keep to the corridor; the garden's
+# lamps keep none (no plane parts the front rooms from the garden: the window reveals lie in
+# both).
+LIGHT_ZONES = {"CellarStairBulb": "cellar", "CorridorSconce": "corridor", "CorridorSconceSouth": "corridor",
+               "PorchLight": None, "MoonGardenNorth": None, "MoonGardenSouth": None, "MoonGardenWell": None,
+               "MoonGardenCrown": None, "HollowGlow": None}
 
 # ---- things collected into the bag and used at their place of use (Rotate3DObj): name, model
 # (or a box size), where it lies, yaw, place of use, sound when collected, sound when used,
@@ -567,7 +609,7 @@ COLLECTIBLES = [
 # Places of use that are not part of a door: name, centre, sphere radius.
 PLACES_OF_USE = [
     ("MiraNook", (20.0, 1.3, 25.0), 0.9),
-    ("TVBack", (-14.0, 2.3, 12.9), 0.7),
+    ("TVBack", (-14.9, 2.3, 12.0), 0.7),
 ]
 
 # The cellar door's boards (the cleaver's place of use), in front of the door on the pantry side.

@@ -276,6 +276,91 @@ TEST_F(PictureFixture, ALongMeshTakesTheLampsNearEachOfItsPieces) {
   }
 }
 
+// A lamp with a zone lights only boxes whose centre it holds: a lamp under a floor leaves the
+// box above the floor dark, though its foot reaches down into the zone (as a storey's walls
+// reach into the slab of the floor above), and of a long mesh only the pieces in the zone take
+// its light. The shadow goes to a lamp whose zone holds the eye, and a zone never darkens a
+// lamp the camera carries that has none.
+TEST_F(PictureFixture, ALampLightsOnlyWhatItsZoneHolds) {
+  renderSettings(world).ambientLight = Color::black();
+  MeshRenderer& below = box({-1.5f, -2, 6}, Color::white(), false);
+  MeshRenderer& above = box({1.5f, 1, 6}, Color::white(), false);
+  above.object().placement().setLocalScale({1, 5, 1});  // from -1.5 up
+  auto strip = std::make_shared<Mesh>();
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  for (int i = 0; i <= 24; ++i)
+    for (float y : {-0.5f, 0.5f}) vertices.push_back({static_cast<float>(i - 12), y, 0});
+  for (uint32_t i = 0; i < 24; ++i) {
+    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
+  }
+  strip->setNormals(std::vector<Vector3>(vertices.size(), {0, 0, -1}));
+  strip->setVertices(vertices);
+  strip->setTriangles(triangles);
+  MeshRenderer& wall = box({0, 5, 16}, Color::white(), false);
+  wall.mesh = PrimitiveKind::Custom;
+  wall.customMesh = strip;
+  auto lamp = [&](Vector3 at) -> Light& {
+    SceneObject& o = world.createObject("Lamp");
+    o.placement().setPosition(at);
+    Light& l = o.addComponent<Light>();
+    l.range = 14;
+    l.intensity = 3;
+    return l;
+  };
+  Light& under = lamp({0, -2, 4});
+  Light& high = lamp({0, 5, 14});
+  high.range = 16;  // reaches the eye
+  auto lit = [&](const std::vector<unsigned char>& px, Vector3 p) {
+    Vector3 s = camera->worldToScreenPoint(p);
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    return c.r + c.g + c.b;
+  };
+  const Vector3 belowAt{-1.5f, -2, 5.5f}, aboveAt{1.5f, 2, 5.5f}, westAt{-8, 5, 16}, eastAt{8, 5, 16};
+  struct Case {
+    const char* what;
+    Vector3 underCentre, underSize;  // the lamp under the floor: its zone
+    Vector3 highCentre, highSize;    // the lamp by the strip: the west half only, or everywhere
+    bool aboveLit, eastLit;
+  } cases[] = {
+      {"no zones", {}, {}, {}, {}, true, true},
+      {"zones", {0, -5, 0}, {100, 8, 100}, {-50, 0, 0}, {100, 100, 100}, false, false},
+  };
+  for (const Case& c : cases) {
+    under.zoneCenter = c.underCentre;
+    under.zoneSize = c.underSize;
+    high.zoneCenter = c.highCentre;
+    high.zoneSize = c.highSize;
+    auto px = frame();
+    EXPECT_GT(lit(px, belowAt), 150) << c.what;
+    EXPECT_GT(lit(px, westAt), 60) << c.what;
+    if (c.aboveLit)
+      EXPECT_GT(lit(px, aboveAt), 150) << c.what;
+    else
+      EXPECT_LT(lit(px, aboveAt), 10) << c.what;
+    if (c.eastLit)
+      EXPECT_GT(lit(px, eastAt), 60) << c.what;
+    else
+      EXPECT_LT(lit(px, eastAt), 10) << c.what;
+  }
+  // The eye (at the origin) is nearer the lamp under the floor, but outside its zone.
+  RenderSystem& render = world.system<RenderSystem>();
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowLight, &high);
+  under.zoneSize = {};
+  frame();
+  EXPECT_EQ(render.lastFrame().shadowLight, &under);
+  // A light the camera carries, without a zone, still lights the box above the floor.
+  under.setEnabled(false);
+  high.setEnabled(false);
+  Light& carried = lamp({0, 0, 0});
+  carried.placement().setParent(&camera->placement());
+  EXPECT_GT(lit(frame(), aboveAt), 60);
+  (void)below;
+  (void)above;
+}
+
 // Copies the picture through its material when `copy` is set.
 class TintPass : public Behaviour {
  public:
@@ -547,7 +632,6 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
   EXPECT_EQ(render.lastFrame().shadowLight, nullptr);
 }
 
-
 // The door's leaf drawn alone by its hinge object stands on the hinge and turns with it:
 // facing the camera it covers the spot by its free edge, turned edge-on it leaves it, and
 // the spot by the hinge is covered either way. A collider box with no mesh of its own is
@@ -588,7 +672,6 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
   EXPECT_TRUE(magenta(at(rimmed, static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).x) - 2,
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
-
 
 // The screen is cleared only when a picture will not cover it: what the camera leaves
 // uncovered is black in the next frame, not the frame before's picture.
@@ -740,7 +823,6 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
   EXPECT_TRUE(redAtCube(frame()));
 }
 
-
 // A picture whose header is sound but whose pixels are cut short loads, and its first draw
 // shows it magenta beside a sound one drawn as it is, saying so once, naming the file.
 TEST_F(PictureFixture, APictureThatDoesNotDecodeDrawsMagentaAndSaysSoOnce) {
@@ -782,7 +864,6 @@ TEST_F(PictureFixture, APictureThatDoesNotDecodeDrawsMagentaAndSaysSoOnce) {
   diagnostics().clear();
 }
 
-
 // Text is laid out from the fonts' metrics before their atlases are baked, and drawn with the
 // baked glyphs: right-aligned text ends at its rectangle's edge in either font.
 TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
@@ -803,7 +884,6 @@ TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
     EXPECT_NEAR(right, 149, 3) << font;
   }
 }
-
 
 // A picture read from a file lets its pixels go once uploaded: a new GL context reads and
 // decodes the file again and draws it as before.
@@ -829,7 +909,6 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
   ASSERT_TRUE(platform);
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
 }
-
 
 // The glyph atlas keeps one byte of coverage a texel and is drawn as white with that alpha:
 // the letters are white, their edges blend into the black around them, and a new GL context
@@ -862,7 +941,6 @@ TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext)
   ASSERT_TRUE(platform);
   EXPECT_EQ(frame(), first);
 }
-
 
 // A model's mesh lets its lists go once uploaded: a new GL context reads them from the file
 // again and draws the same picture, and reading a list gives the file's lists back.
