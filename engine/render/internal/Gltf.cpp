@@ -15,6 +15,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include "core/FileRead.h"
 #include "core/Log.h"
@@ -79,9 +82,21 @@ struct Span {
   }
 };
 
+using Buffers = std::vector<std::vector<unsigned char>>;
+
+// A model file as parsed, its materials made. Every node drawn from one file ("file#Node")
+// is read from one parse.
+struct Parsed {
+  std::string file, dir;
+  tinygltf::Model g;                       // its buffers' bytes moved to `buffers`
+  std::shared_ptr<const Buffers> buffers;  // kept by the meshes until they are built
+  std::vector<std::shared_ptr<Material>> materials;
+};
+
 struct Reader {
   const std::string& file;
   const tinygltf::Model& g;
+  const Buffers& buffers;
   std::set<std::string> said;  // fallbacks already reported
 
   [[noreturn]] void fail(const std::string& problem) const { throw AssetError("model \"" + file + "\": " + problem); }
@@ -103,18 +118,18 @@ struct Reader {
     if (s.comps < 1 || s.comps > 4) fail("accessor " + std::to_string(index) + " is not a vector");
     if (a.bufferView < 0) return s;  // all zeros, as the format says
     const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
-    const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+    const std::vector<unsigned char>& b = buffers.at(static_cast<size_t>(v.buffer));
     s.size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (s.size <= 0) fail("accessor " + std::to_string(index) + " has an unknown component type");
     s.stride = v.byteStride ? v.byteStride : static_cast<size_t>(s.size * s.comps);
     size_t start = v.byteOffset + a.byteOffset;
-    if (a.count && start + s.stride * (a.count - 1) + static_cast<size_t>(s.size * s.comps) > b.data.size())
+    if (a.count && start + s.stride * (a.count - 1) + static_cast<size_t>(s.size * s.comps) > b.size())
       fail("accessor " + std::to_string(index) + " reads past the end of its buffer");
     if (a.count && a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT &&
         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
         a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
       fail("accessor " + std::to_string(index) + " holds a component type models do not use here");
-    s.bytes = b.data.data() + start;
+    s.bytes = b.data() + start;
     s.type = a.componentType;
     s.normalized = a.normalized;
     return s;
@@ -124,7 +139,7 @@ struct Reader {
   Span indices(int index, size_t vertexCount) const {
     const tinygltf::Accessor& a = g.accessors.at(static_cast<size_t>(index));
     const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
-    const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
+    const std::vector<unsigned char>& b = buffers.at(static_cast<size_t>(v.buffer));
     Span s;
     s.count = a.count;
     s.comps = 1;
@@ -132,9 +147,9 @@ struct Reader {
     if (s.size != 1 && s.size != 2 && s.size != 4) fail("indices must be unsigned integers");
     s.stride = v.byteStride ? v.byteStride : static_cast<size_t>(s.size);
     size_t start = v.byteOffset + a.byteOffset;
-    if (a.count && start + s.stride * (a.count - 1) + static_cast<size_t>(s.size) > b.data.size())
+    if (a.count && start + s.stride * (a.count - 1) + static_cast<size_t>(s.size) > b.size())
       fail("the indices read past the end of their buffer");
-    s.bytes = b.data.data() + start;
+    s.bytes = b.data() + start;
     for (size_t i = 0; i < s.count; ++i)
       if (s.index(i) >= vertexCount) fail("an index points past the vertices of its primitive");
     return s;
@@ -292,18 +307,27 @@ class MeshBuilder {
 
 class Loader {
  public:
-  Loader(const std::string& file, tinygltf::Model& g, std::string dir) : r_{file, g, {}}, g_(g), dir_(std::move(dir)) {}
+  explicit Loader(std::shared_ptr<Parsed> parsed)
+      : r_{parsed->file, parsed->g, *parsed->buffers, {}},
+        parsed_(parsed),
+        g_(parsed->g),
+        dir_(parsed->dir),
+        materials_(parsed->materials) {}
 
-  // The whole model, or with `only` the named node and its children in the node's own space.
-  // Everything the mesh will read is checked here; its lists are made on first use.
-  std::shared_ptr<Model> load(const std::string& only) {
+  // What every load of the file shares: its extensions checked and its materials made.
+  void prepare() {
     for (const std::string& e : g_.extensionsRequired)
       if (!kSupportedExtensions.count(e)) r_.fail("it requires the extension " + e + ", which the game cannot draw");
     for (const std::string& e : g_.extensionsUsed)
       if (!kSupportedExtensions.count(e)) r_.fallback("the extension " + e + " is ignored");
-    auto model = std::make_shared<Model>();
     materials_.resize(g_.materials.size());
     for (size_t i = 0; i < g_.materials.size(); ++i) materials_[i] = material(g_.materials[i]);
+  }
+
+  // The whole model, or with `only` the named node and its children in the node's own space.
+  // Everything the mesh will read is checked here; its lists are made on first use.
+  std::shared_ptr<Model> load(const std::string& only) {
+    auto model = std::make_shared<Model>();
     std::vector<int> roots;
     int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
     if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) {
@@ -331,7 +355,9 @@ class Loader {
     uint32_t first = 0;
     for (auto& [index, count] : indexCounts_) {
       int slot = static_cast<int>(model->materials.size());
-      model->materials.push_back(index >= 0 ? materials_[static_cast<size_t>(index)] : std::make_shared<Material>());
+      // Each model its own copy: the file's other nodes share the parse, not the materials.
+      model->materials.push_back(index >= 0 ? std::make_shared<Material>(*materials_[static_cast<size_t>(index)])
+                                            : std::make_shared<Material>());
       parts.push_back({first, static_cast<uint32_t>(count), slot});
       first += static_cast<uint32_t>(count);
     }
@@ -340,12 +366,12 @@ class Loader {
     // Built from this parse when first drawn or read (a headless run draws none), then read
     // again from the file when a new context needs the lists (they go once uploaded).
     struct Source {
-      std::vector<std::vector<unsigned char>> buffers;  // the plan's spans point into them
+      std::shared_ptr<const Buffers> buffers;  // the plan's spans point into them
       std::vector<Planned> plan;
       std::string again;
     };
-    auto source = std::make_shared<Source>(Source{{}, std::move(plan_), only.empty() ? r_.file : r_.file + "#" + only});
-    for (tinygltf::Buffer& b : g_.buffers) source->buffers.push_back(std::move(b.data));
+    auto source = std::make_shared<Source>(
+        Source{parsed_->buffers, std::move(plan_), only.empty() ? r_.file : r_.file + "#" + only});
     mesh->deferLists(
         [source]() -> std::shared_ptr<const Mesh> {
           try {
@@ -573,9 +599,10 @@ class Loader {
   }
 
   Reader r_;
-  tinygltf::Model& g_;
-  std::string dir_;
-  std::vector<std::shared_ptr<Material>> materials_;
+  std::shared_ptr<Parsed> parsed_;
+  const tinygltf::Model& g_;
+  const std::string& dir_;
+  std::vector<std::shared_ptr<Material>>& materials_;
   std::map<int, std::shared_ptr<Sprite>> sprites_;
   std::vector<Planned> plan_;
   size_t vertexCount_ = 0;
@@ -615,13 +642,8 @@ bool readWhole(std::vector<unsigned char>* out, std::string* err, const std::str
 bool exists(const std::string& path, void*) { return fileExists(path); }
 std::string expand(const std::string& path, void*) { return path; }
 
-// "models/door.glb" is the whole model; "models/door.glb#Leaf" the node Leaf alone.
-std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
-  size_t hash = fullPathAndNode.rfind('#');
-  std::string fullPath = fullPathAndNode.substr(0, hash);
-  std::string only = hash == std::string::npos ? "" : fullPathAndNode.substr(hash + 1);
-  if (hash != std::string::npos && only.empty()) throw AssetError("model \"" + fullPathAndNode + "\" names no node");
-  if (!fileExists(fullPath)) throw AssetError("model \"" + fullPath + "\" does not exist");
+// The file read and parsed, its materials made.
+std::shared_ptr<Parsed> parse(const std::string& fullPath) {
   std::string bytes;
   try {
     bytes = readBoundedFile(fullPath, file_limits::model, "model file");
@@ -632,21 +654,60 @@ std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
   tinygltf::TinyGLTF parser;
   parser.SetImageLoader(decode, nullptr);
   parser.SetFsCallbacks({exists, expand, readWhole, nullptr, nullptr});
-  tinygltf::Model g;
+  auto parsed = std::make_shared<Parsed>();
+  parsed->file = fullPath;
+  parsed->dir = std::filesystem::path(fullPath).parent_path().string();
+  tinygltf::Model& g = parsed->g;
   std::string err, warn;
-  std::string dir = std::filesystem::path(fullPath).parent_path().string();
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
   auto length = static_cast<unsigned>(bytes.size());
   // The pool allocator is one for the process: one file is parsed at a time.
   static std::mutex parsing;
-  std::unique_lock<std::mutex> parse(parsing);
+  std::unique_lock<std::mutex> lock(parsing);
   bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                 length, dir)
-                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, dir);
-  parse.unlock();
+                                                 length, parsed->dir)
+                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, parsed->dir);
+  lock.unlock();
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
-  return Loader(fullPath, g, dir).load(only);
+  auto buffers = std::make_shared<Buffers>();
+  for (tinygltf::Buffer& b : g.buffers) buffers->push_back(std::move(b.data));
+  parsed->buffers = std::move(buffers);
+  Loader(parsed).prepare();
+  return parsed;
+}
+
+// The nodes of one file are asked one after another (the house's shell is a file per storey,
+// a node per room), so the last file parsed for a node is kept while it stays unchanged.
+std::shared_ptr<Parsed> parseForNode(const std::string& fullPath) {
+  struct stat st {};
+  bool known = ::stat(fullPath.c_str(), &st) == 0;
+  auto stamp = std::make_tuple(st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                               st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+  static std::mutex keeping;
+  static std::shared_ptr<Parsed> last;
+  static decltype(stamp) lastStamp;
+  {
+    std::lock_guard<std::mutex> lock(keeping);
+    if (known && last && last->file == fullPath && lastStamp == stamp) return last;
+  }
+  std::shared_ptr<Parsed> parsed = parse(fullPath);
+  std::lock_guard<std::mutex> lock(keeping);
+  if (known) {
+    last = parsed;
+    lastStamp = stamp;
+  }
+  return parsed;
+}
+
+// "models/door.glb" is the whole model; "models/door.glb#Leaf" the node Leaf alone.
+std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
+  size_t hash = fullPathAndNode.rfind('#');
+  std::string fullPath = fullPathAndNode.substr(0, hash);
+  std::string only = hash == std::string::npos ? "" : fullPathAndNode.substr(hash + 1);
+  if (hash != std::string::npos && only.empty()) throw AssetError("model \"" + fullPathAndNode + "\" names no node");
+  if (!fileExists(fullPath)) throw AssetError("model \"" + fullPath + "\" does not exist");
+  return Loader(only.empty() ? parse(fullPath) : parseForNode(fullPath)).load(only);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -264,6 +264,35 @@ TEST_F(ModelFixture, ANodeAloneStandsOnItsPivot) {
   }
 }
 
+// The nodes of one file are read from one parse (the house's shell is a file per storey),
+// yet each model has materials of its own, and a file written again is read again.
+TEST_F(ModelFixture, NodesOfOneFileShareItsParseButNotTheirMaterials) {
+  test::TinyGltf g;
+  nlohmann::json j = g.json();
+  j["scenes"][0]["nodes"] = {0, 1};
+  j["nodes"] = {{{"name", "Hall"}, {"mesh", 0}}, {{"name", "Porch"}, {"mesh", 0}}};
+  std::ofstream(dir / "shell.gltf") << j.dump();
+  auto hall = assets::load<Model>("shell.gltf#Hall");
+  auto porch = assets::load<Model>("shell.gltf#Porch");
+  EXPECT_EQ(hall->mesh->vertices(), porch->mesh->vertices());
+  ASSERT_EQ(hall->materials.size(), 1u);
+  hall->materials[0]->color = Color{1, 0, 0, 1};
+  EXPECT_NE(porch->materials[0]->color, hall->materials[0]->color);
+
+  for (float& p : g.positions) p *= 2;
+  nlohmann::json twice = g.json();
+  twice["scenes"][0]["nodes"] = {0, 1, 2};
+  twice["nodes"] = {
+      {{"name", "Hall"}, {"mesh", 0}}, {{"name", "Porch"}, {"mesh", 0}}, {{"name", "Attic"}, {"mesh", 0}}};
+  std::ofstream(dir / "shell.gltf") << twice.dump();
+  assets::clearCache();
+  auto grown = assets::load<Model>("shell.gltf#Porch");
+  Vector3 centre, size;
+  grown->mesh->bounds(centre, size);
+  EXPECT_EQ(size, Vector3(2, 2, 0));
+  EXPECT_TRUE(grown->node("Attic"));
+}
+
 // What the renderer cannot draw is drawn the plain way, and said once, naming the file.
 TEST_F(ModelFixture, UnsupportedMaterialFeaturesFallBackAndSaySo) {
   test::TinyGltf g;
