@@ -91,6 +91,7 @@ struct Parsed {
   tinygltf::Model g;                       // its buffers' bytes moved to `buffers`
   std::shared_ptr<const Buffers> buffers;  // kept by the meshes until they are built
   std::vector<std::shared_ptr<Material>> materials;
+  std::vector<Model::Node> nodes;  // every node of its scene, as Model::nodes
 };
 
 struct Reader {
@@ -322,22 +323,16 @@ class Loader {
       if (!kSupportedExtensions.count(e)) r_.fallback("the extension " + e + " is ignored");
     materials_.resize(g_.materials.size());
     for (size_t i = 0; i < g_.materials.size(); ++i) materials_[i] = material(g_.materials[i]);
+    for (int root : roots()) place(parsed_->nodes, root, Matrix4x4::identity(), -1, 0);
   }
 
   // The whole model, or with `only` the named node and its children in the node's own space.
   // Everything the mesh will read is checked here; its lists are made on first use.
   std::shared_ptr<Model> load(const std::string& only) {
     auto model = std::make_shared<Model>();
-    std::vector<int> roots;
-    int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
-    if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) {
-      roots = g_.scenes[static_cast<size_t>(sceneIndex)].nodes;
-    } else {
-      for (size_t i = 0; i < g_.nodes.size(); ++i) roots.push_back(static_cast<int>(i));
-    }
-    for (int root : roots) place(*model, root, Matrix4x4::identity(), -1, 0);
+    model->nodes = parsed_->nodes;
     if (only.empty()) {
-      for (int root : roots) node(root, Matrix4x4::identity(), 0);
+      for (int root : roots()) node(root, Matrix4x4::identity(), 0);
       if (!vertexCount_) r_.fail("it holds no triangles");
     } else {
       const Model::Node* picked = model->node(only);
@@ -412,6 +407,14 @@ class Loader {
   }
 
  private:
+  std::vector<int> roots() const {
+    int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
+    if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) return g_.scenes[static_cast<size_t>(sceneIndex)].nodes;
+    std::vector<int> all;
+    for (size_t i = 0; i < g_.nodes.size(); ++i) all.push_back(static_cast<int>(i));
+    return all;
+  }
+
   std::shared_ptr<Sprite> texture(int textureIndex, bool sRGBData) {
     (void)sRGBData;  // colour maps are display values like every engine colour; data maps are read raw
     if (textureIndex < 0 || static_cast<size_t>(textureIndex) >= g_.textures.size())
@@ -473,15 +476,15 @@ class Loader {
   }
 
   // Every node's name and place in the model, in the engine's space.
-  void place(Model& model, int index, const Matrix4x4& parent, int parentSlot, int depth) {
+  void place(std::vector<Model::Node>& nodes, int index, const Matrix4x4& parent, int parentSlot, int depth) {
     if (index < 0 || static_cast<size_t>(index) >= g_.nodes.size()) r_.fail("a node index is out of range");
     if (depth > 64) r_.fail("its node hierarchy is deeper than 64 or loops");
     const tinygltf::Node& n = g_.nodes[static_cast<size_t>(index)];
     Matrix4x4 world = parent * nodeMatrix(n);
     Vector3 at = world.multiplyPoint3x4({0, 0, 0});
-    int slot = static_cast<int>(model.nodes.size());
-    model.nodes.push_back({n.name, index, parentSlot, {-at.x, at.y, at.z}});
-    for (int child : n.children) place(model, child, world, slot, depth + 1);
+    int slot = static_cast<int>(nodes.size());
+    nodes.push_back({n.name, index, parentSlot, {-at.x, at.y, at.z}});
+    for (int child : n.children) place(nodes, child, world, slot, depth + 1);
   }
 
   void texCoordSet(int set, const std::string& material) {
