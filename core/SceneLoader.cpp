@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include <rapidjson/reader.h>
 
@@ -551,12 +552,17 @@ class Builder final : public FieldReader {
   }
 
   SceneObject* findRoot(const std::string& p) {
-    std::string first = p.substr(0, p.find('/'));
-    for (auto& o : built) {
-      if (o->placement().parent() || o->name() != first) continue;
-      if (first.size() == p.size()) return o.get();
-      if (Placement* c = o->placement().find(p.substr(first.size() + 1))) return &c->object();
+    // The file's roots by name, in file order: a house resolves thousands of paths.
+    for (; rootsIndexed_ < built.size(); ++rootsIndexed_) {
+      SceneObject* o = built[rootsIndexed_].get();
+      if (!o->placement().parent()) roots_[o->name()].push_back(o);
     }
+    std::string first = p.substr(0, p.find('/'));
+    if (auto it = roots_.find(first); it != roots_.end())
+      for (SceneObject* o : it->second) {
+        if (first.size() == p.size()) return o;
+        if (Placement* c = o->placement().find(p.substr(first.size() + 1))) return &c->object();
+      }
     return world_.findPath(p).get();
   }
 
@@ -568,6 +574,8 @@ class Builder final : public FieldReader {
   SceneObject* scopeForResolve_ = nullptr;
   std::vector<Pending> pending_;
   const SceneData* templates_ = nullptr;
+  std::unordered_map<std::string, std::vector<SceneObject*>> roots_;
+  size_t rootsIndexed_ = 0;
 };
 
 }  // namespace
