@@ -9,6 +9,7 @@
 #define TINYGLTF_USE_CPP14
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -680,25 +681,39 @@ std::shared_ptr<Parsed> parse(const std::string& fullPath) {
   return parsed;
 }
 
-// The nodes of one file are asked one after another (the house's shell is a file per storey,
-// a node per room), so the last file parsed for a node is kept while it stays unchanged.
+// The nodes of a file are asked one after another (the house's shell is a file per storey, a
+// node per room), and again in draw order when a new GL context needs their lists, so the last
+// few files parsed for a node are kept while they stay unchanged on disk.
 std::shared_ptr<Parsed> parseForNode(const std::string& fullPath) {
   struct stat st {};
   bool known = ::stat(fullPath.c_str(), &st) == 0;
-  auto stamp = std::make_tuple(st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
-                               st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+  using Stamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
+  Stamp stamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+              st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  struct Kept {
+    Stamp stamp;
+    std::shared_ptr<Parsed> parsed;
+  };
+  constexpr size_t kKept = 8;
   static std::mutex keeping;
-  static std::shared_ptr<Parsed> last;
-  static decltype(stamp) lastStamp;
+  static std::vector<Kept> kept;  // the most recently asked last
   {
     std::lock_guard<std::mutex> lock(keeping);
-    if (known && last && last->file == fullPath && lastStamp == stamp) return last;
+    for (size_t i = 0; known && i < kept.size(); ++i)
+      if (kept[i].parsed->file == fullPath && kept[i].stamp == stamp) {
+        std::shared_ptr<Parsed> found = kept[i].parsed;
+        if (i + 1 != kept.size())
+          std::rotate(kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      kept.end());
+        return found;
+      }
   }
   std::shared_ptr<Parsed> parsed = parse(fullPath);
   std::lock_guard<std::mutex> lock(keeping);
   if (known) {
-    last = parsed;
-    lastStamp = stamp;
+    std::erase_if(kept, [&](const Kept& k) { return k.parsed->file == fullPath; });
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.push_back({stamp, parsed});
   }
   return parsed;
 }
