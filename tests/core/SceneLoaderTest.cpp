@@ -202,6 +202,25 @@ TEST(SceneFiles, MalformedFilesAreRefusedWithAPreciseMessage) {
   }
 }
 
+// A path starts at the first root of its name that has the rest of it: two roots may share a
+// name, and a child's name is not a root's.
+TEST(SceneFiles, PathsStartAtTheFirstRootOfTheirNameThatHasTheRest) {
+  World w;
+  w.loadSceneNow(writeTemp("roots.json", R"({"objects": [
+    {"name": "Room", "children": [{"name": "Lamp"}]},
+    {"name": "Room", "children": [{"name": "Bed"}, {"name": "Lamp"}]},
+    {"name": "Door", "children": [{"name": "Room"}]},
+    {"name": "Reader", "components": [{"type": "Everything", "other": "Room/Bed", "list": ["Room", "Room/Lamp"]}]}]})"));
+  Ref<Everything> e = w.find("Reader")->getComponent<Everything>();
+  ASSERT_TRUE(e->other);
+  EXPECT_EQ(e->other->name(), "Bed");
+  // The second room: the first has no bed.
+  EXPECT_EQ(e->other->placement().parent()->object().placement().childCount(), 2);
+  ASSERT_EQ(e->list.size(), 2u);
+  EXPECT_FALSE(e->list[0]->placement().parent());  // the first root, not the door's child
+  EXPECT_EQ(&e->list[1]->placement().parent()->object(), e->list[0].get());
+}
+
 // The scene's JSON comes out as nlohmann's own parser reads it: each number of the same kind
 // (signed, unsigned or floating) and to the last bit, strings decoded alike; and what either
 // refuses is refused with nlohmann's message.
