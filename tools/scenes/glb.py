@@ -180,8 +180,10 @@ def shells_glb(path, chunks, texture_prefix="../../textures/"):
             n = len(pos)
             a_p = add(0, b"".join(struct.pack("<3f", *p) for p in pos),
                       {"componentType": 5126, "count": n, "type": "VEC3", "min": lo, "max": hi})
-            a_n = add(1, b"".join(struct.pack("<3f", *v) for v in nrm), {"componentType": 5126, "count": n, "type": "VEC3"})
-            a_t = add(2, b"".join(struct.pack("<2f", *t) for t in uv), {"componentType": 5126, "count": n, "type": "VEC2"})
+            a_n = add(1, b"".join(struct.pack("<3f", *v) for v in nrm),
+                      {"componentType": 5126, "count": n, "type": "VEC3"})
+            a_t = add(2, b"".join(struct.pack("<2f", *t) for t in uv),
+                      {"componentType": 5126, "count": n, "type": "VEC2"})
             a_i = add(3, b"".join(struct.pack("<I" if big else "<H", i) for i in idx),
                       {"componentType": 5125 if big else 5123, "count": len(idx), "type": "SCALAR"})
             primitives.append({"attributes": {"POSITION": a_p, "NORMAL": a_n, "TEXCOORD_0": a_t}, "indices": a_i,
@@ -192,7 +194,8 @@ def shells_glb(path, chunks, texture_prefix="../../textures/"):
     views = []
     for kind, (data, stride) in enumerate(zip(lists, (12, 12, 8, None))):
         binary.extend(b"\0" * (-len(binary) % 4))
-        view = {"buffer": 0, "byteOffset": len(binary), "byteLength": len(data), "target": 34963 if kind == 3 else 34962}
+        view = {"buffer": 0, "byteOffset": len(binary), "byteLength": len(data),
+                "target": 34963 if kind == 3 else 34962}
         if stride:
             view["byteStride"] = stride  # the view holds many accessors
         views.append(view)
