@@ -1,6 +1,10 @@
 #include "core/SceneLoader.h"
 
 #include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+#include <rapidjson/reader.h>
 
 #include "core/FieldCodecs.h"
 #include "core/FileRead.h"
@@ -163,6 +167,51 @@ class SceneSax {
   const std::string& text_;
   std::vector<Frame> frames_;
 };
+
+// RapidJSON's reader feeding the scene's SAX builder: several times quicker than nlohmann's
+// lexer on the house's 400 KB. Numbers come out as nlohmann reads them (negative integers
+// signed, others unsigned, the rest correctly rounded doubles).
+struct RapidFeed {
+  SceneSax& sax;
+  bool Null() { return sax.null(); }
+  bool Bool(bool b) { return sax.boolean(b); }
+  bool Int(int i) { return sax.number_integer(i); }
+  bool Uint(unsigned u) { return sax.number_unsigned(u); }
+  bool Int64(int64_t i) { return sax.number_integer(i); }
+  bool Uint64(uint64_t u) { return sax.number_unsigned(u); }
+  bool Double(double d) { return sax.number_float(d, {}); }
+  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  bool String(const char* text, rapidjson::SizeType n, bool) {
+    std::string v(text, n);
+    return sax.string(v);
+  }
+  bool Key(const char* text, rapidjson::SizeType n, bool) {
+    std::string k(text, n);
+    return sax.key(k);
+  }
+  bool StartObject() { return sax.start_object(static_cast<size_t>(-1)); }
+  bool EndObject(rapidjson::SizeType) { return sax.end_object(); }
+  bool StartArray() { return sax.start_array(static_cast<size_t>(-1)); }
+  bool EndArray(rapidjson::SizeType) { return sax.end_array(); }
+};
+
+// The document, or false with `sax` saying where it went wrong. A text RapidJSON refuses (or
+// holds a NUL, where its stream would stop) is read again by nlohmann's parser, whose
+// messages say what and where.
+bool parseJson(const std::string& text, json& doc, std::unique_ptr<SceneSax>& sax) {
+  if (!std::memchr(text.data(), 0, text.size())) {
+    sax = std::make_unique<SceneSax>(doc, text);
+    RapidFeed feed{*sax};
+    rapidjson::Reader reader;
+    rapidjson::StringStream in(text.c_str());
+    constexpr unsigned kFlags =
+        rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    if (!reader.Parse<kFlags>(in, feed).IsError()) return true;
+    doc = json();
+  }
+  sax = std::make_unique<SceneSax>(doc, text);
+  return json::sax_parse(text, sax.get());
+}
 
 // Replaces template instances by merged copies of their templates, everywhere in a tree.
 // Each template is expanded once, from its own instances down; a template met again while
@@ -503,12 +552,17 @@ class Builder final : public FieldReader {
   }
 
   SceneObject* findRoot(const std::string& p) {
-    std::string first = p.substr(0, p.find('/'));
-    for (auto& o : built) {
-      if (o->placement().parent() || o->name() != first) continue;
-      if (first.size() == p.size()) return o.get();
-      if (Placement* c = o->placement().find(p.substr(first.size() + 1))) return &c->object();
+    // The file's roots by name, in file order: a house resolves thousands of paths.
+    for (; rootsIndexed_ < built.size(); ++rootsIndexed_) {
+      SceneObject* o = built[rootsIndexed_].get();
+      if (!o->placement().parent()) roots_[o->name()].push_back(o);
     }
+    std::string first = p.substr(0, p.find('/'));
+    if (auto it = roots_.find(first); it != roots_.end())
+      for (SceneObject* o : it->second) {
+        if (first.size() == p.size()) return o;
+        if (Placement* c = o->placement().find(p.substr(first.size() + 1))) return &c->object();
+      }
     return world_.findPath(p).get();
   }
 
@@ -520,6 +574,8 @@ class Builder final : public FieldReader {
   SceneObject* scopeForResolve_ = nullptr;
   std::vector<Pending> pending_;
   const SceneData* templates_ = nullptr;
+  std::unordered_map<std::string, std::vector<SceneObject*>> roots_;
+  size_t rootsIndexed_ = 0;
 };
 
 }  // namespace
@@ -532,10 +588,10 @@ TemplateRef SceneData::findTemplate(const std::string& n) const {
 
 std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& file) {
   json doc;
-  SceneSax sax(doc, text);
-  if (!json::sax_parse(text, &sax)) {
-    if (sax.problem.empty()) throw SceneError(file + ": invalid JSON");
-    failAt(file, sax.objectPath, sax.field, sax.problem);
+  std::unique_ptr<SceneSax> sax;
+  if (!parseJson(text, doc, sax)) {
+    if (sax->problem.empty()) throw SceneError(file + ": invalid JSON");
+    failAt(file, sax->objectPath, sax->field, sax->problem);
   }
   if (!doc.is_object()) throw SceneError(file + ": a scene file must be a JSON object");
   for (auto& [k, v] : doc.items())

@@ -38,6 +38,21 @@ void Mesh::releaseLists() const {
   std::vector<Color>().swap(colors_);
 }
 
+void Mesh::deferLists(std::function<std::shared_ptr<const Mesh>()> read, bool empty,
+                      std::function<void(Vector3&, Vector3&)> measure) {
+  vertices_.clear();
+  normals_.clear();
+  uv_.clear();
+  triangles_.clear();
+  tangents_.clear();
+  colors_.clear();
+  ++version_;
+  readAgain = std::move(read);
+  measure_ = std::move(measure);
+  released_ = true;
+  releasedEmpty_ = empty;
+}
+
 const Mesh& Mesh::held() const {
   if (!released_) return *this;
   released_ = false;
@@ -75,6 +90,12 @@ void Mesh::bounds(Vector3& center, Vector3& size) const {
     return;
   }
   boundsVersion_ = version_;
+  if (released_ && measure_) {
+    measure_(boundsCenter_, boundsSize_);
+    center = boundsCenter_;
+    size = boundsSize_;
+    return;
+  }
   if (vertices_.empty()) {
     center = size = boundsCenter_ = boundsSize_ = Vector3{};
     return;

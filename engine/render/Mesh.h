@@ -95,16 +95,23 @@ class Mesh : public Asset {
   // (bounds, parts and version stay); reading a list, or a new GL context, reads them again.
   std::function<std::shared_ptr<const Mesh>()> readAgain;
   void releaseLists() const;
+  // Starts with the lists let go: `read` (kept as readAgain) makes them on first use, so a
+  // mesh nobody draws is never built. `empty` is what the lists will give, and `measure`
+  // their bounds, worked out without building them (physics fits boxes to meshes at load).
+  void deferLists(std::function<std::shared_ptr<const Mesh>()> read, bool empty,
+                  std::function<void(Vector3& center, Vector3& size)> measure);
   bool listsHeld() const { return !released_; }
 
  private:
   // A change makes the mesh its own: it no longer reads its file again.
   void touch() {
     readAgain = nullptr;
+    measure_ = nullptr;
     ++version_;
   }
   const Mesh& held() const;
   mutable bool released_ = false, releasedEmpty_ = false;
+  std::function<void(Vector3&, Vector3&)> measure_;
   mutable std::vector<Vector3> vertices_;
   mutable std::vector<Vector3> normals_;
   mutable std::vector<Vector2> uv_;

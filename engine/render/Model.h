@@ -22,7 +22,10 @@
 // and extensions the file does not require are ignored.
 // Errors (AssetError naming the file; nothing is loaded): a missing, unreadable (a folder,
 // FIFO, device, over the limit) or malformed file, a missing or undecodable texture, a
-// required extension, a primitive that is not triangles.
+// required extension, a primitive that is not triangles, an accessor or index that reads
+// past its buffer or its vertices. All are found at load, though the mesh's lists are made
+// only when first drawn or read (its parts and bounds are known before); the nodes asked of
+// one file one after another are read from one parse of it.
 #pragma once
 
 #include <memory>

@@ -202,6 +202,72 @@ TEST(SceneFiles, MalformedFilesAreRefusedWithAPreciseMessage) {
   }
 }
 
+// A path starts at the first root of its name that has the rest of it: two roots may share a
+// name, and a child's name is not a root's.
+TEST(SceneFiles, PathsStartAtTheFirstRootOfTheirNameThatHasTheRest) {
+  World w;
+  w.loadSceneNow(writeTemp("roots.json", R"({"objects": [
+    {"name": "Room", "children": [{"name": "Lamp"}]},
+    {"name": "Room", "children": [{"name": "Bed"}, {"name": "Lamp"}]},
+    {"name": "Door", "children": [{"name": "Room"}]},
+    {"name": "Reader", "components": [{"type": "Everything", "other": "Room/Bed", "list": ["Room", "Room/Lamp"]}]}]})"));
+  Ref<Everything> e = w.find("Reader")->getComponent<Everything>();
+  ASSERT_TRUE(e->other);
+  EXPECT_EQ(e->other->name(), "Bed");
+  // The second room: the first has no bed.
+  EXPECT_EQ(e->other->placement().parent()->object().placement().childCount(), 2);
+  ASSERT_EQ(e->list.size(), 2u);
+  EXPECT_FALSE(e->list[0]->placement().parent());  // the first root, not the door's child
+  EXPECT_EQ(&e->list[1]->placement().parent()->object(), e->list[0].get());
+}
+
+// The scene's JSON comes out as nlohmann's own parser reads it: each number of the same kind
+// (signed, unsigned or floating) and to the last bit, strings decoded alike; and what either
+// refuses is refused with nlohmann's message.
+TEST(SceneFiles, TheDocumentIsWhatNlohmannReads) {
+  const char* values[] = {"0",
+                          "-0",
+                          "-12",
+                          "4294967296",
+                          "18446744073709551615",
+                          "18446744073709551616",
+                          "-9223372036854775808",
+                          "0.1",
+                          "1e2",
+                          "2.2250738585072011e-308",
+                          "4.9406564584124654e-324",
+                          "1.7976931348623157e308",
+                          "9007199254740993",
+                          "0.30000000000000004",
+                          "1.00000000000000011102230246251565404236316680908203125",
+                          "7.0385307e-26",
+                          "123456789012345678901234567890",
+                          "\"caf\\u00e9 \\ud83d\\ude00 \\t\\\"q\\\"\"",
+                          "\"raw \xc3\xbc\"",
+                          "[true, false, null, {}, []]",
+                          "{\"b\": 1, \"a\": 2, \"b\": 3}"};
+  for (const char* v : values) {
+    std::string text = std::string(R"({"objects": [{"name": "A", "value": )") + v + "}]}";
+    auto data = parseSceneText(text, "values.json");
+    nlohmann::json expected = nlohmann::json::parse(text)["objects"];
+    const nlohmann::json& got = data->document["objects"];
+    EXPECT_EQ(got.dump(), expected.dump()) << v;
+    EXPECT_EQ(got[0]["value"].type(), expected[0]["value"].type()) << v;
+  }
+  const char* refused[] = {"1e400", "\"\xff\"", "[1,]", "tru", "\"\\ud800\"", "01"};
+  for (const char* v : refused) {
+    std::string text = std::string(R"({"objects": [{"name": "A", "value": )") + v + "}]}";
+    EXPECT_THROW(nlohmann::json::parse(text), nlohmann::json::exception) << v;
+    try {
+      parseSceneText(text, "values.json");
+      ADD_FAILURE() << v << " accepted";
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("values.json: object \"A\", field \"value"), std::string::npos)
+          << v << ": " << e.what();
+    }
+  }
+}
+
 TEST(SceneFiles, AMissingFileIsAnError) {
   World w;
   EXPECT_THROW(w.loadSceneNow("/nonexistent/scene.json"), SceneError);

@@ -73,9 +73,9 @@ FACES = [  # normal, the two axes across the face (u, v); v runs down the pictur
 FACE_NAMES = ["+x", "-x", "+z", "-z", "+y", "-y"]
 
 
-def shell_glb(path, boxes, texture_prefix="../../textures/"):
-    """boxes: list of (centre, size, {face: surface}) in engine axes; faces named "+x", "-y"...;
-    a face whose surface is None is left out (it touches another box and is never seen)."""
+def _shell_surfaces(boxes):
+    """The visible faces of `boxes` by surface, as (surface, positions, normals, uvs, indices)
+    in glTF axes, surfaces sorted by name."""
     by_surface = {}
     for centre, size, faces in boxes:
         for (normal, ua, va), fname in zip(FACES, FACE_NAMES):
@@ -83,17 +83,8 @@ def shell_glb(path, boxes, texture_prefix="../../textures/"):
             if surf is None:
                 continue
             by_surface.setdefault(surf, []).append((centre, size, normal, ua, va))
-    surfaces = sorted(by_surface)
-    binary = bytearray()
-    views, accessors, primitives = [], [], []
-
-    def add_view(raw, target):
-        binary.extend(b"\0" * (-len(binary) % 4))
-        views.append({"buffer": 0, "byteOffset": len(binary), "byteLength": len(raw), "target": target})
-        binary.extend(raw)
-        return len(views) - 1
-
-    for mi, surf in enumerate(surfaces):
+    out = []
+    for surf in sorted(by_surface):
         pos, nrm, uv, idx = [], [], [], []
         for centre, size, normal, ua, va in by_surface[surf]:
             axis = [i for i in range(3) if normal[i] != 0][0]
@@ -123,25 +114,12 @@ def shell_glb(path, boxes, texture_prefix="../../textures/"):
                 idx += [a, b, c, a, c, d]
             else:
                 idx += [a, c, b, a, d, c]
-        big = len(pos) > 65535
-        raw_p = b"".join(struct.pack("<3f", *p) for p in pos)
-        raw_n = b"".join(struct.pack("<3f", *n) for n in nrm)
-        raw_t = b"".join(struct.pack("<2f", *t) for t in uv)
-        raw_i = b"".join(struct.pack("<I" if big else "<H", i) for i in idx)
-        lo = [min(p[i] for p in pos) for i in range(3)]
-        hi = [max(p[i] for p in pos) for i in range(3)]
-        first = len(accessors)
-        accessors.append({"bufferView": add_view(raw_p, 34962), "componentType": 5126, "count": len(pos),
-                          "type": "VEC3", "min": lo, "max": hi})
-        accessors.append({"bufferView": add_view(raw_n, 34962), "componentType": 5126, "count": len(pos),
-                          "type": "VEC3"})
-        accessors.append({"bufferView": add_view(raw_t, 34962), "componentType": 5126, "count": len(pos),
-                          "type": "VEC2"})
-        accessors.append({"bufferView": add_view(raw_i, 34963), "componentType": 5125 if big else 5123,
-                          "count": len(idx), "type": "SCALAR"})
-        primitives.append({"attributes": {"POSITION": first, "NORMAL": first + 1, "TEXCOORD_0": first + 2},
-                           "indices": first + 3, "material": mi})
+        out.append((surf, pos, nrm, uv, idx))
+    return out
 
+
+def _surface_materials(surfaces, texture_prefix):
+    """Materials for the surfaces named, in order, and the images and textures they use."""
     images, textures, materials = [], [], []
 
     def texture(name):
@@ -162,12 +140,71 @@ def shell_glb(path, boxes, texture_prefix="../../textures/"):
         if normal_map:
             m["normalTexture"] = {"index": texture(normal_map)}
         materials.append(m)
-    doc = {"asset": {"version": "2.0", "generator": "tools/scenes/glb.py"}, "scene": 0,
-           "scenes": [{"nodes": [0]}], "nodes": [{"name": "Shell", "mesh": 0}],
-           "meshes": [{"primitives": primitives}], "accessors": accessors, "bufferViews": views,
-           "buffers": [{"byteLength": len(binary) + (-len(binary) % 4)}], "materials": materials}
+    return images, textures, materials
+
+
+def _finish(doc, images, textures, materials):
+    doc["materials"] = materials
     if images:
         doc["images"] = images
         doc["textures"] = textures
         doc["samplers"] = [{"magFilter": 9729, "minFilter": 9987, "wrapS": 10497, "wrapT": 10497}]
+
+
+def shells_glb(path, chunks, texture_prefix="../../textures/"):
+    """Several shells in one file, each its own node and mesh named by its key in `chunks`, drawn
+    as "file#name". chunks: name -> list of (centre, size, {face: surface}) in engine axes; faces
+    named "+x", "-y"...; a face whose surface is None is left out (it touches another box and is
+    never seen). The surfaces' materials are shared,
+    and every kind of list lies in one buffer view (one file is read, and parsed, once)."""
+    names = sorted(chunks)
+    meshes = [_shell_surfaces(chunks[n]) for n in names]
+    surfaces = sorted({s[0] for m in meshes for s in m})
+    lists = [bytearray() for _ in range(4)]  # positions, normals, uvs, indices
+    accessors, gl_meshes = [], []
+
+    def add(kind, raw, accessor):
+        data = lists[kind]
+        data.extend(b"\0" * (-len(data) % 4))
+        accessor.update({"bufferView": kind, "byteOffset": len(data)})
+        data.extend(raw)
+        accessors.append(accessor)
+        return len(accessors) - 1
+
+    for mesh in meshes:
+        primitives = []
+        for surf, pos, nrm, uv, idx in mesh:
+            big = len(pos) > 65535
+            lo = [min(p[i] for p in pos) for i in range(3)]
+            hi = [max(p[i] for p in pos) for i in range(3)]
+            n = len(pos)
+            a_p = add(0, b"".join(struct.pack("<3f", *p) for p in pos),
+                      {"componentType": 5126, "count": n, "type": "VEC3", "min": lo, "max": hi})
+            a_n = add(1, b"".join(struct.pack("<3f", *v) for v in nrm),
+                      {"componentType": 5126, "count": n, "type": "VEC3"})
+            a_t = add(2, b"".join(struct.pack("<2f", *t) for t in uv),
+                      {"componentType": 5126, "count": n, "type": "VEC2"})
+            a_i = add(3, b"".join(struct.pack("<I" if big else "<H", i) for i in idx),
+                      {"componentType": 5125 if big else 5123, "count": len(idx), "type": "SCALAR"})
+            primitives.append({"attributes": {"POSITION": a_p, "NORMAL": a_n, "TEXCOORD_0": a_t}, "indices": a_i,
+                               "material": surfaces.index(surf)})
+        gl_meshes.append({"primitives": primitives})
+
+    binary = bytearray()
+    views = []
+    for kind, (data, stride) in enumerate(zip(lists, (12, 12, 8, None))):
+        binary.extend(b"\0" * (-len(binary) % 4))
+        view = {"buffer": 0, "byteOffset": len(binary), "byteLength": len(data),
+                "target": 34963 if kind == 3 else 34962}
+        if stride:
+            view["byteStride"] = stride  # the view holds many accessors
+        views.append(view)
+        binary.extend(data)
+    images, textures, materials = _surface_materials(surfaces, texture_prefix)
+    doc = {"asset": {"version": "2.0", "generator": "tools/scenes/glb.py"}, "scene": 0,
+           "scenes": [{"nodes": list(range(len(names)))}],
+           "nodes": [{"name": n, "mesh": i} for i, n in enumerate(names)],
+           "meshes": gl_meshes, "accessors": accessors, "bufferViews": views,
+           "buffers": [{"byteLength": len(binary) + (-len(binary) % 4)}]}
+    _finish(doc, images, textures, materials)
     write_glb(path, doc, bytes(binary))

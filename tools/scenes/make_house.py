@@ -2,7 +2,7 @@
 """Writes the Pellar House from its description in tools/scenes/pellar_house.py:
 
     content/scenes/house.json       the play scene (build index 2)
-    content/house/shell_*.glb       the rooms' floors, walls, ceilings and stairs, textured
+    content/house/shell_*.glb       the rooms' floors, walls, ceilings and stairs, textured (a node each)
     content/house/parts/*.glb       moving parts of the models (door leaves, drawers, wardrobe doors)
     content/animation/house_*.json  the controllers and clips of those parts
 
@@ -311,13 +311,14 @@ def house_geometry():
             os.remove(os.path.join(CONTENT, "house", old))
     for shell in sorted(sh.visible):
         chunks = shell_chunks(sh.visible[shell])
+        # One file per storey, each room's piece its own node: the files are read once each.
+        rel = "house/shell_%s.glb" % shell
+        glb.shells_glb(os.path.join(CONTENT, rel), chunks, texture_prefix="../textures/")
         for room in sorted(chunks):
-            rel = "house/shell_%s_%s.glb" % (shell, room)
-            glb.shell_glb(os.path.join(CONTENT, rel), chunks[room], texture_prefix="../textures/")
             # The shells cast shadows: the frame's one shadow then stops at walls and floors,
             # and a lamp downstairs no longer throws the furniture up the walls above it.
             children.append({"name": "Shell %s %s" % (shell, room), "components": [
-                {"type": "MeshRenderer", "model": rel, "castShadows": True}]})
+                {"type": "MeshRenderer", "model": rel + "#" + room, "castShadows": True}]})
     colliders = []
     for name, centre, size, layer in sh.colliders:
         o = {"name": name, "position": r3(centre), "components": [{"type": "BoxCollider", "size": r3(size)}]}

@@ -9,12 +9,16 @@
 #define TINYGLTF_USE_CPP14
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include "core/FileRead.h"
 #include "core/Log.h"
@@ -29,9 +33,72 @@ namespace {
 const std::set<std::string> kSupportedExtensions = {"KHR_materials_emissive_strength", "KHR_materials_specular",
                                                     "KHR_materials_unlit"};
 
+// Where an accessor's elements lie in a buffer, checked at load (null bytes: all zeros).
+struct Span {
+  const unsigned char* bytes = nullptr;
+  size_t count = 0, stride = 0;
+  int comps = 0, size = 0, type = 0;
+  bool normalized = false;
+
+  uint32_t index(size_t i) const {
+    const unsigned char* p = bytes + stride * i;
+    if (size == 1) return *p;
+    if (size == 2) {
+      uint16_t u;
+      std::memcpy(&u, p, 2);
+      return u;
+    }
+    uint32_t x;
+    std::memcpy(&x, p, 4);
+    return x;
+  }
+
+  // The elements as floats, `n` per element (normalized integers scaled to 0..1).
+  std::vector<float> floats(int n) const {
+    std::vector<float> out(count * static_cast<size_t>(n), 0.0f);
+    if (n == 4)
+      for (size_t i = 0; i < count; ++i) out[i * 4 + 3] = 1;  // an RGB colour is opaque
+    if (!bytes) return out;
+    for (size_t i = 0; i < count; ++i)
+      for (int c = 0; c < std::min(comps, n); ++c) {
+        const unsigned char* p = bytes + stride * i + static_cast<size_t>(c * size);
+        float f = 0;
+        switch (type) {
+          case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            std::memcpy(&f, p, 4);
+            break;
+          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            f = *p / (normalized ? 255.0f : 1.0f);
+            break;
+          default: {  // unsigned short, as checked
+            uint16_t u;
+            std::memcpy(&u, p, 2);
+            f = u / (normalized ? 65535.0f : 1.0f);
+            break;
+          }
+        }
+        out[i * static_cast<size_t>(n) + static_cast<size_t>(c)] = f;
+      }
+    return out;
+  }
+};
+
+using Buffers = std::vector<std::vector<unsigned char>>;
+
+// A model file as parsed, its materials made. Every node drawn from one file ("file#Node")
+// is read from one parse.
+struct Parsed {
+  std::string file, dir;
+  tinygltf::Model g;                       // its buffers' bytes moved to `buffers`
+  std::shared_ptr<const Buffers> buffers;  // kept by the meshes until they are built
+  std::vector<std::shared_ptr<Material>> materials;
+  std::vector<Model::Node> nodes;  // every node of its scene, as Model::nodes
+};
+
 struct Reader {
   const std::string& file;
   const tinygltf::Model& g;
+  const Buffers& buffers;
   std::set<std::string> said;  // fallbacks already reported
 
   [[noreturn]] void fail(const std::string& problem) const { throw AssetError("model \"" + file + "\": " + problem); }
@@ -39,74 +106,55 @@ struct Reader {
     if (said.insert(what).second) diagnostic("render: model \"" + file + "\": " + what);
   }
 
-  // An accessor's elements as floats, `n` per element (normalized integers scaled to 0..1).
-  std::vector<float> floats(int index, int n) const {
+  const tinygltf::Accessor& accessor(int index) const {
     if (index < 0 || static_cast<size_t>(index) >= g.accessors.size()) fail("an accessor index is out of range");
-    const tinygltf::Accessor& a = g.accessors[static_cast<size_t>(index)];
-    int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-    if (comps < 1 || comps > 4) fail("accessor " + std::to_string(index) + " is not a vector");
-    std::vector<float> out(a.count * static_cast<size_t>(n), 0.0f);
-    if (n == 4)
-      for (size_t i = 0; i < a.count; ++i) out[i * 4 + 3] = 1;  // an RGB colour is opaque
-    if (a.bufferView < 0) return out;                           // all zeros, as the format says
-    const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
-    const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
-    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-    if (size <= 0) fail("accessor " + std::to_string(index) + " has an unknown component type");
-    size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size * comps);
-    size_t start = v.byteOffset + a.byteOffset;
-    if (a.count && start + stride * (a.count - 1) + static_cast<size_t>(size * comps) > b.data.size())
-      fail("accessor " + std::to_string(index) + " reads past the end of its buffer");
-    for (size_t i = 0; i < a.count; ++i)
-      for (int c = 0; c < std::min(comps, n); ++c) {
-        const unsigned char* p = b.data.data() + start + stride * i + static_cast<size_t>(c * size);
-        float f = 0;
-        switch (a.componentType) {
-          case TINYGLTF_COMPONENT_TYPE_FLOAT:
-            std::memcpy(&f, p, 4);
-            break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-            f = *p / (a.normalized ? 255.0f : 1.0f);
-            break;
-          case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-            uint16_t u;
-            std::memcpy(&u, p, 2);
-            f = u / (a.normalized ? 65535.0f : 1.0f);
-            break;
-          }
-          default:
-            fail("accessor " + std::to_string(index) + " holds a component type models do not use here");
-        }
-        out[i * static_cast<size_t>(n) + static_cast<size_t>(c)] = f;
-      }
-    return out;
+    return g.accessors[static_cast<size_t>(index)];
   }
 
-  std::vector<uint32_t> indices(int index, size_t vertexCount) const {
+  // An accessor of vectors, checked for everything reading it could meet.
+  Span vectors(int index) const {
+    const tinygltf::Accessor& a = accessor(index);
+    Span s;
+    s.count = a.count;
+    s.comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    if (s.comps < 1 || s.comps > 4) fail("accessor " + std::to_string(index) + " is not a vector");
+    if (a.bufferView < 0) return s;  // all zeros, as the format says
+    const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
+    const std::vector<unsigned char>& b = buffers.at(static_cast<size_t>(v.buffer));
+    s.size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (s.size <= 0) fail("accessor " + std::to_string(index) + " has an unknown component type");
+    s.stride = v.byteStride ? v.byteStride : static_cast<size_t>(s.size * s.comps);
+    size_t start = v.byteOffset + a.byteOffset;
+    if (a.count && start + s.stride * (a.count - 1) + static_cast<size_t>(s.size * s.comps) > b.size())
+      fail("accessor " + std::to_string(index) + " reads past the end of its buffer");
+    if (a.count && a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
+        a.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+      fail("accessor " + std::to_string(index) + " holds a component type models do not use here");
+    s.bytes = b.data() + start;
+    s.type = a.componentType;
+    s.normalized = a.normalized;
+    return s;
+  }
+
+  // An accessor of indices, each checked against the primitive's vertices.
+  Span indices(int index, size_t vertexCount) const {
     const tinygltf::Accessor& a = g.accessors.at(static_cast<size_t>(index));
     const tinygltf::BufferView& v = g.bufferViews.at(static_cast<size_t>(a.bufferView));
-    const tinygltf::Buffer& b = g.buffers.at(static_cast<size_t>(v.buffer));
-    int size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
-    if (size != 1 && size != 2 && size != 4) fail("indices must be unsigned integers");
-    size_t stride = v.byteStride ? v.byteStride : static_cast<size_t>(size);
+    const std::vector<unsigned char>& b = buffers.at(static_cast<size_t>(v.buffer));
+    Span s;
+    s.count = a.count;
+    s.comps = 1;
+    s.size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (s.size != 1 && s.size != 2 && s.size != 4) fail("indices must be unsigned integers");
+    s.stride = v.byteStride ? v.byteStride : static_cast<size_t>(s.size);
     size_t start = v.byteOffset + a.byteOffset;
-    if (a.count && start + stride * (a.count - 1) + static_cast<size_t>(size) > b.data.size())
+    if (a.count && start + s.stride * (a.count - 1) + static_cast<size_t>(s.size) > b.size())
       fail("the indices read past the end of their buffer");
-    std::vector<uint32_t> out(a.count);
-    for (size_t i = 0; i < a.count; ++i) {
-      const unsigned char* p = b.data.data() + start + stride * i;
-      uint32_t x = 0;
-      if (size == 1) x = *p;
-      if (size == 2) {
-        uint16_t u;
-        std::memcpy(&u, p, 2);
-        x = u;
-      }
-      if (size == 4) std::memcpy(&x, p, 4);
-      if (x >= vertexCount) fail("an index points past the vertices of its primitive");
-      out[i] = x;
-    }
-    return out;
+    s.bytes = b.data() + start;
+    for (size_t i = 0; i < s.count; ++i)
+      if (s.index(i) >= vertexCount) fail("an index points past the vertices of its primitive");
+    return s;
   }
 };
 
@@ -169,31 +217,124 @@ void computeTangents(Built& b, size_t first, const std::vector<uint32_t>& tri) {
 
 std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode);
 
+// One primitive of a mesh: checked at load, read when the mesh is first built.
+struct Planned {
+  Span pos, nor, uv, tan, col, idx;  // an absent attribute has no count; absent indices no size
+  Matrix4x4 world;
+  int material;
+  bool normalMapped;  // its material has a normal map: tangents are made if the file has none
+};
+
+// A mesh's lists from its planned primitives, grouped into parts by material.
+class MeshBuilder {
+ public:
+  std::shared_ptr<Mesh> build(const std::vector<Planned>& plan) {
+    for (const Planned& p : plan) primitive(p);
+    std::vector<uint32_t> all;
+    for (auto& [index, tri] : built_.byMaterial) all.insert(all.end(), tri.begin(), tri.end());
+    auto mesh = std::make_shared<Mesh>();
+    mesh->setVertices(std::move(built_.v));
+    mesh->setNormals(std::move(built_.n));
+    mesh->setUv(std::move(built_.uv));
+    if (built_.anyTangents) mesh->setTangents(std::move(built_.tan));
+    if (built_.anyColors) mesh->setColors(std::move(built_.col));
+    mesh->setTriangles(std::move(all));
+    return mesh;
+  }
+
+ private:
+  void primitive(const Planned& planned) {
+    const Matrix4x4& world = planned.world;
+    std::vector<float> pos = planned.pos.floats(3);
+    size_t count = planned.pos.count;
+    std::vector<float> nor = planned.nor.floats(3), uv = planned.uv.floats(2), tan = planned.tan.floats(4),
+                       col = planned.col.floats(4);
+    std::vector<uint32_t> tri(planned.idx.size ? planned.idx.count : count);
+    for (size_t i = 0; i < tri.size(); ++i) tri[i] = planned.idx.size ? planned.idx.index(i) : static_cast<uint32_t>(i);
+    // glTF is right-handed; mirroring x brings it into the engine's left-handed space. The
+    // mirror reverses every triangle, so each is turned back to keep its front outside.
+    Matrix4x4 inv = world.inverse();
+    auto normalTo = [&](Vector3 v) {  // the inverse transpose, then mirrored
+      Vector3 w{inv.m[0][0] * v.x + inv.m[0][1] * v.y + inv.m[0][2] * v.z,
+                inv.m[1][0] * v.x + inv.m[1][1] * v.y + inv.m[1][2] * v.z,
+                inv.m[2][0] * v.x + inv.m[2][1] * v.y + inv.m[2][2] * v.z};
+      w = w.sqrMagnitude() > 0 ? w.normalized() : Vector3{0, 1, 0};
+      return Vector3{-w.x, w.y, w.z};
+    };
+    const Matrix4x4& w3 = world;
+    float det = w3.m[0][0] * (w3.m[1][1] * w3.m[2][2] - w3.m[2][1] * w3.m[1][2]) -
+                w3.m[1][0] * (w3.m[0][1] * w3.m[2][2] - w3.m[2][1] * w3.m[0][2]) +
+                w3.m[2][0] * (w3.m[0][1] * w3.m[1][2] - w3.m[1][1] * w3.m[0][2]);
+    bool mirrored = det < 0;
+    size_t first = built_.v.size();
+    for (size_t i = 0; i < count; ++i) {
+      Vector3 q = world.multiplyPoint3x4({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
+      built_.v.push_back({-q.x, q.y, q.z});
+      built_.n.push_back(nor.empty() ? Vector3{} : normalTo({nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]}));
+      // glTF's texture origin is the top left, GL's the bottom left.
+      built_.uv.push_back(uv.empty() ? Vector2{} : Vector2{uv[i * 2], 1 - uv[i * 2 + 1]});
+      Vector4 t{1, 0, 0, 1};
+      if (!tan.empty()) {
+        Vector3 d = world.multiplyVector({tan[i * 4], tan[i * 4 + 1], tan[i * 4 + 2]});
+        d = d.sqrMagnitude() > 0 ? d.normalized() : Vector3{1, 0, 0};
+        t = {-d.x, d.y, d.z, -tan[i * 4 + 3] * (mirrored ? -1.0f : 1.0f)};
+      }
+      built_.tan.push_back(t);
+      built_.col.push_back(col.empty() ? Color::white()
+                                       : Color{col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
+    }
+    for (auto& i : tri) i += static_cast<uint32_t>(first);
+    // ... unless a mirroring node transform already reversed it.
+    if (!mirrored)
+      for (size_t i = 0; i + 2 < tri.size(); i += 3) std::swap(tri[i + 1], tri[i + 2]);
+    if (nor.empty()) {
+      // Flat normals from the faces, in the engine's space (clockwise front faces).
+      for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+        Vector3 a = built_.v[tri[i]], b = built_.v[tri[i + 1]], c = built_.v[tri[i + 2]];
+        Vector3 fn = Vector3::cross(b - a, c - a);
+        for (int k = 0; k < 3; ++k) built_.n[tri[i + static_cast<size_t>(k)]] += fn;
+      }
+      for (size_t i = first; i < built_.n.size(); ++i)
+        built_.n[i] = built_.n[i].sqrMagnitude() > 0 ? built_.n[i].normalized() : Vector3{0, 1, 0};
+    }
+    if (tan.empty() && planned.normalMapped && !uv.empty()) computeTangents(built_, first, tri);
+    built_.anyTangents |= !tan.empty() || (planned.normalMapped && !uv.empty());
+    built_.anyColors |= !col.empty();
+    auto& part = built_.byMaterial[planned.material];
+    part.insert(part.end(), tri.begin(), tri.end());
+  }
+
+  Built built_;
+};
+
 class Loader {
  public:
-  Loader(const std::string& file, const tinygltf::Model& g, std::string dir)
-      : r_{file, g, {}}, g_(g), dir_(std::move(dir)) {}
+  explicit Loader(std::shared_ptr<Parsed> parsed)
+      : r_{parsed->file, parsed->g, *parsed->buffers, {}},
+        parsed_(parsed),
+        g_(parsed->g),
+        dir_(parsed->dir),
+        materials_(parsed->materials) {}
 
-  // The whole model, or with `only` the named node and its children in the node's own space.
-  std::shared_ptr<Model> load(const std::string& only) {
+  // What every load of the file shares: its extensions checked and its materials made.
+  void prepare() {
     for (const std::string& e : g_.extensionsRequired)
       if (!kSupportedExtensions.count(e)) r_.fail("it requires the extension " + e + ", which the game cannot draw");
     for (const std::string& e : g_.extensionsUsed)
       if (!kSupportedExtensions.count(e)) r_.fallback("the extension " + e + " is ignored");
-    auto model = std::make_shared<Model>();
     materials_.resize(g_.materials.size());
     for (size_t i = 0; i < g_.materials.size(); ++i) materials_[i] = material(g_.materials[i]);
-    std::vector<int> roots;
-    int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
-    if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) {
-      roots = g_.scenes[static_cast<size_t>(sceneIndex)].nodes;
-    } else {
-      for (size_t i = 0; i < g_.nodes.size(); ++i) roots.push_back(static_cast<int>(i));
-    }
-    for (int root : roots) place(*model, root, Matrix4x4::identity(), -1, 0);
+    for (int root : roots()) place(parsed_->nodes, root, Matrix4x4::identity(), -1, 0);
+  }
+
+  // The whole model, or with `only` the named node and its children in the node's own space.
+  // Everything the mesh will read is checked here; its lists are made on first use.
+  std::shared_ptr<Model> load(const std::string& only) {
+    auto model = std::make_shared<Model>();
+    model->nodes = parsed_->nodes;
     if (only.empty()) {
-      for (int root : roots) node(root, Matrix4x4::identity(), 0);
-      if (built_.v.empty()) r_.fail("it holds no triangles");
+      for (int root : roots()) node(root, Matrix4x4::identity(), 0);
+      if (!vertexCount_) r_.fail("it holds no triangles");
     } else {
       const Model::Node* picked = model->node(only);
       if (!picked) r_.fail("it has no node \"" + only + "\"");
@@ -202,39 +343,79 @@ class Loader {
       if (count > 1) r_.fail(std::to_string(count) + " nodes are named \"" + only + "\"");
       // Drawn in the node's own space: its pivot is the drawing object's origin.
       node(picked->index, nodeMatrix(g_.nodes[static_cast<size_t>(picked->index)]).inverse(), 0);
-      if (built_.v.empty()) r_.fail("node \"" + only + "\" holds no triangles");
+      if (!vertexCount_) r_.fail("node \"" + only + "\" holds no triangles");
     }
     // Parts in material order; a primitive without a material gets the default one.
     auto mesh = std::make_shared<Mesh>();
-    std::vector<uint32_t> all;
     std::vector<Mesh::Submesh> parts;
-    for (auto& [index, tri] : built_.byMaterial) {
+    uint32_t first = 0;
+    for (auto& [index, count] : indexCounts_) {
       int slot = static_cast<int>(model->materials.size());
-      model->materials.push_back(index >= 0 ? materials_[static_cast<size_t>(index)] : std::make_shared<Material>());
-      parts.push_back({static_cast<uint32_t>(all.size()), static_cast<uint32_t>(tri.size()), slot});
-      all.insert(all.end(), tri.begin(), tri.end());
+      // Each model its own copy: the file's other nodes share the parse, not the materials.
+      model->materials.push_back(index >= 0 ? std::make_shared<Material>(*materials_[static_cast<size_t>(index)])
+                                            : std::make_shared<Material>());
+      parts.push_back({first, static_cast<uint32_t>(count), slot});
+      first += static_cast<uint32_t>(count);
     }
     mesh->path = r_.file;
-    mesh->setVertices(std::move(built_.v));
-    mesh->setNormals(std::move(built_.n));
-    mesh->setUv(std::move(built_.uv));
-    if (built_.anyTangents) mesh->setTangents(std::move(built_.tan));
-    if (built_.anyColors) mesh->setColors(std::move(built_.col));
-    mesh->setTriangles(std::move(all));
     mesh->setSubmeshes(std::move(parts));
-    // Read again from the file when a new context needs the lists (they go once uploaded).
-    mesh->readAgain = [again = only.empty() ? r_.file : r_.file + "#" + only]() -> std::shared_ptr<const Mesh> {
-      try {
-        return loadModel(again)->mesh;
-      } catch (const AssetError&) {
-        return nullptr;
-      }
+    // Built from this parse when first drawn or read (a headless run draws none), then read
+    // again from the file when a new context needs the lists (they go once uploaded).
+    struct Source {
+      std::shared_ptr<const Buffers> buffers;  // the plan's spans point into them
+      std::vector<Planned> plan;
+      std::string again;
     };
+    auto source = std::make_shared<Source>(
+        Source{parsed_->buffers, std::move(plan_), only.empty() ? r_.file : r_.file + "#" + only});
+    mesh->deferLists(
+        [source]() -> std::shared_ptr<const Mesh> {
+          try {
+            if (!source->plan.empty()) {
+              auto buffers = std::move(source->buffers);
+              auto plan = std::move(source->plan);
+              source->plan.clear();
+              return MeshBuilder().build(plan);
+            }
+            std::shared_ptr<const Mesh> again = loadModel(source->again)->mesh;
+            again->vertices();  // built here, to be handed over
+            return again;
+          } catch (const AssetError&) {
+            return nullptr;
+          }
+        },
+        false,
+        [source](Vector3& center, Vector3& size) {
+          // As Mesh::bounds finds them on the built vertices.
+          Vector3 lo, hi;
+          bool none = true;
+          for (const Planned& p : source->plan) {
+            std::vector<float> pos = p.pos.floats(3);
+            for (size_t i = 0; i < p.pos.count; ++i) {
+              Vector3 q = p.world.multiplyPoint3x4({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
+              Vector3 v{-q.x, q.y, q.z};
+              if (none) lo = hi = v;
+              none = false;
+              lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+              hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+            }
+          }
+          center = (lo + hi) * 0.5f;
+          size = hi - lo;
+        });
     model->mesh = mesh;
     return model;
   }
 
  private:
+  std::vector<int> roots() const {
+    int sceneIndex = g_.defaultScene >= 0 ? g_.defaultScene : 0;
+    if (static_cast<size_t>(sceneIndex) < g_.scenes.size()) return g_.scenes[static_cast<size_t>(sceneIndex)].nodes;
+    std::vector<int> all;
+    for (size_t i = 0; i < g_.nodes.size(); ++i) all.push_back(static_cast<int>(i));
+    return all;
+  }
+
   std::shared_ptr<Sprite> texture(int textureIndex, bool sRGBData) {
     (void)sRGBData;  // colour maps are display values like every engine colour; data maps are read raw
     if (textureIndex < 0 || static_cast<size_t>(textureIndex) >= g_.textures.size())
@@ -296,15 +477,15 @@ class Loader {
   }
 
   // Every node's name and place in the model, in the engine's space.
-  void place(Model& model, int index, const Matrix4x4& parent, int parentSlot, int depth) {
+  void place(std::vector<Model::Node>& nodes, int index, const Matrix4x4& parent, int parentSlot, int depth) {
     if (index < 0 || static_cast<size_t>(index) >= g_.nodes.size()) r_.fail("a node index is out of range");
     if (depth > 64) r_.fail("its node hierarchy is deeper than 64 or loops");
     const tinygltf::Node& n = g_.nodes[static_cast<size_t>(index)];
     Matrix4x4 world = parent * nodeMatrix(n);
     Vector3 at = world.multiplyPoint3x4({0, 0, 0});
-    int slot = static_cast<int>(model.nodes.size());
-    model.nodes.push_back({n.name, index, parentSlot, {-at.x, at.y, at.z}});
-    for (int child : n.children) place(model, child, world, slot, depth + 1);
+    int slot = static_cast<int>(nodes.size());
+    nodes.push_back({n.name, index, parentSlot, {-at.x, at.y, at.z}});
+    for (int child : n.children) place(nodes, child, world, slot, depth + 1);
   }
 
   void texCoordSet(int set, const std::string& material) {
@@ -387,6 +568,7 @@ class Loader {
     for (int child : n.children) node(child, world, depth + 1);
   }
 
+  // What building the primitive would refuse, refused now; it joins the plan.
   void primitive(const tinygltf::Primitive& p, const Matrix4x4& world) {
     if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) r_.fail("a primitive is not made of triangles");
     if (!p.targets.empty()) r_.fallback("morph targets are not animated; meshes are drawn in their rest shape");
@@ -396,87 +578,39 @@ class Loader {
     };
     int posIndex = attr("POSITION");
     if (posIndex < 0) r_.fail("a primitive has no positions");
-    std::vector<float> pos = r_.floats(posIndex, 3);
-    size_t count = pos.size() / 3;
-    std::vector<float> nor = attr("NORMAL") >= 0 ? r_.floats(attr("NORMAL"), 3) : std::vector<float>{};
-    std::vector<float> uv = attr("TEXCOORD_0") >= 0 ? r_.floats(attr("TEXCOORD_0"), 2) : std::vector<float>{};
-    std::vector<float> tan = attr("TANGENT") >= 0 ? r_.floats(attr("TANGENT"), 4) : std::vector<float>{};
-    std::vector<float> col = attr("COLOR_0") >= 0 ? r_.floats(attr("COLOR_0"), 4) : std::vector<float>{};
-    for (auto* list : {&nor, &uv, &tan, &col})
-      if (!list->empty() && list->size() / (list == &uv ? 2 : list == &nor ? 3 : 4) != count)
-        r_.fail("a primitive's attributes differ in length");
-    std::vector<uint32_t> tri;
-    if (p.indices >= 0) {
-      tri = r_.indices(p.indices, count);
-    } else {
-      tri.resize(count);
-      for (size_t i = 0; i < count; ++i) tri[i] = static_cast<uint32_t>(i);
-    }
-    if (tri.size() % 3) r_.fail("a primitive's index count is not a multiple of three");
-
-    // glTF is right-handed; mirroring x brings it into the engine's left-handed space. The
-    // mirror reverses every triangle, so each is turned back to keep its front outside.
-    Matrix4x4 inv = world.inverse();
-    auto normalTo = [&](Vector3 v) {  // the inverse transpose, then mirrored
-      Vector3 w{inv.m[0][0] * v.x + inv.m[0][1] * v.y + inv.m[0][2] * v.z,
-                inv.m[1][0] * v.x + inv.m[1][1] * v.y + inv.m[1][2] * v.z,
-                inv.m[2][0] * v.x + inv.m[2][1] * v.y + inv.m[2][2] * v.z};
-      w = w.sqrMagnitude() > 0 ? w.normalized() : Vector3{0, 1, 0};
-      return Vector3{-w.x, w.y, w.z};
-    };
-    const Matrix4x4& w3 = world;
-    float det = w3.m[0][0] * (w3.m[1][1] * w3.m[2][2] - w3.m[2][1] * w3.m[1][2]) -
-                w3.m[1][0] * (w3.m[0][1] * w3.m[2][2] - w3.m[2][1] * w3.m[0][2]) +
-                w3.m[2][0] * (w3.m[0][1] * w3.m[1][2] - w3.m[1][1] * w3.m[0][2]);
-    bool mirrored = det < 0;
-    size_t first = built_.v.size();
-    for (size_t i = 0; i < count; ++i) {
-      Vector3 q = world.multiplyPoint3x4({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
-      built_.v.push_back({-q.x, q.y, q.z});
-      built_.n.push_back(nor.empty() ? Vector3{} : normalTo({nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]}));
-      // glTF's texture origin is the top left, GL's the bottom left.
-      built_.uv.push_back(uv.empty() ? Vector2{} : Vector2{uv[i * 2], 1 - uv[i * 2 + 1]});
-      Vector4 t{1, 0, 0, 1};
-      if (!tan.empty()) {
-        Vector3 d = world.multiplyVector({tan[i * 4], tan[i * 4 + 1], tan[i * 4 + 2]});
-        d = d.sqrMagnitude() > 0 ? d.normalized() : Vector3{1, 0, 0};
-        t = {-d.x, d.y, d.z, -tan[i * 4 + 3] * (mirrored ? -1.0f : 1.0f)};
+    Planned planned;
+    planned.pos = r_.vectors(posIndex);
+    size_t count = planned.pos.count;
+    for (auto [name, span] : {std::pair{"NORMAL", &planned.nor}, std::pair{"TEXCOORD_0", &planned.uv},
+                              std::pair{"TANGENT", &planned.tan}, std::pair{"COLOR_0", &planned.col}})
+      if (int index = attr(name); index >= 0) {
+        *span = r_.vectors(index);
+        if (span->count && span->count != count) r_.fail("a primitive's attributes differ in length");
       }
-      built_.tan.push_back(t);
-      built_.col.push_back(col.empty() ? Color::white()
-                                       : Color{col[i * 4], col[i * 4 + 1], col[i * 4 + 2], col[i * 4 + 3]});
-    }
-    for (auto& i : tri) i += static_cast<uint32_t>(first);
-    // ... unless a mirroring node transform already reversed it.
-    if (!mirrored)
-      for (size_t i = 0; i + 2 < tri.size(); i += 3) std::swap(tri[i + 1], tri[i + 2]);
-    if (nor.empty()) {
-      // Flat normals from the faces, in the engine's space (clockwise front faces).
-      for (size_t i = 0; i + 2 < tri.size(); i += 3) {
-        Vector3 a = built_.v[tri[i]], b = built_.v[tri[i + 1]], c = built_.v[tri[i + 2]];
-        Vector3 fn = Vector3::cross(b - a, c - a);
-        for (int k = 0; k < 3; ++k) built_.n[tri[i + static_cast<size_t>(k)]] += fn;
-      }
-      for (size_t i = first; i < built_.n.size(); ++i)
-        built_.n[i] = built_.n[i].sqrMagnitude() > 0 ? built_.n[i].normalized() : Vector3{0, 1, 0};
-    }
+    if (p.indices >= 0) planned.idx = r_.indices(p.indices, count);
+    size_t indexCount = p.indices >= 0 ? planned.idx.count : count;
+    if (indexCount % 3) r_.fail("a primitive's index count is not a multiple of three");
     const Material* mat = p.material >= 0 && static_cast<size_t>(p.material) < materials_.size()
                               ? materials_[static_cast<size_t>(p.material)].get()
                               : nullptr;
     if (p.material >= 0 && !mat) r_.fail("a primitive names a missing material");
-    if (tan.empty() && mat && mat->normalMap && !uv.empty()) computeTangents(built_, first, tri);
-    built_.anyTangents |= !tan.empty() || (mat && mat->normalMap && !uv.empty());
-    built_.anyColors |= !col.empty();
-    auto& part = built_.byMaterial[p.material];
-    part.insert(part.end(), tri.begin(), tri.end());
+    planned.world = world;
+    planned.material = p.material;
+    planned.normalMapped = mat && mat->normalMap;
+    plan_.push_back(planned);
+    vertexCount_ += count;
+    indexCounts_[p.material] += indexCount;
   }
 
   Reader r_;
+  std::shared_ptr<Parsed> parsed_;
   const tinygltf::Model& g_;
-  std::string dir_;
-  std::vector<std::shared_ptr<Material>> materials_;
+  const std::string& dir_;
+  std::vector<std::shared_ptr<Material>>& materials_;
   std::map<int, std::shared_ptr<Sprite>> sprites_;
-  Built built_;
+  std::vector<Planned> plan_;
+  size_t vertexCount_ = 0;
+  std::map<int, size_t> indexCounts_;  // by material, the parts to be
 };
 
 bool decode(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
@@ -512,13 +646,8 @@ bool readWhole(std::vector<unsigned char>* out, std::string* err, const std::str
 bool exists(const std::string& path, void*) { return fileExists(path); }
 std::string expand(const std::string& path, void*) { return path; }
 
-// "models/door.glb" is the whole model; "models/door.glb#Leaf" the node Leaf alone.
-std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
-  size_t hash = fullPathAndNode.rfind('#');
-  std::string fullPath = fullPathAndNode.substr(0, hash);
-  std::string only = hash == std::string::npos ? "" : fullPathAndNode.substr(hash + 1);
-  if (hash != std::string::npos && only.empty()) throw AssetError("model \"" + fullPathAndNode + "\" names no node");
-  if (!fileExists(fullPath)) throw AssetError("model \"" + fullPath + "\" does not exist");
+// The file read and parsed, its materials made.
+std::shared_ptr<Parsed> parse(const std::string& fullPath) {
   std::string bytes;
   try {
     bytes = readBoundedFile(fullPath, file_limits::model, "model file");
@@ -529,21 +658,74 @@ std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
   tinygltf::TinyGLTF parser;
   parser.SetImageLoader(decode, nullptr);
   parser.SetFsCallbacks({exists, expand, readWhole, nullptr, nullptr});
-  tinygltf::Model g;
+  auto parsed = std::make_shared<Parsed>();
+  parsed->file = fullPath;
+  parsed->dir = std::filesystem::path(fullPath).parent_path().string();
+  tinygltf::Model& g = parsed->g;
   std::string err, warn;
-  std::string dir = std::filesystem::path(fullPath).parent_path().string();
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
   auto length = static_cast<unsigned>(bytes.size());
   // The pool allocator is one for the process: one file is parsed at a time.
   static std::mutex parsing;
-  std::unique_lock<std::mutex> parse(parsing);
+  std::unique_lock<std::mutex> lock(parsing);
   bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                 length, dir)
-                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, dir);
-  parse.unlock();
+                                                 length, parsed->dir)
+                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, parsed->dir);
+  lock.unlock();
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
-  return Loader(fullPath, g, dir).load(only);
+  auto buffers = std::make_shared<Buffers>();
+  for (tinygltf::Buffer& b : g.buffers) buffers->push_back(std::move(b.data));
+  parsed->buffers = std::move(buffers);
+  Loader(parsed).prepare();
+  return parsed;
+}
+
+// The nodes of a file are asked one after another (the house's shell is a file per storey, a
+// node per room), and again in draw order when a new GL context needs their lists, so the last
+// few files parsed for a node are kept while they stay unchanged on disk.
+std::shared_ptr<Parsed> parseForNode(const std::string& fullPath) {
+  struct stat st {};
+  bool known = ::stat(fullPath.c_str(), &st) == 0;
+  using Stamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
+  Stamp stamp{st.st_dev,          st.st_ino,         st.st_size,        st.st_mtim.tv_sec,
+              st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+  struct Kept {
+    Stamp stamp;
+    std::shared_ptr<Parsed> parsed;
+  };
+  constexpr size_t kKept = 8;
+  static std::mutex keeping;
+  static std::vector<Kept> kept;  // the most recently asked last
+  {
+    std::lock_guard<std::mutex> lock(keeping);
+    for (size_t i = 0; known && i < kept.size(); ++i)
+      if (kept[i].parsed->file == fullPath && kept[i].stamp == stamp) {
+        std::shared_ptr<Parsed> found = kept[i].parsed;
+        if (i + 1 != kept.size())
+          std::rotate(kept.begin() + static_cast<std::ptrdiff_t>(i), kept.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                      kept.end());
+        return found;
+      }
+  }
+  std::shared_ptr<Parsed> parsed = parse(fullPath);
+  std::lock_guard<std::mutex> lock(keeping);
+  if (known) {
+    std::erase_if(kept, [&](const Kept& k) { return k.parsed->file == fullPath; });
+    if (kept.size() == kKept) kept.erase(kept.begin());
+    kept.push_back({stamp, parsed});
+  }
+  return parsed;
+}
+
+// "models/door.glb" is the whole model; "models/door.glb#Leaf" the node Leaf alone.
+std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
+  size_t hash = fullPathAndNode.rfind('#');
+  std::string fullPath = fullPathAndNode.substr(0, hash);
+  std::string only = hash == std::string::npos ? "" : fullPathAndNode.substr(hash + 1);
+  if (hash != std::string::npos && only.empty()) throw AssetError("model \"" + fullPathAndNode + "\" names no node");
+  if (!fileExists(fullPath)) throw AssetError("model \"" + fullPath + "\" does not exist");
+  return Loader(only.empty() ? parse(fullPath) : parseForNode(fullPath)).load(only);
 }
 
 [[maybe_unused]] const bool registered = [] {

@@ -95,6 +95,40 @@ TEST_F(ModelFixture, PrimitivesOfOneMaterialShareAPart) {
   EXPECT_GT(model->materials[1]->specular, model->materials[0]->specular);
 }
 
+// A model's mesh is built when first drawn or read; before that its bounds and parts are
+// already those of the lists it will have, node transforms and the mirror into the engine's
+// space included.
+TEST_F(ModelFixture, AModelIsMeasuredBeforeItsMeshIsBuilt) {
+  test::TinyGltf g;
+  nlohmann::json j = g.json();
+  nlohmann::json prim = j["meshes"][0]["primitives"][0];
+  j["meshes"][0]["primitives"] = {prim, prim};
+  j["nodes"][0]["translation"] = {2, 1, 0.5};
+  j["nodes"][0]["rotation"] = {0, 0.3826834, 0, 0.9238795};  // 45 degrees about y
+  j["nodes"][0]["scale"] = {1, 3, 1};
+  std::ofstream(dir / "turned.gltf") << j.dump();
+  auto model = assets::load<Model>("turned.gltf");
+  const Mesh& mesh = *model->mesh;
+  EXPECT_FALSE(mesh.listsHeld());
+  EXPECT_FALSE(mesh.empty());
+  ASSERT_EQ(mesh.submeshes().size(), 1u);
+  EXPECT_EQ(mesh.submeshes()[0].indexCount, 12u);
+  Vector3 centre, size;
+  mesh.bounds(centre, size);
+  EXPECT_FALSE(mesh.listsHeld());
+  ASSERT_EQ(mesh.vertices().size(), 8u);
+  EXPECT_EQ(mesh.triangles().size(), 12u);
+  Vector3 lo = mesh.vertices()[0], hi = lo;
+  for (Vector3 v : mesh.vertices()) {
+    lo = {std::fmin(lo.x, v.x), std::fmin(lo.y, v.y), std::fmin(lo.z, v.z)};
+    hi = {std::fmax(hi.x, v.x), std::fmax(hi.y, v.y), std::fmax(hi.z, v.z)};
+  }
+  EXPECT_EQ(centre, (lo + hi) * 0.5f);
+  EXPECT_EQ(size, hi - lo);
+  EXPECT_NEAR(centre.x, -2, 1e-5f);  // mirrored
+  EXPECT_NEAR(size.y, 3, 1e-5f);
+}
+
 // Each broken file is refused with its name and the problem, and nothing of it is cached.
 TEST_F(ModelFixture, BrokenModelsNameTheFileAndTheProblem) {
   auto variant = [](auto change) {
@@ -131,6 +165,18 @@ TEST_F(ModelFixture, BrokenModelsNameTheFileAndTheProblem) {
        "points past the vertices"},
       {"short_buffer.gltf", variant([](nlohmann::json& j) { j["accessors"][0]["count"] = 400; }),
        "past the end of its buffer"},
+      // The mesh is built on first use; what building it would meet is refused at load.
+      {"short_normals.gltf", variant([](nlohmann::json& j) { j["accessors"][1]["count"] = 3; }),
+       "attributes differ in length"},
+      {"odd_indices.gltf", variant([](nlohmann::json& j) { j["accessors"].back()["count"] = 5; }),
+       "not a multiple of three"},
+      {"no_material.gltf", variant([](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["material"] = 3; }),
+       "names a missing material"},
+      {"no_accessor.gltf",
+       variant([](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 9; }),
+       "accessor index is out of range"},
+      {"signed_uv.gltf", variant([](nlohmann::json& j) { j["accessors"][2]["componentType"] = 5122; }),
+       "component type models do not use here"},
   };
   for (const Case& c : cases) {
     if (!c.text.empty()) std::ofstream(dir / c.name) << c.text;
@@ -216,6 +262,35 @@ TEST_F(ModelFixture, ANodeAloneStandsOnItsPivot) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
+}
+
+// The nodes of one file are read from one parse (the house's shell is a file per storey),
+// yet each model has materials of its own, and a file written again is read again.
+TEST_F(ModelFixture, NodesOfOneFileShareItsParseButNotTheirMaterials) {
+  test::TinyGltf g;
+  nlohmann::json j = g.json();
+  j["scenes"][0]["nodes"] = {0, 1};
+  j["nodes"] = {{{"name", "Hall"}, {"mesh", 0}}, {{"name", "Porch"}, {"mesh", 0}}};
+  std::ofstream(dir / "shell.gltf") << j.dump();
+  auto hall = assets::load<Model>("shell.gltf#Hall");
+  auto porch = assets::load<Model>("shell.gltf#Porch");
+  EXPECT_EQ(hall->mesh->vertices(), porch->mesh->vertices());
+  ASSERT_EQ(hall->materials.size(), 1u);
+  hall->materials[0]->color = Color{1, 0, 0, 1};
+  EXPECT_NE(porch->materials[0]->color, hall->materials[0]->color);
+
+  for (float& p : g.positions) p *= 2;
+  nlohmann::json twice = g.json();
+  twice["scenes"][0]["nodes"] = {0, 1, 2};
+  twice["nodes"] = {
+      {{"name", "Hall"}, {"mesh", 0}}, {{"name", "Porch"}, {"mesh", 0}}, {{"name", "Attic"}, {"mesh", 0}}};
+  std::ofstream(dir / "shell.gltf") << twice.dump();
+  assets::clearCache();
+  auto grown = assets::load<Model>("shell.gltf#Porch");
+  Vector3 centre, size;
+  grown->mesh->bounds(centre, size);
+  EXPECT_EQ(size, Vector3(2, 2, 0));
+  EXPECT_TRUE(grown->node("Attic"));
 }
 
 // What the renderer cannot draw is drawn the plain way, and said once, naming the file.
