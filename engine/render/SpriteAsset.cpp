@@ -1,8 +1,9 @@
 // Pictures (PNG, JPEG) load as sprites covering the whole image. Loading reads the file's
 // header only, so a missing file or one that is no picture fails there, naming it; the file
 // is read whole and decoded the first time its pixels are wanted (a headless run never
-// decodes). With a GL context already up, a worker thread reads and decodes it at once and
-// makes its texture levels, so the first frame finds them ready.
+// decodes). With a GL context already up (or being made while the scene loads), a worker
+// thread reads and decodes it at once and makes its texture levels, so the first frame finds
+// them ready.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <mutex>
 
 #include "core/FileRead.h"
 #include "core/Log.h"
@@ -124,6 +126,32 @@ bool spriteUndecodable(const Sprite& sprite) { return sprite.undecoded && sprite
 
 namespace {
 
+std::shared_future<Decoded> decodeAhead(const std::string& file) {
+  return std::async(std::launch::async,
+                    [file] {
+                      Decoded d = decode(file);
+                      if (d.pixels)
+                        d.mips = std::make_shared<MipChain>(mipChain(d.pixels.get(), d.width, d.height, true));
+                      return d;
+                    })
+      .share();
+}
+
+// Pictures loaded (on the loading thread) while the context was being made.
+std::mutex waitingLock;
+std::vector<std::weak_ptr<Sprite::Undecoded>> waiting;
+
+}  // namespace
+
+void decodeWaitingPictures() {
+  std::lock_guard<std::mutex> lock(waitingLock);
+  for (auto& w : waiting)
+    if (auto u = w.lock(); u && gl::alive()) u->decoding = decodeAhead(u->file);
+  waiting.clear();
+}
+
+namespace {
+
 std::shared_ptr<Sprite> loadSprite(const std::string& fullPath) {
   int w = 0, h = 0;
   std::string error;
@@ -150,13 +178,11 @@ std::shared_ptr<Sprite> loadSprite(const std::string& fullPath) {
   s->height = s->imageHeight = h;
   s->undecoded = std::make_shared<Sprite::Undecoded>();
   s->undecoded->file = fullPath;
+  std::lock_guard<std::mutex> lock(waitingLock);
   if (gl::alive())
-    s->undecoded->decoding = std::async(std::launch::async, [fullPath] {
-                               Decoded d = decode(fullPath);
-                               if (d.pixels)
-                                 d.mips = std::make_shared<MipChain>(mipChain(d.pixels.get(), d.width, d.height, true));
-                               return d;
-                             }).share();
+    s->undecoded->decoding = decodeAhead(fullPath);
+  else if (gl::expected())
+    waiting.push_back(s->undecoded);
   return s;
 }
 
