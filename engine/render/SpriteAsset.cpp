@@ -85,12 +85,24 @@ struct Sprite::Undecoded {
 };
 
 namespace {
+// Pictures loaded (on the loading thread) while the context was being made; the lock also
+// guards their `decoding`, which the main thread sets when the context is up while the
+// loading thread may be reading a picture (a model's roughness map) itself.
+std::mutex waitingLock;
+std::vector<std::weak_ptr<Sprite::Undecoded>> waiting;
+
 // The decoded picture, from the worker at it or decoded here; without pixels (said once,
 // naming the file) when the file does not decode.
 Decoded finish(const Sprite& sprite) {
   Sprite::Undecoded& u = *sprite.undecoded;
-  Decoded d = u.decoding.valid() ? u.decoding.get() : decode(u.file);
-  u.decoding = {};
+  std::shared_future<Decoded> decoding;
+  {
+    std::lock_guard<std::mutex> lock(waitingLock);
+    decoding = std::move(u.decoding);
+    u.decoding = {};
+    std::erase_if(waiting, [&](const std::weak_ptr<Sprite::Undecoded>& w) { return w.lock().get() == &u; });
+  }
+  Decoded d = decoding.valid() ? decoding.get() : decode(u.file);
   if (d.pixels && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
     d = {nullptr, 0, 0, "its pixels do not match the size in its header", nullptr};
   if (!d.pixels) {
@@ -136,10 +148,6 @@ std::shared_future<Decoded> decodeAhead(const std::string& file) {
                     })
       .share();
 }
-
-// Pictures loaded (on the loading thread) while the context was being made.
-std::mutex waitingLock;
-std::vector<std::weak_ptr<Sprite::Undecoded>> waiting;
 
 }  // namespace
 
