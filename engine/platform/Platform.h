@@ -68,7 +68,7 @@ class Platform {
 // Reads and builds the scene `file` on a worker thread while this one creates the platform
 // (SDL's video calls stay on this thread): the window's GL context and the house's loading
 // take about as long each, so the first frame comes that much sooner. With `forGraphics`,
-// pictures loaded meanwhile decode ahead for the context. Until the future is ready nothing
+// pictures loaded meanwhile start decoding as soon as the context is up. Until the future is ready nothing
 // else may create objects or load assets (see World::buildSceneFile); its get() gives the
 // scene for World::enterScene or throws the SceneError, reported as a load on this thread
 // would. A failed Platform::create turns the decoding ahead off again.

@@ -5,8 +5,9 @@
 namespace hw {
 
 // Said before a GL context is made while a scene loads meanwhile: pictures loaded from now on
-// decode on a worker at once, as they do with a context up, so the first frame finds them
-// ready. Said with false when no context came; a context going ends it too.
+// start decoding on workers the moment the context is up (not at their first draw), so the
+// first frame finds them ready. Said with false when no context came; a context going ends
+// it too.
 void expectGraphics(bool coming);
 
 }  // namespace hw

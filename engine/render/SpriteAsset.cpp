@@ -1,9 +1,9 @@
 // Pictures (PNG, JPEG) load as sprites covering the whole image. Loading reads the file's
 // header only, so a missing file or one that is no picture fails there, naming it; the file
 // is read whole and decoded the first time its pixels are wanted (a headless run never
-// decodes). With a GL context already up (or being made while the scene loads), a worker
-// thread reads and decodes it at once and makes its texture levels, so the first frame finds
-// them ready.
+// decodes). With a GL context already up, a worker thread reads and decodes it at once and
+// makes its texture levels, so the first frame finds them ready; one loaded while the context
+// is being made starts when it is up.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -26,7 +26,7 @@ void contextCreated();
 void contextLost();
 bool alive();
 // A context is being made (the first scene may be loading on another thread meanwhile):
-// pictures loaded until it is up decode ahead as if it were.
+// pictures loaded until it is up start decoding when it is.
 void expectContext(bool coming);
 bool expected();
 uint64_t generation();
