@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -44,22 +45,23 @@ std::vector<std::string> readBuildList() {
   return files;
 }
 
+struct StartScene {
+  std::string file;
+  int buildIndex;
+};
+
 // --scene takes a build index, a scene name from the build list or a path to a .json file.
-void loadStartScene(World& world, const std::string& scene, int buildIndex) {
+StartScene startScene(World& world, const std::string& scene, int buildIndex) {
   if (buildIndex >= 0) {
     if (static_cast<size_t>(buildIndex) >= world.buildList().size())
       throw UsageError("--scene " + scene + ": the build list has " + std::to_string(world.buildList().size()) +
                        " scenes");
-    world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(buildIndex)]), buildIndex);
-    return;
+    return {assets::resolve(world.buildList()[static_cast<size_t>(buildIndex)]), buildIndex};
   }
-  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") {
-    world.loadSceneNow(scene, -1);
-    return;
-  }
+  if (scene.size() > 5 && scene.substr(scene.size() - 5) == ".json") return {scene, -1};
   int index = world.buildIndexOf(scene);
   if (index < 0) throw UsageError("--scene " + scene + ": no scene of that name in the build list");
-  world.loadSceneNow(assets::resolve(world.buildList()[static_cast<size_t>(index)]), index);
+  return {assets::resolve(world.buildList()[static_cast<size_t>(index)]), index};
 }
 
 // Every output is tried before the run starts, so a run of minutes does not end in a file
@@ -177,6 +179,8 @@ int run(const Options& opt) {
   }
   world.setSettings(std::make_unique<Settings>(Settings::defaultPath()));
   world.setBuildList(readBuildList());
+  const StartScene start = !opt.at.empty() && !opt.sceneGiven ? startScene(world, "House", -1)
+                                                              : startScene(world, opt.scene, opt.sceneIndex);
 
   // Headless runs draw only when a picture is wanted; a window that cannot open (no
   // display) falls back to a headless run instead of failing.
@@ -187,6 +191,10 @@ int run(const Options& opt) {
   if (po.screenshotPath.empty() && !opt.demoShotsDir.empty()) po.screenshotPath = opt.demoShotsDir + "/last.png";
   po.mode = opt.headless ? (po.screenshotPath.empty() ? PlatformOptions::Headless : PlatformOptions::Offscreen)
                          : PlatformOptions::Window;
+  // A window's first scene is built while the window and its context open; headless runs
+  // load it after, on this thread, as they always have.
+  std::future<BuiltScene> ahead;
+  if (po.mode == PlatformOptions::Window) ahead = buildSceneAhead(world, start.file, true);
   std::unique_ptr<Platform> platform = Platform::create(world, po);
   bool headless = opt.headless;
   if (!platform && po.mode == PlatformOptions::Window) {
@@ -214,10 +222,10 @@ int run(const Options& opt) {
   // Audio first: sources that play on start in the first scene must reach the output.
   configureAudio(world, {headless, opt.audioOutFile});
   applyVolumes(world);  // the player's stored volumes
-  if (!opt.at.empty() && !opt.sceneGiven)
-    loadStartScene(world, "House", -1);
+  if (ahead.valid())
+    enterSceneBuiltAhead(world, ahead, start.buildIndex);
   else
-    loadStartScene(world, opt.scene, opt.sceneIndex);
+    world.loadSceneNow(start.file, start.buildIndex);
   if (!opt.at.empty() && !putPlayerAt(world, opt.at)) {
     std::string rooms;
     for (const std::string& n : startPointNames(world)) rooms += (rooms.empty() ? "" : ", ") + n;

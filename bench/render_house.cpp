@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -194,11 +195,20 @@ BENCHMARK(RenderHouse)
 // The child runs: "empty" holds a GL context and presents cleared frames, "house" renders
 // the house from every view of kViews, both printing their peak resident kilobytes; "first"
 // loads the house, presents one frame and prints a line as soon as it is shown (and on
-// standard error when the context was up, the house loaded and the frame drawn); "shots"
+// standard error when the context was up, the house loaded and the frame drawn), building
+// the house while the context comes up as the game does ("firstmenu": the main menu, where
+// the game starts); "shots"
 // writes DIR/<room>-q<Q>-<W>x<H>.png for every view of kViews (or the rooms given after DIR);
 // "time" prints each view's median frame (the rooms given after a DIR that is not read).
 int runChild(const std::string& mode, int w, int h, int quality, const char* dir, std::vector<std::string> rooms) {
   hw::World world;
+  // As the game opens its window: the first scene is built while the context comes up.
+  std::future<hw::BuiltScene> ahead;
+  const bool first = mode == "first" || mode == "firstmenu";
+  if (first) {
+    world.setBuildList({scenePath("main_menu.json"), scenePath("start_screen.json"), scenePath("house.json")});
+    ahead = hw::buildSceneAhead(world, scenePath(mode == "first" ? "house.json" : "main_menu.json"), true);
+  }
   auto platform =
       offscreen(world, w, h, mode == "shots" || mode.starts_with("walk") ? std::string("/dev/null") : std::string());
   if (!platform) return 1;
@@ -211,10 +221,10 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
     std::printf("result %ld\n", peakKilobytes());
     return 0;
   }
-  if (mode == "first") {
+  if (first) {
     auto since = [] { return std::chrono::duration<double, std::milli>(Clock::now() - processStart).count(); };
     double up = since();
-    loadHouse(world);
+    hw::enterSceneBuiltAhead(world, ahead, mode == "first" ? 2 : 0);
     double loaded = since();
     world.frame(1.0f / 60);
     std::fprintf(stderr, "phases up %.1f loaded %.1f framed %.1f\n", up, loaded, since());

@@ -911,11 +911,23 @@ std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(const std::string&
   return loadSceneInBackground(index);
 }
 
-void World::loadSceneNow(const std::string& file, int buildIndex) { switchScene(parseSceneFile(file), buildIndex); }
+void World::loadSceneNow(const std::string& file, int buildIndex) { enterScene(buildSceneFile(file), buildIndex); }
+
+BuiltScene World::buildSceneFile(const std::string& file) {
+  BuiltScene scene{parseSceneFile(file), {}};
+  scene.objects = buildScene(*this, *scene.data);
+  return scene;
+}
 
 void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   // Build first: a broken scene changes nothing.
   std::vector<std::shared_ptr<SceneObject>> built = buildScene(*this, *data);
+  enterScene({std::move(data), std::move(built)}, buildIndex);
+}
+
+void World::enterScene(BuiltScene scene, int buildIndex) {
+  std::shared_ptr<SceneData> data = std::move(scene.data);
+  std::vector<std::shared_ptr<SceneObject>>& built = scene.objects;
 
   // The old scene goes, except kept objects; its sequences end with it.
   // Index loop: a destroyed moment may create objects.

@@ -82,6 +82,12 @@ class WorldSystem {
 
 struct SceneData;  // a parsed scene file (SceneLoader.h)
 
+// A scene file read and its objects built, none of them alive yet (World::buildSceneFile).
+struct BuiltScene {
+  std::shared_ptr<SceneData> data;
+  std::vector<std::shared_ptr<SceneObject>> objects;
+};
+
 // The screen in pixels: set by the platform (window size, virtual size when headless) or a
 // script, read by input, interface and cameras alike.
 struct ScreenSize {
@@ -221,6 +227,12 @@ class World {
   // Loads a scene file now, replacing the current scene (kept objects survive). Throws
   // SceneError and changes nothing when the file is malformed.
   void loadSceneNow(const std::string& file, int buildIndex = -1);
+  // loadSceneNow in two steps, so the first may run on another thread (the window opening
+  // meanwhile on this one): reading and building touches none of the world's live objects,
+  // only its serial numbers and the asset cache, so nothing else may create objects or load
+  // assets until it returns. Throws SceneError. enterScene then replaces the current scene.
+  BuiltScene buildSceneFile(const std::string& file);
+  void enterScene(BuiltScene scene, int buildIndex);
   // Switches at the end of this frame.
   void loadScene(int buildIndex);
   void loadScene(const std::string& sceneName);

@@ -5,9 +5,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -17,6 +21,7 @@
 #include "core/World.h"
 #include "engine/input/DeviceEvents.h"
 #include "engine/platform/internal/Sdl.h"
+#include "engine/render/FirstFrame.h"
 #include "engine/render/ImageFiles.h"
 #include "engine/render/RenderSystem.h"
 
@@ -455,11 +460,33 @@ std::unique_ptr<Platform> Platform::create(World& world, const PlatformOptions& 
     p = std::make_unique<HeadlessPlatform>(world, options);
   } else {
     auto sdl = std::make_unique<SdlPlatform>(world, options);
-    if (!sdl->open()) return nullptr;
+    if (!sdl->open()) {
+      expectGraphics(false);
+      return nullptr;
+    }
     p = std::move(sdl);
   }
   p->screenshotPath_ = options.screenshotPath;
   return p;
+}
+
+std::future<BuiltScene> buildSceneAhead(World& world, const std::string& file, bool forGraphics) {
+#if defined(__GLIBC__)
+  // Blocks up to 32 MB come from the heap instead of a mapping of their own each: every
+  // such mapping is made, faulted in and unmapped again, and the unmapping waits for the
+  // other threads' page faults (the loading thread's, the driver's, the picture decoders').
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+  // Said before the worker starts, so every picture it loads sees it.
+  if (forGraphics) expectGraphics(true);
+  return std::async(std::launch::async, [&world, file] { return world.buildSceneFile(file); });
+}
+
+void enterSceneBuiltAhead(World& world, std::future<BuiltScene>& ahead, int buildIndex) {
+  RenderSystem& render = world.system<RenderSystem>();
+  while (ahead.wait_for(std::chrono::seconds(0)) != std::future_status::ready && render.warmUpStep()) {
+  }
+  world.enterScene(ahead.get(), buildIndex);
 }
 
 }  // namespace hw

@@ -6,6 +6,7 @@
 //             with no display at all, for screenshots and picture tests.
 #pragma once
 
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 namespace hw {
 
 class World;
+struct BuiltScene;
 
 struct PlatformOptions {
   enum Mode { Window, Headless, Offscreen } mode = Window;
@@ -62,6 +64,17 @@ class Platform {
  protected:
   std::string screenshotPath_;
 };
+
+// Reads and builds the scene `file` on a worker thread while this one creates the platform
+// (SDL's video calls stay on this thread): the window's GL context and the house's loading
+// take about as long each, so the first frame comes that much sooner. With `forGraphics`,
+// pictures loaded meanwhile start decoding as soon as the context is up. Until the future is ready nothing
+// else may create objects or load assets (see World::buildSceneFile); its get() gives the
+// scene for World::enterScene or throws the SceneError, reported as a load on this thread
+// would. A failed Platform::create turns the decoding ahead off again.
+std::future<BuiltScene> buildSceneAhead(World& world, const std::string& file, bool forGraphics);
+// Enters the scene built ahead once it is ready, warming the renderer up while it is not.
+void enterSceneBuiltAhead(World& world, std::future<BuiltScene>& ahead, int buildIndex);
 
 // Application services for window mode: web pages open through SDL, never a shell.
 class PlatformAppServices : public AppServices {

@@ -347,6 +347,7 @@ bool hasBehaviours(Camera& camera) {
 
 struct RenderSystem::Impl {
   bool graphics = false;
+  size_t warmed = 0;  // programs built ahead (warmUpStep)
   ShaderLibrary shaders;
   CanvasRenderer canvas;
   std::shared_ptr<Texture> white;
@@ -877,10 +878,18 @@ void RenderSystem::detachGraphics() {
   impl_->release();
   gl::contextLost();
   impl_->graphics = false;
+  impl_->warmed = 0;
   impl_->canvas.setRecording(false);
 }
 
 bool RenderSystem::hasGraphics() const { return impl_->graphics; }
+
+bool RenderSystem::warmUpStep() {
+  static constexpr ProgramKind kFirst[] = {ProgramKind::Canvas, ProgramKind::Copy, ProgramKind::Depth};
+  if (!impl_->graphics || impl_->warmed >= std::size(kFirst)) return false;
+  impl_->shaders.get(kFirst[impl_->warmed++]);
+  return true;
+}
 
 void RenderSystem::setScreenSize(int w, int h) {
   world().screen().width = w > 0 ? w : 1;

@@ -37,6 +37,10 @@ class RenderSystem : public WorldSystem {
   void attachGraphics(int drawableWidth, int drawableHeight);
   void detachGraphics();
   bool hasGraphics() const;
+  // Builds the next of the programs a 3D scene's frames all use (the canvas, the copy that
+  // scales the picture up, the depth), while the first scene still loads: the first frame
+  // then starts without the shader compiler's own start-up. False once none is left.
+  bool warmUpStep();
 
   void setScreenSize(int width, int height);
   int screenWidth() const { return world().screen().width; }

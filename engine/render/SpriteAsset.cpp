@@ -2,7 +2,8 @@
 // header only, so a missing file or one that is no picture fails there, naming it; the file
 // is read whole and decoded the first time its pixels are wanted (a headless run never
 // decodes). With a GL context already up, a worker thread reads and decodes it at once and
-// makes its texture levels, so the first frame finds them ready.
+// makes its texture levels, so the first frame finds them ready; one loaded while the context
+// is being made starts when it is up.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <mutex>
 
 #include "core/FileRead.h"
 #include "core/Log.h"
@@ -83,12 +85,24 @@ struct Sprite::Undecoded {
 };
 
 namespace {
+// Pictures loaded (on the loading thread) while the context was being made; the lock also
+// guards their `decoding`, which the main thread sets when the context is up while the
+// loading thread may be reading a picture (a model's roughness map) itself.
+std::mutex waitingLock;
+std::vector<std::weak_ptr<Sprite::Undecoded>> waiting;
+
 // The decoded picture, from the worker at it or decoded here; without pixels (said once,
 // naming the file) when the file does not decode.
 Decoded finish(const Sprite& sprite) {
   Sprite::Undecoded& u = *sprite.undecoded;
-  Decoded d = u.decoding.valid() ? u.decoding.get() : decode(u.file);
-  u.decoding = {};
+  std::shared_future<Decoded> decoding;
+  {
+    std::lock_guard<std::mutex> lock(waitingLock);
+    decoding = std::move(u.decoding);
+    u.decoding = {};
+    std::erase_if(waiting, [&](const std::weak_ptr<Sprite::Undecoded>& w) { return w.lock().get() == &u; });
+  }
+  Decoded d = decoding.valid() ? decoding.get() : decode(u.file);
   if (d.pixels && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
     d = {nullptr, 0, 0, "its pixels do not match the size in its header", nullptr};
   if (!d.pixels) {
@@ -124,6 +138,28 @@ bool spriteUndecodable(const Sprite& sprite) { return sprite.undecoded && sprite
 
 namespace {
 
+std::shared_future<Decoded> decodeAhead(const std::string& file) {
+  return std::async(std::launch::async,
+                    [file] {
+                      Decoded d = decode(file);
+                      if (d.pixels)
+                        d.mips = std::make_shared<MipChain>(mipChain(d.pixels.get(), d.width, d.height, true));
+                      return d;
+                    })
+      .share();
+}
+
+}  // namespace
+
+void decodeWaitingPictures() {
+  std::lock_guard<std::mutex> lock(waitingLock);
+  for (auto& w : waiting)
+    if (auto u = w.lock(); u && gl::alive()) u->decoding = decodeAhead(u->file);
+  waiting.clear();
+}
+
+namespace {
+
 std::shared_ptr<Sprite> loadSprite(const std::string& fullPath) {
   int w = 0, h = 0;
   std::string error;
@@ -150,13 +186,11 @@ std::shared_ptr<Sprite> loadSprite(const std::string& fullPath) {
   s->height = s->imageHeight = h;
   s->undecoded = std::make_shared<Sprite::Undecoded>();
   s->undecoded->file = fullPath;
+  std::lock_guard<std::mutex> lock(waitingLock);
   if (gl::alive())
-    s->undecoded->decoding = std::async(std::launch::async, [fullPath] {
-                               Decoded d = decode(fullPath);
-                               if (d.pixels)
-                                 d.mips = std::make_shared<MipChain>(mipChain(d.pixels.get(), d.width, d.height, true));
-                               return d;
-                             }).share();
+    s->undecoded->decoding = decodeAhead(fullPath);
+  else if (gl::expected())
+    waiting.push_back(s->undecoded);
   return s;
 }
 

@@ -15,8 +15,9 @@ struct Result {
   std::string output;  // standard output and standard error together
 };
 
-Result runGame(const std::string& args) {
-  std::string cmd = std::string(HW_APP_PATH) + " " + args + " 2>&1";
+// `env` is put before the command ("NAME=value ...").
+Result runGame(const std::string& args, const std::string& env = "") {
+  std::string cmd = env + " " + std::string(HW_APP_PATH) + " " + args + " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   Result r{-1, ""};
   if (!p) return r;
@@ -35,6 +36,25 @@ std::string writeScene(const std::string& name, const std::string& text) {
   return path;
 }
 
+// Scenes the game refuses, each with what its message must name.
+struct BadScene {
+  const char* name;
+  const char* text;
+  std::vector<std::string> mentions;
+};
+const BadScene kBadScenes[] = {
+    {"bad_json.json", R"({"objects": [)", {"bad_json.json", "invalid JSON"}},
+    {"unknown_type.json",
+     R"({"objects": [{"name": "Door", "components": [{"type": "NoSuchThing"}]}]})",
+     {"unknown_type.json", "\"Door\"", "components[0]", "NoSuchThing"}},
+    {"bad_key.json",
+     R"({"objects": [{"name": "Door", "children": [{"name": "Hinge", "colour": 3}]}]})",
+     {"bad_key.json", "\"Door/Hinge\"", "colour"}},
+    {"missing_model.json",
+     R"({"objects": [{"name": "Chair", "components": [{"type": "MeshRenderer", "model": "models/no_such.glb"}]}]})",
+     {"missing_model.json", "\"Chair\"", "no_such.glb"}},
+};
+
 }  // namespace
 
 TEST(App, RunsTheMainMenuHeadlessForAFixedNumberOfFrames) {
@@ -44,24 +64,27 @@ TEST(App, RunsTheMainMenuHeadlessForAFixedNumberOfFrames) {
 }
 
 TEST(App, AMalformedSceneExitsNonZeroNamingFileObjectAndField) {
-  struct Case {
-    const char* name;
-    const char* text;
-    std::vector<std::string> mentions;
-  };
-  const Case cases[] = {
-      {"bad_json.json", R"({"objects": [)", {"bad_json.json", "invalid JSON"}},
-      {"unknown_type.json",
-       R"({"objects": [{"name": "Door", "components": [{"type": "NoSuchThing"}]}]})",
-       {"unknown_type.json", "\"Door\"", "components[0]", "NoSuchThing"}},
-      {"bad_key.json",
-       R"({"objects": [{"name": "Door", "children": [{"name": "Hinge", "colour": 3}]}]})",
-       {"bad_key.json", "\"Door/Hinge\"", "colour"}},
-  };
-  for (const Case& c : cases) {
+  for (const BadScene& c : kBadScenes) {
     Result r = runGame("--headless --frames 5 --scene " + writeScene(c.name, c.text));
     EXPECT_NE(r.status, 0) << c.name;
     for (auto& m : c.mentions) EXPECT_NE(r.output.find(m), std::string::npos) << c.name << ": " << r.output;
+  }
+}
+
+// A window's first scene is built on another thread while the window opens: a bad one is
+// refused all the same, with the headless run's message and status, whether the window
+// comes up (offscreen) or cannot (dummy: the run goes on headless).
+TEST(App, AWindowRefusesAMalformedSceneAsAHeadlessRunDoes) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    for (const BadScene& c : kBadScenes) {
+      std::string scene = writeScene(c.name, c.text);
+      Result headless = runGame("--headless --frames 5 --scene " + scene);
+      std::string message = headless.output.substr(headless.output.rfind("hushwood: "));
+      Result window = runGame("--frames 5 --scene " + scene, std::string("SDL_VIDEODRIVER=") + driver);
+      EXPECT_EQ(window.status, headless.status) << driver << ", " << c.name << ": " << window.output;
+      EXPECT_NE(window.output.find(message), std::string::npos) << driver << ", " << c.name << ": " << window.output;
+      EXPECT_EQ(window.output.find("ran "), std::string::npos) << driver << ", " << c.name << ": " << window.output;
+    }
   }
 }
 

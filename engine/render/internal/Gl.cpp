@@ -1,6 +1,7 @@
 #include "engine/render/internal/Gl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -12,8 +13,9 @@ namespace hw {
 
 namespace {
 // Plain globals (no destructors), so objects freed during static destruction can still ask.
-bool contextAlive = false;
-uint64_t contextGeneration = 0;
+// Atomic: a scene may load on a worker thread while the platform makes the context.
+std::atomic<bool> contextAlive = false, contextExpected = false;
+std::atomic<uint64_t> contextGeneration = 0;
 bool contextIsGles = true;
 }  // namespace
 
@@ -21,16 +23,20 @@ namespace gl {
 
 void contextCreated() {
   ++contextGeneration;
-  contextAlive = true;
   contextIsGles = !epoxy_is_desktop_gl();
+  contextAlive = true;
+  decodeWaitingPictures();
 }
 
 void contextLost() {
   contextAlive = false;
+  contextExpected = false;
   ++contextGeneration;
 }
 
 bool alive() { return contextAlive; }
+void expectContext(bool coming) { contextExpected = coming; }
+bool expected() { return contextExpected; }
 uint64_t generation() { return contextGeneration; }
 bool isGles() { return contextIsGles; }
 

@@ -25,6 +25,10 @@ void setFlatVertexLayout(GLsizei stride);
 void contextCreated();
 void contextLost();
 bool alive();
+// A context is being made (the first scene may be loading on another thread meanwhile):
+// pictures loaded until it is up start decoding when it is.
+void expectContext(bool coming);
+bool expected();
 uint64_t generation();
 bool isGles();
 // A GL object made in the current context is still usable.

@@ -23,6 +23,9 @@ bool spriteUndecodable(const Sprite& sprite);
 // The texture levels the worker that decoded the sprite's picture made ahead, handed over
 // once; null when none did.
 std::shared_ptr<const MipChain> takeMipChain(const Sprite& sprite);
+// Pictures loaded while a context was expected (gl::expectContext) start decoding: the
+// context is up. Their workers would have slowed the driver's own start.
+void decodeWaitingPictures();
 // Once uploaded, a picture read from a file gives its pixels back; they are decoded again if
 // ever wanted (a new GL context).
 void pixelsUploaded(const Sprite& sprite);
