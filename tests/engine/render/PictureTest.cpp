@@ -547,7 +547,6 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
   EXPECT_EQ(render.lastFrame().shadowLight, nullptr);
 }
 
-
 // The door's leaf drawn alone by its hinge object stands on the hinge and turns with it:
 // facing the camera it covers the spot by its free edge, turned edge-on it leaves it, and
 // the spot by the hinge is covered either way. A collider box with no mesh of its own is
@@ -588,7 +587,6 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
   EXPECT_TRUE(magenta(at(rimmed, static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).x) - 2,
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
-
 
 // The screen is cleared only when a picture will not cover it: what the camera leaves
 // uncovered is black in the next frame, not the frame before's picture.
@@ -740,6 +738,53 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
   EXPECT_TRUE(redAtCube(frame()));
 }
 
+// A large texture's largest level is left out at qualities 0 and 1 (the picture is drawn at
+// half or 0.7 of the screen) and uploaded again when the quality goes up to 2; going down, the
+// whole texture serves as it is. A 512 x 512 checkerboard of single red and green texels,
+// laid on in world space so that a texel covers several pixels: its largest level shows red
+// and green, the next one (each 2 x 2 averaged) an even olive.
+TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndComesBackAbove) {
+  constexpr int N = 512;
+  auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(N) * N * 4);
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) {
+      unsigned char* t = &(*texels)[(static_cast<size_t>(y) * N + x) * 4];
+      const bool red = (x + y) % 2 == 0;
+      t[0] = red ? 255 : 0, t[1] = red ? 0 : 255, t[2] = 0, t[3] = 255;
+    }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = sprite->height = sprite->imageWidth = sprite->imageHeight = N;
+  sprite->repeat = true;
+  sprite->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+  auto material = std::make_shared<Material>();
+  material->shader = ShaderKind::Unlit;
+  material->texture = sprite;
+  material->worldUv = 1.0f / 64;  // 8 texels a unit: one covers several pixels
+  MeshRenderer& wall = box({0, 0, 2}, Color::white());
+  wall.object().placement().setLocalScale({6, 6, 0.1f});
+  wall.material = material;
+  struct Case {
+    int quality;
+    bool checkered;
+  } cases[] = {{0, false}, {1, false}, {2, true}, {0, true}};
+  for (const Case& c : cases) {
+    setQualityLevel(world, c.quality);
+    auto px = frame();
+    const int red = count(px, [](Rgb p) { return p.r > 180 && p.g < 70; });
+    const int green = count(px, [](Rgb p) { return p.g > 180 && p.r < 70; });
+    const Rgb centre = at(px, W / 2, H / 2);
+    if (c.checkered) {
+      EXPECT_GT(red, W * H / 20) << c.quality;
+      EXPECT_GT(green, W * H / 20) << c.quality;
+    } else {
+      EXPECT_EQ(red + green, 0) << c.quality;
+      // The next level's olive, not the black of a texture missing a level.
+      EXPECT_GT(centre.r, 60) << c.quality;
+      EXPECT_GT(centre.g, 60) << c.quality;
+      EXPECT_NEAR(centre.r, centre.g, 12) << c.quality;
+    }
+  }
+}
 
 // A picture whose header is sound but whose pixels are cut short loads, and its first draw
 // shows it magenta beside a sound one drawn as it is, saying so once, naming the file.
@@ -782,7 +827,6 @@ TEST_F(PictureFixture, APictureThatDoesNotDecodeDrawsMagentaAndSaysSoOnce) {
   diagnostics().clear();
 }
 
-
 // Text is laid out from the fonts' metrics before their atlases are baked, and drawn with the
 // baked glyphs: right-aligned text ends at its rectangle's edge in either font.
 TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
@@ -803,7 +847,6 @@ TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
     EXPECT_NEAR(right, 149, 3) << font;
   }
 }
-
 
 // A picture read from a file lets its pixels go once uploaded: a new GL context reads and
 // decodes the file again and draws it as before.
@@ -829,7 +872,6 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
   ASSERT_TRUE(platform);
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
 }
-
 
 // The glyph atlas keeps one byte of coverage a texel and is drawn as white with that alpha:
 // the letters are white, their edges blend into the black around them, and a new GL context
@@ -862,7 +904,6 @@ TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext)
   ASSERT_TRUE(platform);
   EXPECT_EQ(frame(), first);
 }
-
 
 // A model's mesh lets its lists go once uploaded: a new GL context reads them from the file
 // again and draws the same picture, and reading a list gives the file's lists back.
