@@ -659,7 +659,9 @@ struct RenderSystem::CameraView {
     if (lit && !given) lights = chooseLights(im.frameLights, bounds, maxLights, chosen);
     bool shadowed = false;
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
-    unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
+    // Vertex colours always: a mesh without them reads the white set in attachGraphics, and the
+    // house compiles four programs fewer (about a megabyte of the driver's memory each).
+    unsigned features = (tex ? kTexture : 0u) | kVertexColor | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
                         (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
                         (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
@@ -899,6 +901,8 @@ void RenderSystem::attachGraphics(int w, int h) {
   setScreenSize(w, h);
   impl_->makeQuad();
   impl_->canvas.setRecording(true);
+  // What a mesh without vertex colours reads in their slot: the surface programs multiply by it.
+  glVertexAttrib4f(6, 1, 1, 1, 1);
 }
 
 void RenderSystem::detachGraphics() {
