@@ -469,6 +469,24 @@ TEST_F(PictureFixture, BakedOcclusionDarkensTheModelWhereItIsBaked) {
   assets::setContentRoot(HW_SOURCE_DIR "/content");
 }
 
+// With a GL context up, a picture's worker keeps only its texture levels, not its pixels; a
+// model's roughness map, read for its mean when the model loads, is decoded again for it.
+TEST_F(PictureFixture, ARoughnessMapIsReadForItsMeanThoughItsWorkerKeptOnlyTheLevels) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-rough-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  assets::setContentRoot(dir.string());
+  const unsigned char texels[8] = {0, 51, 0, 255, 0, 153, 0, 255};  // green: roughness 0.2 and 0.6
+  ASSERT_TRUE(images::writePng((dir / "rough.png").string(), 2, 1, texels));
+  test::TinyGltf rough;
+  rough.top = {{"images", {{{"uri", "rough.png"}}}}, {"textures", {{{"source", 0}}}}};
+  rough.material = {{"pbrMetallicRoughness", {{"metallicRoughnessTexture", {{"index", 0}}}}}};
+  rough.write(dir / "rough.gltf");
+  auto model = assets::load<Model>("rough.gltf");
+  ASSERT_EQ(model->materials.size(), 1u);
+  EXPECT_NEAR(model->materials[0]->roughness, 0.4f, 0.01f);
+  assets::setContentRoot(HW_SOURCE_DIR "/content");
+}
+
 // The lamp nearest the camera throws the frame's shadow: a box between it and the wall
 // darkens the wall behind it and nowhere else, from quality 1 up, and when that lamp goes
 // out the shadow comes from the next one.
