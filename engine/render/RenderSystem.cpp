@@ -321,8 +321,8 @@ constexpr size_t kOcclusionGroup = 16;
 // triangle, and a query is a command in every tile): the first frame in a new place, which
 // knows nothing hidden yet, drew 56,000 triangles and 1,100 boxes in the Corridor. The work
 // goes to it in pieces of at most this much, one piece rasterized while the next is binned.
-constexpr long kPieceTriangles = 4096;
-constexpr int kPieceDraws = 64;
+constexpr long kPieceTriangles = 2048;
+constexpr int kPieceDraws = 32;
 
 // A camera's rectangle in whole pixels, at least one wide and high.
 struct PixelBox {
