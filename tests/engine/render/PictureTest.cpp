@@ -758,48 +758,52 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
 
 // A large texture's largest level is left out at qualities 0 and 1 (the picture is drawn at
 // half or 0.7 of the screen) and uploaded again when the quality goes up to 2; going down, the
-// whole texture serves as it is. A 512 x 512 checkerboard of single red and green texels,
-// laid on in world space so that a texel covers several pixels: its largest level shows red
-// and green, the next one (each 2 x 2 averaged) an even olive.
+// whole texture serves as it is; a small one keeps all its levels. Checkerboards of single
+// red and green texels, laid on in world space so that a texel covers several pixels: the
+// largest level shows red and green, the next one (each 2 x 2 averaged) an even olive.
 TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndComesBackAbove) {
-  constexpr int N = 512;
-  auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(N) * N * 4);
-  for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) {
-      unsigned char* t = &(*texels)[(static_cast<size_t>(y) * N + x) * 4];
-      const bool red = (x + y) % 2 == 0;
-      t[0] = red ? 255 : 0, t[1] = red ? 0 : 255, t[2] = 0, t[3] = 255;
-    }
-  auto sprite = std::make_shared<Sprite>();
-  sprite->width = sprite->height = sprite->imageWidth = sprite->imageHeight = N;
-  sprite->repeat = true;
-  sprite->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
-  auto material = std::make_shared<Material>();
-  material->shader = ShaderKind::Unlit;
-  material->texture = sprite;
-  material->worldUv = 1.0f / 64;  // 8 texels a unit: one covers several pixels
+  auto checkerboard = [](int n) {
+    auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        unsigned char* t = &(*texels)[(static_cast<size_t>(y) * n + x) * 4];
+        const bool red = (x + y) % 2 == 0;
+        t[0] = red ? 255 : 0, t[1] = red ? 0 : 255, t[2] = 0, t[3] = 255;
+      }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = sprite->imageWidth = sprite->imageHeight = n;
+    sprite->repeat = true;
+    sprite->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+    auto material = std::make_shared<Material>();
+    material->shader = ShaderKind::Unlit;
+    material->texture = sprite;
+    material->worldUv = 1.0f / 64;  // a 64th of the texture a unit: a texel covers several pixels
+    return material;
+  };
+  auto large = checkerboard(512), small = checkerboard(128);
   MeshRenderer& wall = box({0, 0, 2}, Color::white());
   wall.object().placement().setLocalScale({6, 6, 0.1f});
-  wall.material = material;
   struct Case {
+    int size;
     int quality;
     bool checkered;
-  } cases[] = {{0, false}, {1, false}, {2, true}, {0, true}};
+  } cases[] = {{512, 0, false}, {512, 1, false}, {512, 2, true}, {512, 0, true}, {128, 0, true}};
   for (const Case& c : cases) {
+    wall.material = c.size == 512 ? large : small;
     setQualityLevel(world, c.quality);
     auto px = frame();
     const int red = count(px, [](Rgb p) { return p.r > 180 && p.g < 70; });
     const int green = count(px, [](Rgb p) { return p.g > 180 && p.r < 70; });
     const Rgb centre = at(px, W / 2, H / 2);
     if (c.checkered) {
-      EXPECT_GT(red, W * H / 20) << c.quality;
-      EXPECT_GT(green, W * H / 20) << c.quality;
+      EXPECT_GT(red, W * H / 20) << c.size << " at " << c.quality;
+      EXPECT_GT(green, W * H / 20) << c.size << " at " << c.quality;
     } else {
-      EXPECT_EQ(red + green, 0) << c.quality;
+      EXPECT_EQ(red + green, 0) << c.size << " at " << c.quality;
       // The next level's olive, not the black of a texture missing a level.
-      EXPECT_GT(centre.r, 60) << c.quality;
-      EXPECT_GT(centre.g, 60) << c.quality;
-      EXPECT_NEAR(centre.r, centre.g, 12) << c.quality;
+      EXPECT_GT(centre.r, 60) << c.size << " at " << c.quality;
+      EXPECT_GT(centre.g, 60) << c.size << " at " << c.quality;
+      EXPECT_NEAR(centre.r, centre.g, 12) << c.size << " at " << c.quality;
     }
   }
 }
