@@ -199,7 +199,8 @@ BENCHMARK(RenderHouse)
 // the house while the context comes up as the game does ("firstmenu": the main menu, where
 // the game starts); "shots"
 // writes DIR/<room>-q<Q>-<W>x<H>.png for every view of kViews (or the rooms given after DIR);
-// "time" prints each view's median frame (the rooms given after a DIR that is not read).
+// "time" prints each view's median frame (the rooms given after a DIR that is not read);
+// "peaks" is "house" with the peak after each frame on standard error (which frame sets it).
 int runChild(const std::string& mode, int w, int h, int quality, const char* dir, std::vector<std::string> rooms) {
   hw::World world;
   // As the game opens its window: the first scene is built while the context comes up.
@@ -286,12 +287,23 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
     for (int i = 0; i < 20; ++i) {
       world.frame(1.0f / 60);
       platform->present();
+      if (mode == "peaks") {
+        const auto& stats = world.system<hw::RenderSystem>().lastFrame();
+        std::fprintf(stderr, "%s frame %d peak %ld kB, %d draws, %ld triangles\n", room.c_str(), i, peakKilobytes(),
+                     stats.drawCalls, stats.triangles);
+      }
     }
     if (mode == "shots" && dir) {
       char path[1024];
       std::snprintf(path, sizeof path, "%s/%s-q%d-%dx%d.png", dir, room.c_str(), quality, w, h);
       platform->writeScreenshot(path);
     }
+  }
+  if (mode == "peaks") {
+    // What is resident at the end: the process's own memory and the pages of its files.
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("RssAnon", 0) == 0 || line.rfind("RssFile", 0) == 0) std::fprintf(stderr, "%s\n", line.c_str());
   }
   std::printf("result %ld\n", peakKilobytes());
   return 0;

@@ -310,6 +310,12 @@ struct ShadowCaster {
   float radius;
 };
 
+// How many of a scene texture's largest levels are left out at a quality level. Drawn at half
+// or 0.7 of the screen's size, a surface is seldom near enough for a 512 texture's largest
+// level to be sampled (the house's views change by a few steps of 255 in a few percent of
+// their pixels); the rest of the chain is a quarter of the memory.
+int droppedTextureLevels(int quality) { return quality <= 1 ? 1 : 0; }
+
 // The bounding radius from which a mesh's depth is drawn before the lit pass.
 constexpr float kOccluderRadius = 1.0f;
 
@@ -325,6 +331,13 @@ constexpr uint64_t kOcclusionTrust = 3;
 constexpr float kOcclusionMargin = 0.05f;
 // At most this many boxes hidden last frame share one query.
 constexpr size_t kOcclusionGroup = 16;
+// A software renderer bins every draw into the screen tiles it touches and rasterizes them
+// only when flushed, so a frame handed over whole is held whole in memory (about 670 bytes a
+// triangle, and a query is a command in every tile): the first frame in a new place, which
+// knows nothing hidden yet, drew 56,000 triangles and 1,100 boxes in the Corridor. The work
+// goes to it in pieces of at most this much, one piece rasterized while the next is binned.
+constexpr long kPieceTriangles = 2048;
+constexpr int kPieceDraws = 32;
 
 // A camera's rectangle in whole pixels, at least one wide and high.
 struct PixelBox {
@@ -410,6 +423,30 @@ struct RenderSystem::Impl {
   std::vector<float> boxVertices;
   std::vector<uint8_t> shown;  // per piece of the frame's large meshes: in view and not hidden
   GLuint boxVao = 0, boxVbo = 0;
+  // What went to a software renderer since its last piece was flushed (see kPieceTriangles),
+  // and the fence of that piece.
+  long binnedTriangles = 0;
+  int binnedDraws = 0;
+  GLsync piece = nullptr;
+  uint64_t pieceGeneration = 0;
+
+  // Counts work handed to GL; past a piece's worth, waits for the piece before (flushing
+  // alone would only queue one binned scene after another) and flushes this one.
+  void binned(int draws, long triangles) {
+    if (!gl::softwareRasterizer()) return;
+    binnedDraws += draws;
+    binnedTriangles += triangles;
+    if (binnedDraws < kPieceDraws && binnedTriangles < kPieceTriangles) return;
+    binnedDraws = 0;
+    binnedTriangles = 0;
+    if (piece && gl::current(pieceGeneration)) {
+      glClientWaitSync(piece, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+      glDeleteSync(piece);
+    }
+    piece = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    pieceGeneration = gl::generation();
+    glFlush();
+  }
 
   Texture* whiteTexture() {
     if (!white || !gl::current(white->generation)) {
@@ -446,6 +483,10 @@ struct RenderSystem::Impl {
     passDestination.impl().release();
     releaseShadows();
     releaseOcclusion();
+    if (piece && gl::current(pieceGeneration)) glDeleteSync(piece);
+    piece = nullptr;
+    binnedDraws = 0;
+    binnedTriangles = 0;
   }
 
   void releaseOcclusion() {
@@ -619,12 +660,13 @@ struct RenderSystem::CameraView {
                 uint32_t first, uint32_t count, const int* given = nullptr, int givenCount = 0) {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
-    Texture* tex = s.texture ? textureOf(*s.texture) : nullptr;
+    const int drop = droppedTextureLevels(quality);
+    Texture* tex = s.texture ? textureOf(*s.texture, drop) : nullptr;
     const bool worldUv = m && m->worldUv > 0;
     Texture* normalMap =
-        lit && quality >= 1 && m && m->normalMap && gpu.tangents && !worldUv ? textureOf(*m->normalMap) : nullptr;
-    Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap) : nullptr;
-    Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap) : nullptr;
+        lit && quality >= 1 && m && m->normalMap && gpu.tangents && !worldUv ? textureOf(*m->normalMap, drop) : nullptr;
+    Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap, drop) : nullptr;
+    Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap, drop) : nullptr;
     float shininess = 48, strength = Material::kDefaultSpecular;
     if (m) highlightOf(m->roughness, m->specular, shininess, strength);
     int chosen[kMaxObjectLights];
@@ -633,7 +675,9 @@ struct RenderSystem::CameraView {
     if (lit && !given) lights = chooseLights(im.frameLights, bounds, maxLights, chosen);
     bool shadowed = false;
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
-    unsigned features = (tex ? kTexture : 0u) | (gpu.colors ? kVertexColor : 0u) | (normalMap ? kNormalMap : 0u) |
+    // Vertex colours always: a mesh without them reads the white set in attachGraphics, and the
+    // house compiles four programs fewer (about a megabyte of the driver's memory each).
+    unsigned features = (tex ? kTexture : 0u) | kVertexColor | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
                         (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
                         (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
@@ -704,6 +748,7 @@ struct RenderSystem::CameraView {
                    reinterpret_cast<const void*>(static_cast<uintptr_t>(first) * 4));
     ++stats.drawCalls;
     stats.triangles += count / 3;
+    im.binned(1, count / 3);
   }
 
   // Draws the parts of a renderer that belong to this pass (opaque or see-through); says
@@ -781,6 +826,7 @@ struct RenderSystem::CameraView {
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(runEnd - runFirst), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<uintptr_t>(runFirst) * 4));
       ++stats.drawCalls;
+      im.binned(1, (runEnd - runFirst) / 3);
       runFirst = runEnd;
     };
     auto add = [&](uint32_t first, uint32_t count, bool cull) {
@@ -871,6 +917,8 @@ void RenderSystem::attachGraphics(int w, int h) {
   setScreenSize(w, h);
   impl_->makeQuad();
   impl_->canvas.setRecording(true);
+  // What a mesh without vertex colours reads in their slot: the surface programs multiply by it.
+  glVertexAttrib4f(6, 1, 1, 1, 1);
 }
 
 void RenderSystem::detachGraphics() {
@@ -1134,6 +1182,7 @@ void RenderSystem::renderShadows() {
       glDrawElements(GL_TRIANGLES, c.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
       ++stats_.shadowCasters;
       ++stats_.drawCalls;
+      im.binned(1, c.gpu->indexCount / 3);
     }
   }
   glBindVertexArray(0);
@@ -1408,6 +1457,7 @@ void RenderSystem::askOcclusion(CameraView& view) {
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(36 * i), static_cast<GLsizei>(36 * (end - i)));
     glEndQuery(target);
     ++stats_.occlusionQueries;
+    im.binned(1, static_cast<long>(6 * (end - i)));
     for (size_t k = i; k < end; ++k) {
       Impl::BoxQuery& q = *tests[k].query;
       q.whole = tests[k].whole;

@@ -103,9 +103,9 @@ Decoded finish(const Sprite& sprite) {
     std::erase_if(waiting, [&](const std::weak_ptr<Sprite::Undecoded>& w) { return w.lock().get() == &u; });
   }
   Decoded d = decoding.valid() ? decoding.get() : decode(u.file);
-  if (d.pixels && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
+  if ((d.pixels || d.mips) && (d.width != sprite.imageWidth || d.height != sprite.imageHeight))
     d = {nullptr, 0, 0, "its pixels do not match the size in its header", nullptr};
-  if (!d.pixels) {
+  if (!d.pixels && !d.mips) {
     u.failed = true;
     diagnostic("render: picture \"" + u.file + "\" cannot be decoded: " + d.error + "; it is drawn magenta");
   }
@@ -116,6 +116,9 @@ Decoded finish(const Sprite& sprite) {
 const unsigned char* spritePixels(const Sprite& sprite) {
   if (sprite.pixels || !sprite.undecoded || sprite.undecoded->failed) return sprite.pixels.get();
   Decoded d = finish(sprite);
+  // The worker kept only the levels, made for the upload: the pixels asked for here (a
+  // material reading a map's mean) are decoded again.
+  if (d.mips && !d.pixels && !sprite.undecoded->failed) d.pixels = decode(sprite.undecoded->file).pixels;
   sprite.pixels = std::move(d.pixels);
   if (d.mips) sprite.undecoded->mips = std::move(d.mips);
   return sprite.pixels.get();
@@ -142,8 +145,12 @@ std::shared_future<Decoded> decodeAhead(const std::string& file) {
   return std::async(std::launch::async,
                     [file] {
                       Decoded d = decode(file);
-                      if (d.pixels)
+                      // The levels hold the picture: every picture of a scene waits for its
+                      // first draw, so its pixels are not kept beside them.
+                      if (d.pixels) {
                         d.mips = std::make_shared<MipChain>(mipChain(d.pixels.get(), d.width, d.height, true));
+                        d.pixels.reset();
+                      }
                       return d;
                     })
       .share();

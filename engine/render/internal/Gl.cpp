@@ -17,6 +17,7 @@ namespace {
 std::atomic<bool> contextAlive = false, contextExpected = false;
 std::atomic<uint64_t> contextGeneration = 0;
 bool contextIsGles = true;
+bool contextIsSoftware = false;
 }  // namespace
 
 namespace gl {
@@ -24,6 +25,9 @@ namespace gl {
 void contextCreated() {
   ++contextGeneration;
   contextIsGles = !epoxy_is_desktop_gl();
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string name = renderer ? renderer : "";
+  contextIsSoftware = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
   contextAlive = true;
   decodeWaitingPictures();
 }
@@ -39,6 +43,7 @@ void expectContext(bool coming) { contextExpected = coming; }
 bool expected() { return contextExpected; }
 uint64_t generation() { return contextGeneration; }
 bool isGles() { return contextIsGles; }
+bool softwareRasterizer() { return contextIsSoftware; }
 
 static GLuint compile(const char* name, GLenum kind, const std::string& source) {
   GLuint s = glCreateShader(kind);
@@ -159,15 +164,27 @@ MipChain mipChain(const unsigned char* rgba, int w, int h, bool flipRows) {
   return chain;
 }
 
-std::shared_ptr<Texture> uploadMipChain(const MipChain& chain, bool repeat) {
+int droppedLevels(const MipChain& chain, int drop) {
+  int n = 0;
+  while (n < drop && static_cast<size_t>(n) + 1 < chain.levels.size() &&
+         std::max(chain.levels[static_cast<size_t>(n)].width, chain.levels[static_cast<size_t>(n)].height) >=
+             kMinDroppedSize)
+    ++n;
+  return n;
+}
+
+std::shared_ptr<Texture> uploadMipChain(const MipChain& chain, bool repeat, int drop) {
   if (!gl::alive() || chain.levels.empty()) return nullptr;
+  const size_t first = static_cast<size_t>(droppedLevels(chain, drop));
   GLuint id = newTexture(repeat, true);
-  for (size_t i = 0; i < chain.levels.size(); ++i) {
+  for (size_t i = first; i < chain.levels.size(); ++i) {
     const MipChain::Level& l = chain.levels[i];
-    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i), GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 l.rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i - first), GL_RGBA8, l.width, l.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, l.rgba.data());
   }
-  return std::make_shared<Texture>(id, chain.levels[0].width, chain.levels[0].height);
+  auto texture = std::make_shared<Texture>(id, chain.levels[first].width, chain.levels[first].height);
+  texture->dropped = static_cast<int>(first);
+  return texture;
 }
 
 std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, bool flipRows, bool mipmaps,
@@ -198,12 +215,15 @@ std::shared_ptr<Texture> uploadCoverage(const unsigned char* alpha, int w, int h
   return std::make_shared<Texture>(id, w, h);
 }
 
-Texture* textureOf(const Sprite& sprite) {
+Texture* textureOf(const Sprite& sprite, int drop) {
   if (!gl::alive()) return nullptr;
-  if (sprite.texture && gl::current(sprite.texture->generation)) return sprite.texture.get();
+  // One uploaded with more of its levels than asked for serves; one with fewer is uploaded
+  // again (the quality went up, or the interface draws a picture the scene drew first).
+  if (sprite.texture && gl::current(sprite.texture->generation) && sprite.texture->dropped <= drop)
+    return sprite.texture.get();
   // Made ahead by the worker that decoded the picture, when one did.
   if (std::shared_ptr<const MipChain> chain = takeMipChain(sprite)) {
-    sprite.texture = uploadMipChain(*chain, sprite.repeat);
+    sprite.texture = uploadMipChain(*chain, sprite.repeat, drop);
     pixelsUploaded(sprite);
     return sprite.texture.get();
   }
@@ -216,7 +236,7 @@ Texture* textureOf(const Sprite& sprite) {
   }
   if (!px || sprite.imageWidth <= 0 || sprite.imageHeight <= 0) return nullptr;
   // Sprite pixels are stored top row first, as image files are.
-  sprite.texture = uploadMipChain(mipChain(px, sprite.imageWidth, sprite.imageHeight, true), sprite.repeat);
+  sprite.texture = uploadMipChain(mipChain(px, sprite.imageWidth, sprite.imageHeight, true), sprite.repeat, drop);
   pixelsUploaded(sprite);
   return sprite.texture.get();
 }

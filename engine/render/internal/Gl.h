@@ -31,6 +31,9 @@ void expectContext(bool coming);
 bool expected();
 uint64_t generation();
 bool isGles();
+// The context rasterizes on the processor (Mesa's llvmpipe or softpipe): it holds what it is
+// given in memory, binned by screen tile, until flushed.
+bool softwareRasterizer();
 // A GL object made in the current context is still usable.
 inline bool current(uint64_t gen) { return alive() && gen == generation(); }
 
@@ -47,8 +50,9 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
   GLuint id;
-  int width, height;
+  int width, height;  // of its largest level uploaded
   uint64_t generation;
+  int dropped = 0;  // largest levels of its picture left out (see textureOf)
 };
 
 // Uploads RGBA8 pixels (bottom row first when flipRows is false: GL's order).
@@ -70,10 +74,19 @@ struct MipChain {
   std::vector<Level> levels;
 };
 MipChain mipChain(const unsigned char* rgba, int w, int h, bool flipRows);
-std::shared_ptr<Texture> uploadMipChain(const MipChain& chain, bool repeat);
+// A level is left out only while it is at least this wide or high: a small picture keeps its
+// detail, and saves little.
+inline constexpr int kMinDroppedSize = 256;
+// How many of the chain's largest levels `drop` leaves out: up to `drop`, each at least
+// kMinDroppedSize on its longer side, never the last.
+int droppedLevels(const MipChain& chain, int drop);
+// Uploads the chain from the level droppedLevels(chain, drop) down.
+std::shared_ptr<Texture> uploadMipChain(const MipChain& chain, bool repeat, int drop = 0);
 // The sprite's texture in the current context, uploaded on first use with mipmaps; null
-// without pixels, magenta when its picture file does not decode.
-Texture* textureOf(const Sprite& sprite);
+// without pixels, magenta when its picture file does not decode. `drop` of its largest levels
+// may be left out (a picture drawn at half size never samples its largest); a texture
+// uploaded with fewer left out than that serves as it is.
+Texture* textureOf(const Sprite& sprite, int drop = 0);
 
 struct Mesh::GpuCache {
   GLuint vao = 0, vbo = 0, ibo = 0;

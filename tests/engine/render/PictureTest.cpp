@@ -554,6 +554,24 @@ TEST_F(PictureFixture, BakedOcclusionDarkensTheModelWhereItIsBaked) {
   assets::setContentRoot(HW_SOURCE_DIR "/content");
 }
 
+// With a GL context up, a picture's worker keeps only its texture levels, not its pixels; a
+// model's roughness map, read for its mean when the model loads, is decoded again for it.
+TEST_F(PictureFixture, ARoughnessMapIsReadForItsMeanThoughItsWorkerKeptOnlyTheLevels) {
+  auto dir = std::filesystem::temp_directory_path() / ("hushwood-render-rough-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  assets::setContentRoot(dir.string());
+  const unsigned char texels[8] = {0, 51, 0, 255, 0, 153, 0, 255};  // green: roughness 0.2 and 0.6
+  ASSERT_TRUE(images::writePng((dir / "rough.png").string(), 2, 1, texels));
+  test::TinyGltf rough;
+  rough.top = {{"images", {{{"uri", "rough.png"}}}}, {"textures", {{{"source", 0}}}}};
+  rough.material = {{"pbrMetallicRoughness", {{"metallicRoughnessTexture", {{"index", 0}}}}}};
+  rough.write(dir / "rough.gltf");
+  auto model = assets::load<Model>("rough.gltf");
+  ASSERT_EQ(model->materials.size(), 1u);
+  EXPECT_NEAR(model->materials[0]->roughness, 0.4f, 0.01f);
+  assets::setContentRoot(HW_SOURCE_DIR "/content");
+}
+
 // The lamp nearest the camera throws the frame's shadow: a box between it and the wall
 // darkens the wall behind it and nowhere else, from quality 1 up, and when that lamp goes
 // out the shadow comes from the next one.
@@ -821,6 +839,58 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
   camera->placement().setPosition({0, 0, 20});
   camera->placement().setRotation(Quaternion::euler(0, 180, 0));
   EXPECT_TRUE(redAtCube(frame()));
+}
+
+// A large texture's largest level is left out at qualities 0 and 1 (the picture is drawn at
+// half or 0.7 of the screen) and uploaded again when the quality goes up to 2; going down, the
+// whole texture serves as it is; a small one keeps all its levels. Checkerboards of single
+// red and green texels, laid on in world space so that a texel covers several pixels: the
+// largest level shows red and green, the next one (each 2 x 2 averaged) an even olive.
+TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndComesBackAbove) {
+  auto checkerboard = [](int n) {
+    auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(n) * n * 4);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        unsigned char* t = &(*texels)[(static_cast<size_t>(y) * n + x) * 4];
+        const bool red = (x + y) % 2 == 0;
+        t[0] = red ? 255 : 0, t[1] = red ? 0 : 255, t[2] = 0, t[3] = 255;
+      }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = sprite->height = sprite->imageWidth = sprite->imageHeight = n;
+    sprite->repeat = true;
+    sprite->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+    auto material = std::make_shared<Material>();
+    material->shader = ShaderKind::Unlit;
+    material->texture = sprite;
+    material->worldUv = 1.0f / 64;  // a 64th of the texture a unit: a texel covers several pixels
+    return material;
+  };
+  auto large = checkerboard(512), small = checkerboard(128);
+  MeshRenderer& wall = box({0, 0, 2}, Color::white());
+  wall.object().placement().setLocalScale({6, 6, 0.1f});
+  struct Case {
+    int size;
+    int quality;
+    bool checkered;
+  } cases[] = {{512, 0, false}, {512, 1, false}, {512, 2, true}, {512, 0, true}, {128, 0, true}};
+  for (const Case& c : cases) {
+    wall.material = c.size == 512 ? large : small;
+    setQualityLevel(world, c.quality);
+    auto px = frame();
+    const int red = count(px, [](Rgb p) { return p.r > 180 && p.g < 70; });
+    const int green = count(px, [](Rgb p) { return p.g > 180 && p.r < 70; });
+    const Rgb centre = at(px, W / 2, H / 2);
+    if (c.checkered) {
+      EXPECT_GT(red, W * H / 20) << c.size << " at " << c.quality;
+      EXPECT_GT(green, W * H / 20) << c.size << " at " << c.quality;
+    } else {
+      EXPECT_EQ(red + green, 0) << c.size << " at " << c.quality;
+      // The next level's olive, not the black of a texture missing a level.
+      EXPECT_GT(centre.r, 60) << c.size << " at " << c.quality;
+      EXPECT_GT(centre.g, 60) << c.size << " at " << c.quality;
+      EXPECT_NEAR(centre.r, centre.g, 12) << c.size << " at " << c.quality;
+    }
+  }
 }
 
 // A picture whose header is sound but whose pixels are cut short loads, and its first draw
