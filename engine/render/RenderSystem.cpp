@@ -251,9 +251,35 @@ void setViewUniforms(const Program& p, const Matrix4x4& viewProj, Vector3 eye, c
   glUniform3f(p.cameraPos, eye.x, eye.y, eye.z);
   Vector3 fog = linear(rs.fogColor);
   glUniform3f(p.fogColor, fog.x, fog.y, fog.z);
-  glUniform3f(p.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
-  glUniform1i(p.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : -1);
+  // The fog factor's terms: linear, clamp(distance * x + y); exponential, exp2(distance * x);
+  // squared, exp2(squared distance * x).
+  constexpr float log2e = 1.44269504f;
+  float x = 0, y = 0;
+  if (rs.fogMode == FogMode::Linear) {
+    float span = std::fmax(rs.fogEndDistance - rs.fogStartDistance, 1e-4f);
+    x = -1 / span;
+    y = rs.fogEndDistance / span;
+  } else if (rs.fogMode == FogMode::Exponential) {
+    x = -rs.fogDensity * log2e;
+  } else {
+    x = -rs.fogDensity * rs.fogDensity * log2e;
+  }
+  glUniform2f(p.fogParams, x, y);
   glUniform4f(p.uvRect, 0, 0, 1, 1);
+}
+
+// The surface variant's fog bit for the scene's fog (none when it is off).
+unsigned fogFeature(const RenderSettings& rs) {
+  if (!rs.fog) return 0;
+  switch (rs.fogMode) {
+    case FogMode::Linear:
+      return kFogLinear;
+    case FogMode::Exponential:
+      return kFogExp;
+    case FogMode::ExponentialSquared:
+      return kFogExp2;
+  }
+  return 0;
 }
 
 // The shadow map's cube faces, in GL's order (+x, -x, +y, -y, +z, -z): the face's major
@@ -621,7 +647,7 @@ struct RenderSystem::CameraView {
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
                         (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
                         (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
-                        (quality == 0 ? kFastGamma : 0u);
+                        (quality == 0 ? kFastGamma : 0u) | fogFeature(settings);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,21 +126,42 @@ TEST_F(PictureFixture, OutlineColourAppearsOnlyWhileVisible) {
   EXPECT_GT(centre.b, 140);
 }
 
-TEST_F(PictureFixture, FogChangesTheFarColour) {
+// Each fog mode leaves as much of a far white wall as its own curve says, and none with the
+// fog off; the parameters put the modes' curves apart at the wall's distance.
+TEST_F(PictureFixture, FogLeavesWhatItsModeSaysOfTheFarColour) {
   MeshRenderer& far = box({0, 0, 40}, {1, 1, 1});
   far.object().placement().setLocalScale({10, 10, 1});
+  const float d = 39.5f;  // to the wall's near face
   RenderSettings& rs = renderSettings(world);
   rs.fogColor = {0, 0.5f, 0, 1};
-  rs.fogMode = FogMode::Linear;
-  rs.fogStartDistance = 5;
-  rs.fogEndDistance = 30;
+  struct Case {
+    FogMode mode;
+    float density, start, end;
+    float left;  // of the wall's own colour
+  } cases[] = {
+      {FogMode::Linear, 0, 5, 30, 0},  // wholly inside the fog
+      {FogMode::Linear, 0, 20, 80, (80 - d) / 60},
+      {FogMode::Exponential, 0.03f, 0, 0, std::exp(-0.03f * d)},
+      {FogMode::ExponentialSquared, 0.015f, 0, 0, std::exp(-(0.015f * d) * (0.015f * d))},
+  };
   rs.fog = false;
   Rgb clear = at(frame(), W / 2, H / 2);
-  rs.fog = true;
-  Rgb fogged = at(frame(), W / 2, H / 2);
   EXPECT_GT(clear.r, 240);
-  EXPECT_LT(fogged.r, 10);  // fully inside the fog
-  EXPECT_NEAR(fogged.g, 128, 6);
+  EXPECT_GT(clear.g, 240);
+  rs.fog = true;
+  // Lighting adds up in linear light; the picture holds display values.
+  auto display = [](float linear) { return 255 * std::pow(linear, 1 / 2.2f); };
+  const float fogGreen = std::pow(0.5f, 2.2f);
+  for (const Case& c : cases) {
+    rs.fogMode = c.mode;
+    rs.fogDensity = c.density;
+    rs.fogStartDistance = c.start;
+    rs.fogEndDistance = c.end;
+    Rgb fogged = at(frame(), W / 2, H / 2);
+    const int mode = static_cast<int>(c.mode);
+    EXPECT_NEAR(fogged.r, display(c.left), 4) << mode << " left " << c.left;
+    EXPECT_NEAR(fogged.g, display(fogGreen + (1 - fogGreen) * c.left), 4) << mode << " left " << c.left;
+  }
 }
 
 TEST_F(PictureFixture, LightsSwitchFromTheNextRenderAndInactiveOnesNeverShine) {
@@ -515,8 +537,25 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
       EXPECT_GT(inShade, inOpen) << c.quality;  // nearer the lamp than the open spot
     }
   }
-  // The near lamp goes out: the other one casts, its shadow of the box falls to the left.
+  // Two lamps on the wall, the second of them the one nearer the camera, which casts: its
+  // shadow takes its own light only, and behind the box the wall keeps the first lamp's.
   setQualityLevel(world, 1);
+  other.setEnabled(true);
+  const Vector3 behind{-3.8f, 0, 9.5f};            // of the box as the other lamp sees it
+  near.placement().setPosition({-3.8f, 2, 8.5f});  // the wall's first lamp: nearest the wall
+  near.intensity = 1;                              // still the first: it gives the wall more than the other lamp
+  blocker.castShadows = false;
+  int bothLamps = wallAt(frame(), behind);
+  blocker.castShadows = true;
+  int shadowedFromOne = wallAt(frame(), behind);
+  EXPECT_EQ(render.lastFrame().shadowLight, &other);
+  other.setEnabled(false);
+  int firstLampAlone = wallAt(frame(), behind);
+  EXPECT_NEAR(shadowedFromOne, firstLampAlone, 12);
+  EXPECT_LT(shadowedFromOne, bothLamps - 60);
+  near.placement().setPosition({-3, 0, 5});
+  near.intensity = 3;
+  // The near lamp goes out: the other one casts, its shadow of the box falls to the left.
   blocker.castShadows = true;
   near.setEnabled(false);
   other.setEnabled(true);
@@ -804,7 +843,6 @@ TEST_F(PictureFixture, RightAlignedTextEndsAtItsEdgeInEitherFont) {
   }
 }
 
-
 // A picture read from a file lets its pixels go once uploaded: a new GL context reads and
 // decodes the file again and draws it as before.
 TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
@@ -829,7 +867,6 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
   ASSERT_TRUE(platform);
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
 }
-
 
 // The glyph atlas keeps one byte of coverage a texel and is drawn as white with that alpha:
 // the letters are white, their edges blend into the black around them, and a new GL context
@@ -862,7 +899,6 @@ TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext)
   ASSERT_TRUE(platform);
   EXPECT_EQ(frame(), first);
 }
-
 
 // A model's mesh lets its lists go once uploaded: a new GL context reads them from the file
 // again and draws the same picture, and reading a list gives the file's lists back.
