@@ -140,13 +140,18 @@ FrameLight frameLightOf(Light& l) {
   f.range = std::fmax(l.range, 1e-3f);
   f.directional = l.type == LightType::Directional;
   f.color = {col.x, col.y, col.z, f.range};
+  // The shader works every kind out with the one formula (see kSurfaceFragment): a
+  // directional light is a direction (w 0) with no falloff (an endless range), and a light
+  // that is not a spot has a cone wider than all round (cosine -2).
+  f.spot = {0, 0, 0, -2};
   Vector3 fwd = p.forward();
   if (f.directional) {
-    f.pos = {-fwd.x, -fwd.y, -fwd.z, 2};
+    f.pos = {-fwd.x, -fwd.y, -fwd.z, 0};
+    f.color.w = 1e30f;
   } else {
-    f.pos = {f.position.x, f.position.y, f.position.z, l.type == LightType::Spot ? 1.0f : 0.0f};
+    f.pos = {f.position.x, f.position.y, f.position.z, 1};
     float half = mathf::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * mathf::Deg2Rad;
-    f.spot = {fwd.x, fwd.y, fwd.z, std::cos(half)};
+    if (l.type == LightType::Spot) f.spot = {fwd.x, fwd.y, fwd.z, std::cos(half)};
   }
   return f;
 }
@@ -520,8 +525,9 @@ struct RenderSystem::Impl {
   }
 
   // The quad covers the whole destination, so nothing needs clearing first; what cannot be
-  // drawn leaves it black.
-  void blit(RenderTarget& src, RenderTarget& dst, Material* material) {
+  // drawn leaves it black. `nearest` reads the source's nearest texel (a copy at a whole
+  // multiple of its size, where filtering only blurs the doubled pixels) instead of four.
+  void blit(RenderTarget& src, RenderTarget& dst, Material* material, bool nearest = false) {
     dst.impl().written = true;
     if (!graphics) return;
     const Program* p = src.impl().screen || !src.impl().color               ? nullptr
@@ -547,6 +553,9 @@ struct RenderSystem::Impl {
     glUseProgram(p->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, src.impl().color);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glUniform1i(p->tex, 0);
     p->applyMaterial(material);
     glBindVertexArray(quadVao);
@@ -1556,7 +1565,12 @@ void RenderSystem::scaleUp(CameraView& view) {
   RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
   // The copy program, not glBlitFramebuffer: llvmpipe builds its blit pipeline on the first
   // blit (about 50 ms) and its shader cache does not keep it; the copy's variant is cached.
-  im.blit(*im.picture, im.screenTarget, nullptr);
+  // At a whole multiple of the picture's size (quality 0's half size), each picture pixel
+  // covers whole screen pixels: nearest filtering copies it, and reads a quarter of the
+  // texels.
+  const int w = im.picture->width(), h = im.picture->height();
+  const bool whole = w > 0 && h > 0 && box.w % w == 0 && box.h % h == 0;
+  im.blit(*im.picture, im.screenTarget, nullptr, whole);
 }
 
 void RenderSystem::present() {

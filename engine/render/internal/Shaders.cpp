@@ -84,9 +84,9 @@ uniform vec3 u_ambient;
 uniform int u_lightCount;
 // The object's own lights, set with each draw (a small block: a software renderer copies the
 // whole of it for every draw).
-uniform vec4 u_lightPos[8];    // xyz position (or direction towards the light), w: 0 point, 1 spot, 2 directional
-uniform vec4 u_lightColor[8];  // rgb colour x intensity (linear), w: range
-uniform vec4 u_lightSpot[8];   // xyz spot direction, w: cosine of the half angle
+uniform vec4 u_lightPos[8];    // xyz position, w 1 (directional: direction towards the light, w 0)
+uniform vec4 u_lightColor[8];  // rgb colour x intensity (linear), w: range (directional: endless)
+uniform vec4 u_lightSpot[8];   // xyz spot direction, w: cosine of the half angle (not a spot: -2)
 #endif
 #ifdef SPECULAR
 uniform float u_specular;
@@ -149,24 +149,18 @@ void main() {
   for (int i = 0; i < u_lightCount; ++i) {
     vec4 p = u_lightPos[i];
     vec4 lc = u_lightColor[i];
-    vec3 l;
-    float att = 1.0;
-    if (p.w > 1.5) {
-      l = normalize(p.xyz);
-    } else {
-      vec3 d = p.xyz - v_world;
-      float dist = length(d);
-      l = d / max(dist, 1e-4);
-      // Inverse-square-like falloff that reaches exactly zero at the range.
-      float x = dist / max(lc.w, 1e-4);
-      float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      att = window * window / (1.0 + 25.0 * x * x);
-      if (p.w > 0.5) {
-        vec4 s = u_lightSpot[i];
-        float cd = dot(-l, s.xyz);
-        att *= smoothstep(s.w, mix(s.w, 1.0, 0.25), cd);
-      }
-    }
+    vec4 s = u_lightSpot[i];
+    // One formula for every kind of light, no branches: a software renderer would run all
+    // of them for every light. A directional light's w of 0 leaves its direction, its endless
+    // range leaves no falloff, and the cone of a light that is not a spot takes in everything.
+    vec3 d = p.xyz - v_world * p.w;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    // Inverse-square-like falloff that reaches exactly zero at the range.
+    float x = dist / max(lc.w, 1e-4);
+    float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+    float att = window * window / (1.0 + 25.0 * x * x);
+    att *= smoothstep(s.w, mix(s.w, 1.0, 0.25), dot(-l, s.xyz));
     float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOW
     if (i == u_shadowLight) att *= shadow;

@@ -164,6 +164,42 @@ TEST_F(PictureFixture, FogLeavesWhatItsModeSaysOfTheFarColour) {
   }
 }
 
+// Each kind of light by its own rule, from the same place facing the wall: a directional
+// light lights the wall evenly with all of its intensity however far off, a spot only inside
+// its cone, a point light all round and less farther off. Quality 0: no highlight, gamma 2.
+TEST_F(PictureFixture, EachKindOfLightLightsTheWallByItsOwnRule) {
+  setQualityLevel(world, 0);
+  box({0, 0, 10}, Color::white(), false).object().placement().setLocalScale({30, 30, 1});
+  renderSettings(world).ambientLight = Color::black();
+  SceneObject& lamp = world.createObject("Lamp");
+  lamp.placement().setPosition({0, 0, 5});  // facing the wall
+  Light& light = lamp.addComponent<Light>();
+  light.range = 20;
+  light.spotAngle = 30;
+  const Vector3 ahead{0, 0, 9.5f}, aside{6.5f, 0, 9.5f};  // the side spot is 55 degrees off
+  auto red = [&](const std::vector<unsigned char>& px, Vector3 p) {
+    Vector3 s = camera->worldToScreenPoint(p);
+    return at(px, static_cast<int>(s.x), static_cast<int>(s.y)).r;
+  };
+  for (LightType type : {LightType::Directional, LightType::Spot, LightType::Point}) {
+    light.type = type;
+    light.intensity = 0.5f;
+    auto px = frame();
+    int centre = red(px, ahead), side = red(px, aside);
+    const int kind = static_cast<int>(type);
+    if (type == LightType::Directional) {
+      EXPECT_NEAR(centre, 255 * std::sqrt(0.5f), 3) << kind;
+      EXPECT_NEAR(side, centre, 2) << kind;
+    } else if (type == LightType::Spot) {
+      EXPECT_GT(centre, 80) << kind;
+      EXPECT_LT(side, 5) << kind;
+    } else {
+      EXPECT_GT(side, 30) << kind;
+      EXPECT_LT(side, centre - 20) << kind;
+    }
+  }
+}
+
 TEST_F(PictureFixture, LightsSwitchFromTheNextRenderAndInactiveOnesNeverShine) {
   box({0, 0, 5}, {1, 1, 1}, false).object().placement().setLocalScale({4, 4, 1});
   renderSettings(world).ambientLight = Color::black();
@@ -628,6 +664,31 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
 
+
+// The picture drawn at the quality level's share of the screen is filtered up to it, except
+// at a whole multiple of its size (quality 0's half), where each of its pixels fills its
+// own block of screen pixels: a hard edge stays hard there and is blended at quality 1.
+TEST_F(PictureFixture, TheScaledPictureIsCopiedBlockByBlockOnlyAtAWholeMultiple) {
+  box({0.37f, 0.21f, 6}, {1, 0, 0}).object().placement().setRotation(Quaternion::euler(0, 0, 17));
+  auto blended = [](int r) { return r > 40 && r < 215; };
+  for (int quality : {0, 1}) {
+    setQualityLevel(world, quality);
+    auto px = frame();
+    int between = 0, blockBroken = 0;
+    for (int y = 0; y + 1 < H; y += 2)
+      for (int x = 0; x + 1 < W; x += 2) {
+        int r = at(px, x, y).r;
+        between += blended(r);
+        blockBroken += at(px, x + 1, y).r != r || at(px, x, y + 1).r != r || at(px, x + 1, y + 1).r != r;
+      }
+    if (quality == 0) {
+      EXPECT_EQ(between, 0);
+      EXPECT_EQ(blockBroken, 0);
+    } else {
+      EXPECT_GT(between, 10);
+    }
+  }
+}
 
 // The screen is cleared only when a picture will not cover it: what the camera leaves
 // uncovered is black in the next frame, not the frame before's picture.
