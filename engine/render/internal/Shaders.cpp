@@ -75,8 +75,8 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
 uniform vec3 u_cameraPos;
-// The fog's mode is the variant's (one of FOG_LINEAR, FOG_EXP, FOG_EXP2, or none): a
-// software renderer runs every side of a branch for every pixel.
+// The fog's mode is the variant's (one of FOG_LINEAR, FOG_EXP, FOG_EXP2, or none): no
+// branches on it for every pixel.
 uniform vec3 u_fogColor;
 uniform vec2 u_fogParams;  // per mode, so that the factor is a multiply-add of what it is built from
 #ifdef LIT
@@ -143,15 +143,15 @@ void main() {
   vec3 specularSum = vec3(0.0);
 #endif
 #ifdef SHADOW
-  // Once, not in the loop: the loop would fetch it for every light, masked.
+  // Once before the loop, not asked for under each light's mask.
   float shadow = shadowAt(u_lightPos[u_shadowLight].xyz, normalize(v_normal));
 #endif
   for (int i = 0; i < u_lightCount; ++i) {
     vec4 p = u_lightPos[i];
     vec4 lc = u_lightColor[i];
     vec4 s = u_lightSpot[i];
-    // One formula for every kind of light, no branches: a software renderer would run all
-    // of them for every light. A directional light's w of 0 leaves its direction, its endless
+    // One formula for every kind of light, no branches (a software renderer pays for their
+    // masks on every pixel). A directional light's w of 0 leaves its direction, its endless
     // range leaves no falloff, and the cone of a light that is not a spot takes in everything.
     vec3 d = p.xyz - v_world * p.w;
     float dist = length(d);
