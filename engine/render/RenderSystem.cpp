@@ -142,13 +142,18 @@ FrameLight frameLightOf(Light& l) {
   f.range = std::fmax(l.range, 1e-3f);
   f.directional = l.type == LightType::Directional;
   f.color = {col.x, col.y, col.z, f.range};
+  // The shader works every kind out with the one formula (see kSurfaceFragment): a
+  // directional light is a direction (w 0) with no falloff (an endless range), and a light
+  // that is not a spot has a cone wider than all round (cosine -2).
+  f.spot = {0, 0, 0, -2};
   Vector3 fwd = p.forward();
   if (f.directional) {
-    f.pos = {-fwd.x, -fwd.y, -fwd.z, 2};
+    f.pos = {-fwd.x, -fwd.y, -fwd.z, 0};
+    f.color.w = 1e30f;
   } else {
-    f.pos = {f.position.x, f.position.y, f.position.z, l.type == LightType::Spot ? 1.0f : 0.0f};
+    f.pos = {f.position.x, f.position.y, f.position.z, 1};
     float half = mathf::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * mathf::Deg2Rad;
-    f.spot = {fwd.x, fwd.y, fwd.z, std::cos(half)};
+    if (l.type == LightType::Spot) f.spot = {fwd.x, fwd.y, fwd.z, std::cos(half)};
   }
   f.zoned = l.hasZone();
   if (f.zoned) {
@@ -266,9 +271,35 @@ void setViewUniforms(const Program& p, const Matrix4x4& viewProj, Vector3 eye, c
   glUniform3f(p.cameraPos, eye.x, eye.y, eye.z);
   Vector3 fog = linear(rs.fogColor);
   glUniform3f(p.fogColor, fog.x, fog.y, fog.z);
-  glUniform3f(p.fogParams, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
-  glUniform1i(p.fogMode, rs.fog ? static_cast<int>(rs.fogMode) : -1);
+  // The fog factor's terms: linear, clamp(distance * x + y); exponential, exp2(distance * x);
+  // squared, exp2(squared distance * x).
+  constexpr float log2e = 1.44269504f;
+  float x = 0, y = 0;
+  if (rs.fogMode == FogMode::Linear) {
+    float span = std::fmax(rs.fogEndDistance - rs.fogStartDistance, 1e-4f);
+    x = -1 / span;
+    y = rs.fogEndDistance / span;
+  } else if (rs.fogMode == FogMode::Exponential) {
+    x = -rs.fogDensity * log2e;
+  } else {
+    x = -rs.fogDensity * rs.fogDensity * log2e;
+  }
+  glUniform2f(p.fogParams, x, y);
   glUniform4f(p.uvRect, 0, 0, 1, 1);
+}
+
+// The surface variant's fog bit for the scene's fog (none when it is off).
+unsigned fogFeature(const RenderSettings& rs) {
+  if (!rs.fog) return 0;
+  switch (rs.fogMode) {
+    case FogMode::Linear:
+      return kFogLinear;
+    case FogMode::Exponential:
+      return kFogExp;
+    case FogMode::ExponentialSquared:
+      return kFogExp2;
+  }
+  return 0;
 }
 
 // The shadow map's cube faces, in GL's order (+x, -x, +y, -y, +z, -z): the face's major
@@ -551,8 +582,9 @@ struct RenderSystem::Impl {
   }
 
   // The quad covers the whole destination, so nothing needs clearing first; what cannot be
-  // drawn leaves it black.
-  void blit(RenderTarget& src, RenderTarget& dst, Material* material) {
+  // drawn leaves it black. `nearest` reads the source's nearest texel (a copy at a whole
+  // multiple of its size, where filtering only blurs the doubled pixels) instead of four.
+  void blit(RenderTarget& src, RenderTarget& dst, Material* material, bool nearest = false) {
     dst.impl().written = true;
     if (!graphics) return;
     const Program* p = src.impl().screen || !src.impl().color               ? nullptr
@@ -578,6 +610,9 @@ struct RenderSystem::Impl {
     glUseProgram(p->id);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, src.impl().color);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glUniform1i(p->tex, 0);
     p->applyMaterial(material);
     glBindVertexArray(quadVao);
@@ -681,7 +716,7 @@ struct RenderSystem::CameraView {
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
                         (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
                         (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
-                        (quality == 0 ? kFastGamma : 0u);
+                        (quality == 0 ? kFastGamma : 0u) | fogFeature(settings);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);
@@ -1606,7 +1641,12 @@ void RenderSystem::scaleUp(CameraView& view) {
   RenderTargetAccess::prepareScreen(im.screenTarget, box.x, box.y, box.w, box.h);
   // The copy program, not glBlitFramebuffer: llvmpipe builds its blit pipeline on the first
   // blit (about 50 ms) and its shader cache does not keep it; the copy's variant is cached.
-  im.blit(*im.picture, im.screenTarget, nullptr);
+  // At a whole multiple of the picture's size (quality 0's half size), each picture pixel
+  // covers whole screen pixels: nearest filtering copies it, and reads a quarter of the
+  // texels.
+  const int w = im.picture->width(), h = im.picture->height();
+  const bool whole = w > 0 && h > 0 && box.w % w == 0 && box.h % h == 0;
+  im.blit(*im.picture, im.screenTarget, nullptr, whole);
 }
 
 void RenderSystem::present() {

@@ -75,17 +75,18 @@ uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_tex;
 uniform vec3 u_cameraPos;
+// The fog's mode is the variant's (one of FOG_LINEAR, FOG_EXP, FOG_EXP2, or none): no
+// branches on it for every pixel.
 uniform vec3 u_fogColor;
-uniform vec3 u_fogParams;   // density, start, end
-uniform int u_fogMode;      // -1 off, 0 linear, 1 exp, 2 exp2
+uniform vec2 u_fogParams;  // per mode, so that the factor is a multiply-add of what it is built from
 #ifdef LIT
 uniform vec3 u_ambient;
 uniform int u_lightCount;
 // The object's own lights, set with each draw (a small block: a software renderer copies the
 // whole of it for every draw).
-uniform vec4 u_lightPos[8];    // xyz position (or direction towards the light), w: 0 point, 1 spot, 2 directional
-uniform vec4 u_lightColor[8];  // rgb colour x intensity (linear), w: range
-uniform vec4 u_lightSpot[8];   // xyz spot direction, w: cosine of the half angle
+uniform vec4 u_lightPos[8];    // xyz position, w 1 (directional: direction towards the light, w 0)
+uniform vec4 u_lightColor[8];  // rgb colour x intensity (linear), w: range (directional: endless)
+uniform vec4 u_lightSpot[8];   // xyz spot direction, w: cosine of the half angle (not a spot: -2)
 #endif
 #ifdef SPECULAR
 uniform float u_specular;
@@ -141,30 +142,28 @@ void main() {
   vec3 toEye = normalize(u_cameraPos - v_world);
   vec3 specularSum = vec3(0.0);
 #endif
+#ifdef SHADOW
+  // Once before the loop, not asked for under each light's mask.
+  float shadow = shadowAt(u_lightPos[u_shadowLight].xyz, normalize(v_normal));
+#endif
   for (int i = 0; i < u_lightCount; ++i) {
     vec4 p = u_lightPos[i];
     vec4 lc = u_lightColor[i];
-    vec3 l;
-    float att = 1.0;
-    if (p.w > 1.5) {
-      l = normalize(p.xyz);
-    } else {
-      vec3 d = p.xyz - v_world;
-      float dist = length(d);
-      l = d / max(dist, 1e-4);
-      // Inverse-square-like falloff that reaches exactly zero at the range.
-      float x = dist / max(lc.w, 1e-4);
-      float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      att = window * window / (1.0 + 25.0 * x * x);
-      if (p.w > 0.5) {
-        vec4 s = u_lightSpot[i];
-        float cd = dot(-l, s.xyz);
-        att *= smoothstep(s.w, mix(s.w, 1.0, 0.25), cd);
-      }
-    }
+    vec4 s = u_lightSpot[i];
+    // One formula for every kind of light, no branches (a software renderer pays for their
+    // masks on every pixel). A directional light's w of 0 leaves its direction, its endless
+    // range leaves no falloff, and the cone of a light that is not a spot takes in everything.
+    vec3 d = p.xyz - v_world * p.w;
+    float dist = length(d);
+    vec3 l = d / max(dist, 1e-4);
+    // Inverse-square-like falloff that reaches exactly zero at the range.
+    float x = dist / max(lc.w, 1e-4);
+    float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+    float att = window * window / (1.0 + 25.0 * x * x);
+    att *= smoothstep(s.w, mix(s.w, 1.0, 0.25), dot(-l, s.xyz));
     float ndl = max(dot(n, l), 0.0);
 #ifdef SHADOW
-    if (i == u_shadowLight && ndl > 0.0) att *= shadowAt(p.xyz, normalize(v_normal));
+    if (i == u_shadowLight) att *= shadow;
 #endif
     diffuse += lc.rgb * att * ndl;
 #ifdef SPECULAR
@@ -186,14 +185,16 @@ void main() {
 #else
   c += u_emission;
 #endif
-  if (u_fogMode >= 0) {
-    float dist = length(v_world - u_cameraPos);
-    float f;
-    if (u_fogMode == 0) f = clamp((u_fogParams.z - dist) / max(u_fogParams.z - u_fogParams.y, 1e-4), 0.0, 1.0);
-    else if (u_fogMode == 1) f = exp(-u_fogParams.x * dist);
-    else f = exp(-(u_fogParams.x * dist) * (u_fogParams.x * dist));
-    c = mix(u_fogColor, c, f);
-  }
+  // What is left of the surface's colour through the fog.
+#if defined(FOG_LINEAR)
+  c = mix(u_fogColor, c, clamp(length(v_world - u_cameraPos) * u_fogParams.x + u_fogParams.y, 0.0, 1.0));
+#elif defined(FOG_EXP)
+  c = mix(u_fogColor, c, exp2(length(v_world - u_cameraPos) * u_fogParams.x));
+#elif defined(FOG_EXP2)
+  // Of the squared distance: no square root.
+  vec3 fromEye = v_world - u_cameraPos;
+  c = mix(u_fogColor, c, exp2(dot(fromEye, fromEye) * u_fogParams.x));
+#endif
   o_color = vec4(toDisplay(c), base.a) +
             u_allInputs * (vec4(v_world + v_normal, v_uv.x + v_uv.y) + v_tangent + v_vertexColor);
 }
@@ -316,7 +317,6 @@ void locate(Program& p) {
   p.worldUv = loc("u_worldUv");
   p.fogColor = loc("u_fogColor");
   p.fogParams = loc("u_fogParams");
-  p.fogMode = loc("u_fogMode");
   p.lightCount = loc("u_lightCount");
   p.lightPos = loc("u_lightPos");
   p.lightColor = loc("u_lightColor");
@@ -372,8 +372,9 @@ const Program* ShaderLibrary::get(ProgramKind kind, unsigned variant) {
     case ProgramKind::Unlit: {
       vs = kSurfaceVertex, fs = kSurfaceFragment, name = kind == ProgramKind::Lit ? "lit" : "unlit";
       if (kind == ProgramKind::Lit) defines.push_back("LIT");
-      static const char* names[] = {"TEXTURE",  "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP", "EMISSION_MAP",
-                                    "SPECULAR", "SHADOW",       "WORLD_UV",   "FAST_GAMMA"};
+      static const char* names[] = {"TEXTURE",      "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP",
+                                    "EMISSION_MAP", "SPECULAR",     "SHADOW",     "WORLD_UV",
+                                    "FAST_GAMMA",   "FOG_LINEAR",   "FOG_EXP",    "FOG_EXP2"};
       for (unsigned bit = 0; bit < std::size(names); ++bit)
         if (variant & (1u << bit)) defines.push_back(names[bit]);
       break;

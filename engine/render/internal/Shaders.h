@@ -18,7 +18,7 @@ struct Program {
   GLuint id = 0;
   // Uniform locations (-1 when the program lacks one).
   GLint model = -1, viewProj = -1, normalMatrix = -1, color = -1, emission = -1, tex = -1, uvRect = -1;
-  GLint cameraPos = -1, ambient = -1, specular = -1, fogColor = -1, fogParams = -1, fogMode = -1;
+  GLint cameraPos = -1, ambient = -1, specular = -1, fogColor = -1, fogParams = -1;
   GLint lightCount = -1, lightPos = -1, lightColor = -1, lightSpot = -1;
   GLint outlineWidth = -1, viewportSize = -1;
   GLint shininess = -1, normalMap = -1, normalScale = -1, occlusionMap = -1, occlusionStrength = -1;
@@ -51,8 +51,13 @@ enum SurfaceFeature : unsigned {
   kShadow = 1u << 6,     // lit only: the frame's shadow-casting light is among the object's lights
   kWorldUv = 1u << 7,    // texture coordinates from the world position (Material::worldUv)
   kFastGamma = 1u << 8,  // quality 0: display gamma 2 (a square and a square root) instead of 2.2
+  // The scene's fog, at most one of them (none: no fog).
+  kFogLinear = 1u << 9,
+  kFogExp = 1u << 10,
+  kFogExp2 = 1u << 11,
 };
-inline constexpr unsigned kUnlitFeatures = kTexture | kVertexColor | kEmissionMap | kWorldUv | kFastGamma;
+inline constexpr unsigned kUnlitFeatures =
+    kTexture | kVertexColor | kEmissionMap | kWorldUv | kFastGamma | kFogLinear | kFogExp | kFogExp2;
 
 class ShaderLibrary {
  public:

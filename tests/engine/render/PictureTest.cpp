@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,21 +126,78 @@ TEST_F(PictureFixture, OutlineColourAppearsOnlyWhileVisible) {
   EXPECT_GT(centre.b, 140);
 }
 
-TEST_F(PictureFixture, FogChangesTheFarColour) {
+// Each fog mode leaves as much of a far white wall as its own curve says, and none with the
+// fog off; the parameters put the modes' curves apart at the wall's distance.
+TEST_F(PictureFixture, FogLeavesWhatItsModeSaysOfTheFarColour) {
   MeshRenderer& far = box({0, 0, 40}, {1, 1, 1});
   far.object().placement().setLocalScale({10, 10, 1});
+  const float d = 39.5f;  // to the wall's near face
   RenderSettings& rs = renderSettings(world);
   rs.fogColor = {0, 0.5f, 0, 1};
-  rs.fogMode = FogMode::Linear;
-  rs.fogStartDistance = 5;
-  rs.fogEndDistance = 30;
+  struct Case {
+    FogMode mode;
+    float density, start, end;
+    float left;  // of the wall's own colour
+  } cases[] = {
+      {FogMode::Linear, 0, 5, 30, 0},  // wholly inside the fog
+      {FogMode::Linear, 0, 20, 80, (80 - d) / 60},
+      {FogMode::Exponential, 0.03f, 0, 0, std::exp(-0.03f * d)},
+      {FogMode::ExponentialSquared, 0.015f, 0, 0, std::exp(-(0.015f * d) * (0.015f * d))},
+  };
   rs.fog = false;
   Rgb clear = at(frame(), W / 2, H / 2);
-  rs.fog = true;
-  Rgb fogged = at(frame(), W / 2, H / 2);
   EXPECT_GT(clear.r, 240);
-  EXPECT_LT(fogged.r, 10);  // fully inside the fog
-  EXPECT_NEAR(fogged.g, 128, 6);
+  EXPECT_GT(clear.g, 240);
+  rs.fog = true;
+  // Lighting adds up in linear light; the picture holds display values.
+  auto display = [](float linear) { return 255 * std::pow(linear, 1 / 2.2f); };
+  const float fogGreen = std::pow(0.5f, 2.2f);
+  for (const Case& c : cases) {
+    rs.fogMode = c.mode;
+    rs.fogDensity = c.density;
+    rs.fogStartDistance = c.start;
+    rs.fogEndDistance = c.end;
+    Rgb fogged = at(frame(), W / 2, H / 2);
+    const int mode = static_cast<int>(c.mode);
+    EXPECT_NEAR(fogged.r, display(c.left), 4) << mode << " left " << c.left;
+    EXPECT_NEAR(fogged.g, display(fogGreen + (1 - fogGreen) * c.left), 4) << mode << " left " << c.left;
+  }
+}
+
+// Each kind of light by its own rule, from the same place facing the wall: a directional
+// light lights the wall evenly with all of its intensity however far off, a spot only inside
+// its cone, a point light all round and less farther off. Quality 0: no highlight, gamma 2.
+TEST_F(PictureFixture, EachKindOfLightLightsTheWallByItsOwnRule) {
+  setQualityLevel(world, 0);
+  box({0, 0, 10}, Color::white(), false).object().placement().setLocalScale({30, 30, 1});
+  renderSettings(world).ambientLight = Color::black();
+  SceneObject& lamp = world.createObject("Lamp");
+  lamp.placement().setPosition({0, 0, 5});  // facing the wall
+  Light& light = lamp.addComponent<Light>();
+  light.range = 20;
+  light.spotAngle = 30;
+  const Vector3 ahead{0, 0, 9.5f}, aside{6.5f, 0, 9.5f};  // the side spot is 55 degrees off
+  auto red = [&](const std::vector<unsigned char>& px, Vector3 p) {
+    Vector3 s = camera->worldToScreenPoint(p);
+    return at(px, static_cast<int>(s.x), static_cast<int>(s.y)).r;
+  };
+  for (LightType type : {LightType::Directional, LightType::Spot, LightType::Point}) {
+    light.type = type;
+    light.intensity = 0.5f;
+    auto px = frame();
+    int centre = red(px, ahead), side = red(px, aside);
+    const int kind = static_cast<int>(type);
+    if (type == LightType::Directional) {
+      EXPECT_NEAR(centre, 255 * std::sqrt(0.5f), 3) << kind;
+      EXPECT_NEAR(side, centre, 2) << kind;
+    } else if (type == LightType::Spot) {
+      EXPECT_GT(centre, 80) << kind;
+      EXPECT_LT(side, 5) << kind;
+    } else {
+      EXPECT_GT(side, 30) << kind;
+      EXPECT_LT(side, centre - 20) << kind;
+    }
+  }
 }
 
 TEST_F(PictureFixture, LightsSwitchFromTheNextRenderAndInactiveOnesNeverShine) {
@@ -618,8 +676,25 @@ TEST_F(PictureFixture, TheLampNearTheCameraCastsAShadowThatFollowsTheLights) {
       EXPECT_GT(inShade, inOpen) << c.quality;  // nearer the lamp than the open spot
     }
   }
-  // The near lamp goes out: the other one casts, its shadow of the box falls to the left.
+  // Two lamps on the wall, the second of them the one nearer the camera, which casts: its
+  // shadow takes its own light only, and behind the box the wall keeps the first lamp's.
   setQualityLevel(world, 1);
+  other.setEnabled(true);
+  const Vector3 behind{-3.8f, 0, 9.5f};            // of the box as the other lamp sees it
+  near.placement().setPosition({-3.8f, 2, 8.5f});  // the wall's first lamp: nearest the wall
+  near.intensity = 1;                              // still the first: it gives the wall more than the other lamp
+  blocker.castShadows = false;
+  int bothLamps = wallAt(frame(), behind);
+  blocker.castShadows = true;
+  int shadowedFromOne = wallAt(frame(), behind);
+  EXPECT_EQ(render.lastFrame().shadowLight, &other);
+  other.setEnabled(false);
+  int firstLampAlone = wallAt(frame(), behind);
+  EXPECT_NEAR(shadowedFromOne, firstLampAlone, 12);
+  EXPECT_LT(shadowedFromOne, bothLamps - 60);
+  near.placement().setPosition({-3, 0, 5});
+  near.intensity = 3;
+  // The near lamp goes out: the other one casts, its shadow of the box falls to the left.
   blocker.castShadows = true;
   near.setEnabled(false);
   other.setEnabled(true);
@@ -689,6 +764,32 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
   EXPECT_GT(count(rimmed, magenta), 100);
   EXPECT_TRUE(magenta(at(rimmed, static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).x) - 2,
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
+}
+
+
+// The picture drawn at the quality level's share of the screen is filtered up to it, except
+// at a whole multiple of its size (quality 0's half), where each of its pixels fills its
+// own block of screen pixels: a hard edge stays hard there and is blended at quality 1.
+TEST_F(PictureFixture, TheScaledPictureIsCopiedBlockByBlockOnlyAtAWholeMultiple) {
+  box({0.37f, 0.21f, 6}, {1, 0, 0}).object().placement().setRotation(Quaternion::euler(0, 0, 17));
+  auto blended = [](int r) { return r > 40 && r < 215; };
+  for (int quality : {0, 1}) {
+    setQualityLevel(world, quality);
+    auto px = frame();
+    int between = 0, blockBroken = 0;
+    for (int y = 0; y + 1 < H; y += 2)
+      for (int x = 0; x + 1 < W; x += 2) {
+        int r = at(px, x, y).r;
+        between += blended(r);
+        blockBroken += at(px, x + 1, y).r != r || at(px, x, y + 1).r != r || at(px, x + 1, y + 1).r != r;
+      }
+    if (quality == 0) {
+      EXPECT_EQ(between, 0);
+      EXPECT_EQ(blockBroken, 0);
+    } else {
+      EXPECT_GT(between, 10);
+    }
+  }
 }
 
 // The screen is cleared only when a picture will not cover it: what the camera leaves
