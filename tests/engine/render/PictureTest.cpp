@@ -296,28 +296,33 @@ TEST_F(PictureFixture, EachObjectTakesTheLightsThatGiveItMostUpToTheQualityLimit
   }
 }
 
+// A strip 24 units long along x and `height` high, in one mesh, facing -z with both
+// windings (so it shows whichever way the renderer takes its front): longer than a piece.
+std::shared_ptr<Mesh> longStrip(float height) {
+  auto strip = std::make_shared<Mesh>();
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  for (int i = 0; i <= 24; ++i)
+    for (float y : {-height / 2, height / 2}) vertices.push_back({static_cast<float>(i - 12), y, 0});
+  for (uint32_t i = 0; i < 24; ++i) {
+    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
+  }
+  strip->setNormals(std::vector<Vector3>(vertices.size(), {0, 0, -1}));
+  strip->setVertices(vertices);
+  strip->setTriangles(triangles);
+  return strip;
+}
+
 // A long mesh in one piece (a floor's walls) is lit piece by piece: with two lamps per object
 // at quality 0, each of four lamps along a 24-unit strip still lights the part in front of it.
 TEST_F(PictureFixture, ALongMeshTakesTheLampsNearEachOfItsPieces) {
   renderSettings(world).ambientLight = Color::black();
   setQualityLevel(world, 0);
   ASSERT_LT(world.system<RenderSystem>().maxLightsPerObject(), 4);
-  auto strip = std::make_shared<Mesh>();
-  std::vector<Vector3> vertices;
-  std::vector<uint32_t> triangles;
-  for (int i = 0; i <= 24; ++i)
-    for (float y : {-1.0f, 1.0f}) vertices.push_back({static_cast<float>(i - 12), y, 0});
-  for (uint32_t i = 0; i < 24; ++i) {
-    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-    // Both windings, so it shows whichever way the renderer takes its front.
-    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
-  }
-  strip->setNormals(std::vector<Vector3>(vertices.size(), {0, 0, -1}));
-  strip->setVertices(vertices);
-  strip->setTriangles(triangles);
   MeshRenderer& m = box({0, 0, 16}, Color::white(), false);
   m.mesh = PrimitiveKind::Custom;
-  m.customMesh = strip;
+  m.customMesh = longStrip(2);
   const float lamps[] = {-9, -3, 3, 9};
   for (float x : lamps) {
     SceneObject& o = world.createObject("Lamp");
@@ -344,21 +349,9 @@ TEST_F(PictureFixture, ALampLightsOnlyWhatItsZoneHolds) {
   MeshRenderer& below = box({-1.5f, -2, 6}, Color::white(), false);
   MeshRenderer& above = box({1.5f, 1, 6}, Color::white(), false);
   above.object().placement().setLocalScale({1, 5, 1});  // from -1.5 up
-  auto strip = std::make_shared<Mesh>();
-  std::vector<Vector3> vertices;
-  std::vector<uint32_t> triangles;
-  for (int i = 0; i <= 24; ++i)
-    for (float y : {-0.5f, 0.5f}) vertices.push_back({static_cast<float>(i - 12), y, 0});
-  for (uint32_t i = 0; i < 24; ++i) {
-    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
-    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
-  }
-  strip->setNormals(std::vector<Vector3>(vertices.size(), {0, 0, -1}));
-  strip->setVertices(vertices);
-  strip->setTriangles(triangles);
   MeshRenderer& wall = box({0, 5, 16}, Color::white(), false);
   wall.mesh = PrimitiveKind::Custom;
-  wall.customMesh = strip;
+  wall.customMesh = longStrip(1);
   auto lamp = [&](Vector3 at) -> Light& {
     SceneObject& o = world.createObject("Lamp");
     o.placement().setPosition(at);
@@ -765,7 +758,6 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
   EXPECT_TRUE(magenta(at(rimmed, static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).x) - 2,
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
-
 
 // The picture drawn at the quality level's share of the screen is filtered up to it, except
 // at a whole multiple of its size (quality 0's half), where each of its pixels fills its
