@@ -766,7 +766,6 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
 
-
 // The picture drawn at the quality level's share of the screen is filtered up to it, except
 // at a whole multiple of its size (quality 0's half), where each of its pixels fills its
 // own block of screen pixels: a hard edge stays hard there and is blended at quality 1.
@@ -837,7 +836,8 @@ TEST_F(PictureFixture, ACameraPaintedOverWholeByALaterOneIsNotDrawn) {
 }
 
 // Occlusion: a wall that fills the view at z = 4 and a red cube behind it at z = 10. What a
-// box's query says is used the frame after, so a frame without answers draws everything.
+// box's query says is used the frame after; a frame without answers asks against the wall's
+// depth before it shades anything.
 class OcclusionFixture : public PictureFixture {
  protected:
   void SetUp() override {
@@ -857,10 +857,8 @@ class OcclusionFixture : public PictureFixture {
   MeshRenderer* cube = nullptr;
 };
 
-TEST_F(OcclusionFixture, WhatTheWallHidesIsLeftOutFromTheSecondFrameAndAskedAgainEachFrame) {
-  frame();
-  EXPECT_EQ(stats().triangles, 24);  // nothing asked yet: both drawn
-  for (int i = 0; i < 3; ++i) {
+TEST_F(OcclusionFixture, WhatTheWallHidesIsLeftOutFromTheFirstFrameAndAskedAgainEachFrame) {
+  for (int i = 0; i < 4; ++i) {
     EXPECT_FALSE(redAtCube(frame()));
     EXPECT_EQ(stats().occluded, 1) << i;
     EXPECT_EQ(stats().triangles, 12) << i;  // the wall's only
@@ -915,14 +913,16 @@ TEST_F(OcclusionFixture, ABoxHalfOutOfViewIsTrustedHiddenOnlyWhileTheViewHoldsSt
   EXPECT_EQ(stats().triangles, 24);
 }
 
-// A camera that jumps or turns far in one frame draws everything in view and asks again:
-// the answers were of another picture.
-TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
+// A camera that jumps or turns far in one frame asks again before it shades: the answers were
+// of another picture.
+TEST_F(OcclusionFixture, ACutOrABigTurnAsksAgainBeforeItShades) {
   struct Case {
     const char* name;
     Vector3 position;
-    float turn;  // degrees about the vertical
-  } cases[] = {{"jump back", {0, 0, -5}, 0}, {"turn", {0, 0, 0}, 20}};
+    float turn;          // degrees about the vertical
+    bool behindTheWall;  // else near enough for the near plane to cut its box: never asked
+  } cases[] = {
+      {"jump back", {0, 0, -5}, 0, true}, {"turn", {0, 0, 0}, 20, true}, {"up to the cube", {0, 0, 9.05f}, 0, false}};
   for (const Case& c : cases) {
     camera->placement().setPosition({});
     camera->placement().setRotation(Quaternion::identity());
@@ -930,11 +930,11 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
     ASSERT_EQ(stats().occluded, 1) << c.name;
     camera->placement().setPosition(c.position);
     camera->placement().setRotation(Quaternion::euler(0, c.turn, 0));
-    frame();
-    EXPECT_EQ(stats().occluded, 0) << c.name;
-    EXPECT_EQ(stats().triangles, 24) << c.name;
-    frame();
-    EXPECT_EQ(stats().occluded, 1) << c.name;  // still behind the wall from there
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(redAtCube(frame()), !c.behindTheWall) << c.name;
+      EXPECT_EQ(stats().occluded, 1) << c.name;    // the cube behind the wall, or the wall behind the eye
+      EXPECT_EQ(stats().triangles, 12) << c.name;  // the one drawn: the wall, or the cube
+    }
   }
   // Jumped to the far side, looking back: there on the first frame.
   camera->placement().setPosition({0, 0, 20});
