@@ -913,6 +913,35 @@ TEST_F(OcclusionFixture, ABoxHalfOutOfViewIsTrustedHiddenOnlyWhileTheViewHoldsSt
   EXPECT_EQ(stats().triangles, 24);
 }
 
+// A long mesh is asked piece by piece on its first frame too: of a strip behind a wall that
+// covers the left of the view, the piece wholly behind it is left out, the others show whole.
+TEST_F(OcclusionFixture, OnTheFirstFrameALongMeshLeavesOutOnlyItsHiddenPieces) {
+  wall->object().placement().setPosition({-6, 0, 4});
+  wall->object().placement().setLocalScale({12, 8, 0.2f});  // to the middle of the view
+  cube->object().placement().setPosition({0, 100, 10});     // out of view
+  auto strip = std::make_shared<Mesh>();
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  for (int i = 0; i <= 24; ++i)
+    for (float y : {-1.0f, 1.0f}) vertices.push_back({static_cast<float>(i - 12), y, 0});
+  for (uint32_t i = 0; i < 24; ++i) {
+    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
+  }
+  strip->setVertices(vertices);
+  strip->setTriangles(triangles);
+  MeshRenderer& m = box({0, 0, 12}, {1, 0, 0});
+  m.mesh = PrimitiveKind::Custom;
+  m.customMesh = strip;
+  auto px = frame();
+  EXPECT_EQ(stats().occluded, 1);  // the piece from -12 to -4
+  for (float x : {0.5f, 2.0f, 3.9f, 4.1f, 6.0f}) {
+    Vector3 s = camera->worldToScreenPoint({x, 0, 12});
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_TRUE(c.r > 200 && c.g < 50) << x;
+  }
+}
+
 // A camera that jumps or turns far in one frame asks again before it shades: the answers were
 // of another picture.
 TEST_F(OcclusionFixture, ACutOrABigTurnAsksAgainBeforeItShades) {
