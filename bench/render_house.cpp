@@ -197,7 +197,7 @@ BENCHMARK(RenderHouse)
 // loads the house, presents one frame and prints a line as soon as it is shown (and on
 // standard error when the context was up, the house loaded and the frame drawn), building
 // the house while the context comes up as the game does ("firstmenu": the main menu, where
-// the game starts); "shots"
+// the game starts), given a DIR it writes the frame to DIR/first-q<Q>-<W>x<H>.png; "shots"
 // writes DIR/<room>-q<Q>-<W>x<H>.png for every view of kViews (or the rooms given after DIR);
 // "time" prints each view's median frame (the rooms given after a DIR that is not read);
 // "peaks" is "house" with the peak after each frame on standard error (which frame sets it).
@@ -210,8 +210,9 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
     world.setBuildList({scenePath("main_menu.json"), scenePath("start_screen.json"), scenePath("house.json")});
     ahead = hw::buildSceneAhead(world, scenePath(mode == "first" ? "house.json" : "main_menu.json"), true);
   }
-  auto platform =
-      offscreen(world, w, h, mode == "shots" || mode.starts_with("walk") ? std::string("/dev/null") : std::string());
+  auto platform = offscreen(
+      world, w, h,
+      mode == "shots" || mode.starts_with("walk") || (first && dir) ? std::string("/dev/null") : std::string());
   if (!platform) return 1;
   useQuality(world, quality);
   if (mode == "empty") {
@@ -233,6 +234,13 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
     platform->waitForGpu();
     std::printf("result %.1f\n", std::chrono::duration<double, std::milli>(Clock::now() - processStart).count());
     std::fflush(stdout);
+    // The first frame's picture (read back as it is shown, so time a run without DIR): it must
+    // be as complete as the frames after it.
+    if (dir) {
+      char path[1024];
+      std::snprintf(path, sizeof path, "%s/%s-q%d-%dx%d.png", dir, mode.c_str(), quality, w, h);
+      platform->writeScreenshot(path);
+    }
     return 0;
   }
   if (rooms.empty()) rooms.assign(std::begin(kViews), std::end(kViews));

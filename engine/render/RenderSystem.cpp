@@ -1431,6 +1431,41 @@ void RenderSystem::drawOpaque(CameraView& view) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   }
+  // A view that knows nothing hidden yet (the first frame in a place, a cut, a jump) asks its
+  // boxes against the large surfaces' depth at once and waits for the answers: shading the
+  // rooms behind the walls, and uploading what only they use, costs far more than the wait.
+  // A box behind that depth is behind the finished one too, so the picture is the same.
+  if (prepass && view.occlusion && !view.occlusion->coherent && !im.boxTests.empty()) {
+    askOcclusion(view);
+    glFlush();
+    Impl::CameraOcclusion& occ = *view.occlusion;
+    auto hiddenNow = [&](uint64_t key) {
+      auto it = occ.boxes.find(key);
+      if (it == occ.boxes.end() || it->second.asked != im.frame) return false;
+      GLuint any = 1;
+      glGetQueryObjectuiv(it->second.answer, GL_QUERY_RESULT, &any);
+      return any == 0;
+    };
+    std::erase_if(opaque_, [&](const OpaqueDraw& d) {
+      const uint64_t key = d.renderer->serial() << 20;
+      bool any = false;
+      if (d.shown < 0) {
+        any = !hiddenNow(key);
+      } else {
+        const Mesh::GpuCache* gpu = gpuMesh(*d.mesh);
+        for (size_t i = 0; i < gpu->clusters.size(); ++i) {
+          uint8_t& flag = im.shown[static_cast<size_t>(d.shown) + i];
+          if (flag && hiddenNow(key + 1 + i)) {
+            flag = 0;
+            ++stats_.occluded;
+          }
+          any |= flag != 0;
+        }
+      }
+      if (d.shown < 0 && !any) ++stats_.occluded;
+      return !any;
+    });
+  }
   for (const OpaqueDraw& d : opaque_)
     if (view.drawRenderer(*d.renderer, *d.mesh, d.model, false, shownOf(d))) blended_.push_back(&d);
   askOcclusion(view);

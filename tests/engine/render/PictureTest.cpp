@@ -829,7 +829,8 @@ TEST_F(PictureFixture, ACameraPaintedOverWholeByALaterOneIsNotDrawn) {
 }
 
 // Occlusion: a wall that fills the view at z = 4 and a red cube behind it at z = 10. What a
-// box's query says is used the frame after, so a frame without answers draws everything.
+// box's query says is used the frame after; a frame without answers asks against the wall's
+// depth before it shades anything.
 class OcclusionFixture : public PictureFixture {
  protected:
   void SetUp() override {
@@ -849,10 +850,8 @@ class OcclusionFixture : public PictureFixture {
   MeshRenderer* cube = nullptr;
 };
 
-TEST_F(OcclusionFixture, WhatTheWallHidesIsLeftOutFromTheSecondFrameAndAskedAgainEachFrame) {
-  frame();
-  EXPECT_EQ(stats().triangles, 24);  // nothing asked yet: both drawn
-  for (int i = 0; i < 3; ++i) {
+TEST_F(OcclusionFixture, WhatTheWallHidesIsLeftOutFromTheFirstFrameAndAskedAgainEachFrame) {
+  for (int i = 0; i < 4; ++i) {
     EXPECT_FALSE(redAtCube(frame()));
     EXPECT_EQ(stats().occluded, 1) << i;
     EXPECT_EQ(stats().triangles, 12) << i;  // the wall's only
@@ -907,14 +906,45 @@ TEST_F(OcclusionFixture, ABoxHalfOutOfViewIsTrustedHiddenOnlyWhileTheViewHoldsSt
   EXPECT_EQ(stats().triangles, 24);
 }
 
-// A camera that jumps or turns far in one frame draws everything in view and asks again:
-// the answers were of another picture.
-TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
+// A long mesh is asked piece by piece on its first frame too: of a strip behind a wall that
+// covers the left of the view, the piece wholly behind it is left out, the others show whole.
+TEST_F(OcclusionFixture, OnTheFirstFrameALongMeshLeavesOutOnlyItsHiddenPieces) {
+  wall->object().placement().setPosition({-6, 0, 4});
+  wall->object().placement().setLocalScale({12, 8, 0.2f});  // to the middle of the view
+  cube->object().placement().setPosition({0, 100, 10});     // out of view
+  auto strip = std::make_shared<Mesh>();
+  std::vector<Vector3> vertices;
+  std::vector<uint32_t> triangles;
+  for (int i = 0; i <= 24; ++i)
+    for (float y : {-1.0f, 1.0f}) vertices.push_back({static_cast<float>(i - 12), y, 0});
+  for (uint32_t i = 0; i < 24; ++i) {
+    uint32_t a = 2 * i, b = a + 1, c = a + 2, d = a + 3;
+    triangles.insert(triangles.end(), {a, b, c, c, b, d, a, c, b, c, d, b});
+  }
+  strip->setVertices(vertices);
+  strip->setTriangles(triangles);
+  MeshRenderer& m = box({0, 0, 12}, {1, 0, 0});
+  m.mesh = PrimitiveKind::Custom;
+  m.customMesh = strip;
+  auto px = frame();
+  EXPECT_EQ(stats().occluded, 1);  // the piece from -12 to -4
+  for (float x : {0.5f, 2.0f, 3.9f, 4.1f, 6.0f}) {
+    Vector3 s = camera->worldToScreenPoint({x, 0, 12});
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_TRUE(c.r > 200 && c.g < 50) << x;
+  }
+}
+
+// A camera that jumps or turns far in one frame asks again before it shades: the answers were
+// of another picture.
+TEST_F(OcclusionFixture, ACutOrABigTurnAsksAgainBeforeItShades) {
   struct Case {
     const char* name;
     Vector3 position;
-    float turn;  // degrees about the vertical
-  } cases[] = {{"jump back", {0, 0, -5}, 0}, {"turn", {0, 0, 0}, 20}};
+    float turn;          // degrees about the vertical
+    bool behindTheWall;  // else near enough for the near plane to cut its box: never asked
+  } cases[] = {
+      {"jump back", {0, 0, -5}, 0, true}, {"turn", {0, 0, 0}, 20, true}, {"up to the cube", {0, 0, 9.05f}, 0, false}};
   for (const Case& c : cases) {
     camera->placement().setPosition({});
     camera->placement().setRotation(Quaternion::identity());
@@ -922,11 +952,11 @@ TEST_F(OcclusionFixture, ACutOrABigTurnDrawsEverythingAndAsksAgain) {
     ASSERT_EQ(stats().occluded, 1) << c.name;
     camera->placement().setPosition(c.position);
     camera->placement().setRotation(Quaternion::euler(0, c.turn, 0));
-    frame();
-    EXPECT_EQ(stats().occluded, 0) << c.name;
-    EXPECT_EQ(stats().triangles, 24) << c.name;
-    frame();
-    EXPECT_EQ(stats().occluded, 1) << c.name;  // still behind the wall from there
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(redAtCube(frame()), !c.behindTheWall) << c.name;
+      EXPECT_EQ(stats().occluded, 1) << c.name;    // the cube behind the wall, or the wall behind the eye
+      EXPECT_EQ(stats().triangles, 12) << c.name;  // the one drawn: the wall, or the cube
+    }
   }
   // Jumped to the far side, looking back: there on the first frame.
   camera->placement().setPosition({0, 0, 20});
