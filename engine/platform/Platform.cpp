@@ -470,13 +470,20 @@ std::unique_ptr<Platform> Platform::create(World& world, const PlatformOptions& 
   return p;
 }
 
-std::future<BuiltScene> buildSceneAhead(World& world, const std::string& file, bool forGraphics) {
+void tuneAllocator() {
 #if defined(__GLIBC__)
   // Blocks up to 32 MB come from the heap instead of a mapping of their own each: every
   // such mapping is made, faulted in and unmapped again, and the unmapping waits for the
   // other threads' page faults (the loading thread's, the driver's, the picture decoders').
+  // What is freed stays for the next file instead of going back to the system at once, and
+  // the heap grows in steps of a few megabytes, not a system call per file.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+  mallopt(M_TOP_PAD, 4 << 20);
 #endif
+}
+
+std::future<BuiltScene> buildSceneAhead(World& world, const std::string& file, bool forGraphics) {
   // Said before the worker starts, so every picture it loads sees it.
   if (forGraphics) expectGraphics(true);
   return std::async(std::launch::async, [&world, file] { return world.buildSceneFile(file); });
