@@ -475,11 +475,9 @@ void tuneAllocator() {
   // Blocks up to 32 MB come from the heap instead of a mapping of their own each: every
   // such mapping is made, faulted in and unmapped again, and the unmapping waits for the
   // other threads' page faults (the loading thread's, the driver's, the picture decoders').
-  // What is freed stays for the next file instead of going back to the system at once, and
-  // the heap grows in steps of a few megabytes, not a system call per file.
+  // Keeping freed memory as well (M_TRIM_THRESHOLD) raised the rendered house's peak by 17 MB
+  // and the headless start did not gain from it.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 32 << 20);
-  mallopt(M_TOP_PAD, 4 << 20);
 #endif
 }
 
