@@ -320,6 +320,7 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
 }  // namespace
 
 int main(int argc, char** argv) {
+  hw::tuneAllocator();  // as the game's own start
   // Never the player's own settings: a folder of this run's, shared with its children.
   if (!std::getenv("HW_BENCH_CONFIG")) {
     char dir[] = "/tmp/hushwood-bench-XXXXXX";

@@ -3,7 +3,9 @@
 // refused with a message at once, never read without end or waited on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +33,14 @@ constexpr std::uintmax_t font = 32 * kMiB;
 // the message ("scene file", "settings file"). A missing file is an error too: callers that
 // allow one check fileExists first.
 std::string readBoundedFile(const std::string& path, std::uintmax_t limit, const std::string& kind);
+
+// The same read into a buffer that is never zero-filled first, for the large files parsed
+// straight from their bytes (models).
+struct FileBytes {
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+};
+FileBytes readBoundedBytes(const std::string& path, std::uintmax_t limit, const std::string& kind);
 
 // Whether anything exists at `path` (of any type), without opening it.
 bool fileExists(const std::string& path);

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb/stb_vorbis.h>
@@ -148,7 +149,9 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int sampleRate, 
       whyNot = "the OpenAL loopback device does not open";
       return nullptr;
     }
-    // Plain stereo panning, no head-related filters: the same numbers on every machine.
+    // Plain stereo panning, no head-related filters: the same numbers on every machine. No
+    // effect sends (the game has no effect slots): their state in each of the context's 256
+    // voices is 0.8 MB zero-filled at every start.
     ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
                            ALC_STEREO_SOFT,
                            ALC_FORMAT_TYPE_SOFT,
@@ -157,6 +160,8 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int sampleRate, 
                            sampleRate,
                            ALC_HRTF_SOFT,
                            ALC_FALSE,
+                           ALC_MAX_AUXILIARY_SENDS,
+                           0,
                            0};
     im.context = alcCreateContext(im.device, attributes);
   } else {
@@ -164,7 +169,8 @@ std::unique_ptr<OpenAlOutput> OpenAlOutput::open(bool loopback, int sampleRate, 
       whyNot = "no audio device opens";
       return nullptr;
     }
-    im.context = alcCreateContext(im.device, nullptr);
+    ALCint attributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+    im.context = alcCreateContext(im.device, attributes);
   }
   if (!im.context) {
     whyNot = "OpenAL refuses a context on the device";

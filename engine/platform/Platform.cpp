@@ -470,13 +470,18 @@ std::unique_ptr<Platform> Platform::create(World& world, const PlatformOptions& 
   return p;
 }
 
-std::future<BuiltScene> buildSceneAhead(World& world, const std::string& file, bool forGraphics) {
+void tuneAllocator() {
 #if defined(__GLIBC__)
   // Blocks up to 32 MB come from the heap instead of a mapping of their own each: every
   // such mapping is made, faulted in and unmapped again, and the unmapping waits for the
   // other threads' page faults (the loading thread's, the driver's, the picture decoders').
+  // Keeping freed memory as well (M_TRIM_THRESHOLD) raised the rendered house's peak by 17 MB
+  // and the headless start did not gain from it.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
 #endif
+}
+
+std::future<BuiltScene> buildSceneAhead(World& world, const std::string& file, bool forGraphics) {
   // Said before the worker starts, so every picture it loads sees it.
   if (forGraphics) expectGraphics(true);
   return std::async(std::launch::async, [&world, file] { return world.buildSceneFile(file); });

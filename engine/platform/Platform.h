@@ -65,6 +65,10 @@ class Platform {
   std::string screenshotPath_;
 };
 
+// The heap set for a process that reads a scene's files: called first thing in main, before
+// any thread starts.
+void tuneAllocator();
+
 // Reads and builds the scene `file` on a worker thread while this one creates the platform
 // (SDL's video calls stay on this thread): the window's GL context and the house's loading
 // take about as long each, so the first frame comes that much sooner. With `forGraphics`,

@@ -49,6 +49,25 @@ std::string make(Make what, const std::string& path, std::uintmax_t size = 0, co
   return path;
 }
 
+// Both readers, the bytes as a string.
+std::string read(bool uninit, const std::string& path, std::uintmax_t limit) {
+  if (!uninit) return readBoundedFile(path, limit, "test file");
+  FileBytes b = readBoundedBytes(path, limit, "test file");
+  return std::string(b.data.get(), b.size);
+}
+
+// Each line of /proc/self/maps without its address range.
+std::string withoutAddresses(const std::string& maps) {
+  std::string out;
+  for (size_t at = 0; at < maps.size();) {
+    size_t end = std::min(maps.find('\n', at), maps.size());
+    size_t space = std::min(maps.find(' ', at), end);
+    out.append(maps, space, end - space).push_back('\n');
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 TEST(BoundedRead, OnlyRegularFilesWithinTheLimitAreRead) {
@@ -70,19 +89,47 @@ TEST(BoundedRead, OnlyRegularFilesWithinTheLimitAreRead) {
   };
   std::string dir = hw::test::tempDir("bounded");
   int n = 0;
-  for (const Case& c : cases) {
-    std::string path = make(c.what, dir + "/f" + std::to_string(n++), c.size);
-    try {
-      std::string bytes = readBoundedFile(path, 100, "test file");
-      EXPECT_EQ(c.says, nullptr) << c.name << ": read " << bytes.size() << " bytes";
-      if (c.what == Make::Sparse) {
-        EXPECT_EQ(bytes.size(), c.size) << c.name;
+  for (bool uninit : {false, true})
+    for (const Case& c : cases) {
+      std::string path = make(c.what, dir + "/f" + std::to_string(n++), c.size);
+      try {
+        std::string bytes = read(uninit, path, 100);
+        EXPECT_EQ(c.says, nullptr) << c.name << ": read " << bytes.size() << " bytes";
+        if (c.what == Make::Sparse) {
+          EXPECT_EQ(bytes, "{}" + std::string(c.size - 2, '\0')) << c.name;
+        } else if (c.what == Make::Regular) {
+          EXPECT_EQ(bytes, "{}") << c.name;
+        }
+      } catch (const FileReadError& e) {
+        ASSERT_NE(c.says, nullptr) << c.name << ": " << e.what();
+        std::string m = e.what();
+        EXPECT_EQ(m.find(path + ": cannot read the test file: "), 0u) << c.name << ": " << m;
+        EXPECT_NE(m.find(c.says), std::string::npos) << c.name << ": " << m;
       }
+    }
+}
+
+// A file may hold more than its size says (the system's own files say 0, and a file can grow
+// while it is read): it is read to its end, and still never past the limit.
+TEST(BoundedRead, AFileLargerThanItsSizeIsReadToTheEndWithinTheLimit) {
+  ASSERT_EQ(fs::file_size("/proc/self/maps"), 0u);
+  // Read before anything else here held the same text, so no bytes left in a freed buffer pass
+  // for bytes read.
+  std::string read1 = read(true, "/proc/self/maps", file_limits::kMiB);
+  std::string read0 = read(false, "/proc/self/maps", file_limits::kMiB);
+  std::ifstream in("/proc/self/maps");
+  std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(maps.size(), 4097u) << "the test wants a file of more than one read";
+  // The heap's end may move between the reads; the mappings stay.
+  EXPECT_EQ(withoutAddresses(read1), withoutAddresses(maps));
+  EXPECT_EQ(withoutAddresses(read0), withoutAddresses(maps));
+  for (bool uninit : {false, true}) {
+    try {
+      read(uninit, "/proc/self/maps", 4097);
+      ADD_FAILURE() << uninit << ": read past the limit";
     } catch (const FileReadError& e) {
-      ASSERT_NE(c.says, nullptr) << c.name << ": " << e.what();
-      std::string m = e.what();
-      EXPECT_EQ(m.find(path + ": cannot read the test file: "), 0u) << c.name << ": " << m;
-      EXPECT_NE(m.find(c.says), std::string::npos) << c.name << ": " << m;
+      EXPECT_NE(std::string(e.what()).find("it grew past the test file limit of 4097 bytes"), std::string::npos)
+          << e.what();
     }
   }
 }

@@ -635,8 +635,8 @@ bool decode(tinygltf::Image* image, const int index, std::string* err, std::stri
 // Files a model names (external buffers) are read bounded like the model itself.
 bool readWhole(std::vector<unsigned char>* out, std::string* err, const std::string& path, void*) {
   try {
-    std::string bytes = readBoundedFile(path, file_limits::model, "model file");
-    out->assign(bytes.begin(), bytes.end());
+    FileBytes bytes = readBoundedBytes(path, file_limits::model, "model file");
+    out->assign(bytes.data.get(), bytes.data.get() + bytes.size);
     return true;
   } catch (const FileReadError& e) {
     if (err) *err += std::string(e.what()) + "\n";
@@ -648,13 +648,13 @@ std::string expand(const std::string& path, void*) { return path; }
 
 // The file read and parsed, its materials made.
 std::shared_ptr<Parsed> parse(const std::string& fullPath) {
-  std::string bytes;
+  FileBytes bytes;
   try {
-    bytes = readBoundedFile(fullPath, file_limits::model, "model file");
+    bytes = readBoundedBytes(fullPath, file_limits::model, "model file");
   } catch (const FileReadError& e) {
     throw AssetError("model \"" + fullPath + "\" cannot be read: " + e.what());
   }
-  if (bytes.size() > 0xffffffffu) throw AssetError("model \"" + fullPath + "\" is too large");
+  if (bytes.size > 0xffffffffu) throw AssetError("model \"" + fullPath + "\" is too large");
   tinygltf::TinyGLTF parser;
   parser.SetImageLoader(decode, nullptr);
   parser.SetFsCallbacks({exists, expand, readWhole, nullptr, nullptr});
@@ -664,13 +664,13 @@ std::shared_ptr<Parsed> parse(const std::string& fullPath) {
   tinygltf::Model& g = parsed->g;
   std::string err, warn;
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
-  auto length = static_cast<unsigned>(bytes.size());
+  auto length = static_cast<unsigned>(bytes.size);
   // The pool allocator is one for the process: one file is parsed at a time.
   static std::mutex parsing;
   std::unique_lock<std::mutex> lock(parsing);
-  bool ok = binary ? parser.LoadBinaryFromMemory(&g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                 length, parsed->dir)
-                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data(), length, parsed->dir);
+  bool ok = binary ? parser.LoadBinaryFromMemory(
+                         &g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data.get()), length, parsed->dir)
+                   : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data.get(), length, parsed->dir);
   lock.unlock();
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
