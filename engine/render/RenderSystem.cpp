@@ -567,9 +567,11 @@ struct RenderSystem::Impl {
     shadowSize = size;
     glGenTextures(1, &shadowCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCube);
+    // 16 bits, half the memory of 24 (stored in 32): even at 14 m from the lamp a step of depth
+    // is a quarter of the margin the surfaces' test leaves (1.5 % and 2 cm).
     for (int f = 0; f < 6; ++f)
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_INT, nullptr);
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
     // Compared in the sampler, with its four nearest texels blended (soft edges for free).
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -1201,7 +1203,9 @@ void RenderSystem::renderShadows() {
   // back faces as well.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  // By the slope alone: a unit of the 16-bit map is 256 of a 24-bit one's and would lift the
+  // shadows off their casters' feet; the surfaces' test keeps its own margin.
+  glPolygonOffset(1.5f, 0.0f);
   glUseProgram(depth->id);
   for (int face = 0; face < 6; ++face) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, im.shadowCube,
