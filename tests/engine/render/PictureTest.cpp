@@ -766,7 +766,6 @@ TEST_F(PictureFixture, ADoorLeafDrawnAloneTurnsOnItsHinge) {
                          static_cast<int>(camera->worldToScreenPoint({-1.2f, 0, 8}).y))));
 }
 
-
 // The picture drawn at the quality level's share of the screen is filtered up to it, except
 // at a whole multiple of its size (quality 0's half), where each of its pixels fills its
 // own block of screen pixels: a hard edge stays hard there and is blended at quality 1.
@@ -992,6 +991,47 @@ TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndCome
       EXPECT_NEAR(centre.r, centre.g, 12) << c.size << " at " << c.quality;
     }
   }
+}
+
+// Texture coordinates from the world and from the mesh share one program, told apart by a
+// uniform: a wall drawn with its mesh's coordinates after one laid on in world space still
+// shows its texture's two halves, not the one texel the world scale picks.
+TEST_F(PictureFixture, AMeshsOwnTextureCoordinatesComeBackAfterAWallLaidOnInWorldSpace) {
+  constexpr int n = 64;
+  auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      unsigned char* t = &(*texels)[(static_cast<size_t>(y) * n + x) * 4];
+      const bool red = x < n / 2;
+      t[0] = red ? 255 : 0, t[1] = red ? 0 : 255, t[2] = 0, t[3] = 255;
+    }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = sprite->height = sprite->imageWidth = sprite->imageHeight = n;
+  sprite->repeat = false;  // world coordinates either side of 0 both read the first texels
+  sprite->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+  auto material = [&](float worldUv) {
+    auto m = std::make_shared<Material>();
+    m->shader = ShaderKind::Unlit;
+    m->texture = sprite;
+    m->worldUv = worldUv;
+    return m;
+  };
+  MeshRenderer& laidOn = box({0, 0, 2}, Color::white());
+  laidOn.object().placement().setLocalScale({6, 6, 0.1f});
+  laidOn.material = material(1.0f / 1000);
+  MeshRenderer& own = box({0, 0, 2.5f}, Color::white());
+  own.object().placement().setLocalScale({1.5f, 1.5f, 0.1f});
+  own.material = material(0);
+  auto red = [](Rgb p) { return p.r > 180 && p.g < 70; };
+  auto green = [](Rgb p) { return p.g > 180 && p.r < 70; };
+  own.object().setActive(false);
+  auto px = frame();
+  EXPECT_EQ(count(px, green), 0);  // the world's scale keeps to the texture's first texels
+  own.object().setActive(true);
+  laidOn.object().setActive(false);
+  px = frame();
+  EXPECT_GT(count(px, red), W * H / 20);
+  EXPECT_GT(count(px, green), W * H / 20);
 }
 
 // A picture whose header is sound but whose pixels are cut short loads, and its first draw
