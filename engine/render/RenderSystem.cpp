@@ -698,7 +698,9 @@ struct RenderSystem::CameraView {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
     const int drop = droppedTextureLevels(quality);
-    Texture* tex = s.texture ? textureOf(*s.texture, drop) : nullptr;
+    // White for a surface without a texture: one program fewer for each set of its other
+    // features (a megabyte or more of a software renderer's memory) for one texel read a pixel.
+    Texture* tex = s.texture ? textureOf(*s.texture, drop) : whiteTexture();
     const bool worldUv = m && m->worldUv > 0;
     Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap, drop) : nullptr;
     Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap, drop) : nullptr;

@@ -52,6 +52,16 @@ class PictureFixture : public ::testing::Test {
     camera->backgroundColor = Color::black();
   }
   void TearDown() override { platform.reset(); }
+  // A new window and context for the same world, as after the game was sent to the background.
+  void reopen() {
+    platform.reset();
+    PlatformOptions o;
+    o.mode = PlatformOptions::Offscreen;
+    o.width = W;
+    o.height = H;
+    platform = Platform::create(world, o);
+    ASSERT_TRUE(platform);
+  }
 
   MeshRenderer& box(Vector3 pos, Color color, bool unlit = true) {
     SceneObject& o = world.createObject("Box");
@@ -1032,6 +1042,30 @@ TEST_F(PictureFixture, AMeshsOwnTextureCoordinatesComeBackAfterAWallLaidOnInWorl
   px = frame();
   EXPECT_GT(count(px, red), W * H / 20);
   EXPECT_GT(count(px, green), W * H / 20);
+}
+
+// An untextured surface reads one white texel through the textured program, made again in
+// each context: a new context's first textures must not take its place.
+TEST_F(PictureFixture, UntexturedSurfacesKeepTheirColourInANewContext) {
+  auto checker = std::make_shared<Sprite>();
+  auto texels = std::make_shared<std::vector<unsigned char>>(4 * 4 * 4, 0);  // black
+  for (size_t i = 3; i < texels->size(); i += 4) (*texels)[i] = 255;
+  checker->width = checker->height = checker->imageWidth = checker->imageHeight = 4;
+  checker->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+  auto dark = std::make_shared<Material>();
+  dark->shader = ShaderKind::Unlit;
+  dark->texture = checker;
+  MeshRenderer& plain = box({-1.2f, 0, 5}, {1, 0, 0});
+  MeshRenderer& textured = box({1.2f, 0, 5}, Color::white());
+  textured.material = dark;
+  for (int context = 0; context < 2; ++context) {
+    if (context) reopen();
+    auto px = frame();
+    Vector3 s = camera->worldToScreenPoint(plain.object().placement().position());
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(c.r, 240) << "context " << context;
+    EXPECT_LT(c.g + c.b, 20) << "context " << context;
+  }
 }
 
 // A picture whose header is sound but whose pixels are cut short loads, and its first draw
