@@ -567,9 +567,11 @@ struct RenderSystem::Impl {
     shadowSize = size;
     glGenTextures(1, &shadowCube);
     glBindTexture(GL_TEXTURE_CUBE_MAP, shadowCube);
+    // 16 bits, half the memory of 24 (stored in 32): even at 14 m from the lamp a step of depth
+    // is a quarter of the margin the surfaces' test leaves (1.5 % and 2 cm).
     for (int f = 0; f < 6; ++f)
-      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                   GL_UNSIGNED_INT, nullptr);
+      glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + f, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_SHORT, nullptr);
     // Compared in the sampler, with its four nearest texels blended (soft edges for free).
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -696,10 +698,10 @@ struct RenderSystem::CameraView {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
     const int drop = droppedTextureLevels(quality);
-    Texture* tex = s.texture ? textureOf(*s.texture, drop) : nullptr;
+    // White for a surface without a texture: one program fewer for each set of its other
+    // features (a megabyte or more of a software renderer's memory) for one texel read a pixel.
+    Texture* tex = s.texture ? textureOf(*s.texture, drop) : whiteTexture();
     const bool worldUv = m && m->worldUv > 0;
-    Texture* normalMap =
-        lit && quality >= 1 && m && m->normalMap && gpu.tangents && !worldUv ? textureOf(*m->normalMap, drop) : nullptr;
     Texture* occlusionMap = lit && m && m->occlusionMap ? textureOf(*m->occlusionMap, drop) : nullptr;
     Texture* emissionMap = m && m->emissionMap ? textureOf(*m->emissionMap, drop) : nullptr;
     float shininess = 48, strength = Material::kDefaultSpecular;
@@ -710,12 +712,18 @@ struct RenderSystem::CameraView {
     if (lit && !given) lights = chooseLights(im.frameLights, bounds, maxLights, chosen);
     bool shadowed = false;
     for (int i = 0; i < lights && im.shadowLight >= 0; ++i) shadowed |= chosen[i] == im.shadowLight;
+    // What no lamp reaches shows the ambient alone: its normal goes unread, and it takes the
+    // specular program, whose light loop runs no times, instead of programs of its own (each
+    // a megabyte or more of a software renderer's memory; the house compiled three for these).
+    Texture* normalMap = lit && quality >= 1 && lights && m && m->normalMap && gpu.tangents && !worldUv
+                             ? textureOf(*m->normalMap, drop)
+                             : nullptr;
     // Vertex colours always: a mesh without them reads the white set in attachGraphics, and the
     // house compiles four programs fewer (about a megabyte of the driver's memory each).
     unsigned features = (tex ? kTexture : 0u) | kVertexColor | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
-                        (lit && quality >= 1 && strength > 0 && lights ? kSpecular : 0u) | (shadowed ? kShadow : 0u) |
-                        (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
+                        (lit && quality >= 1 && (strength > 0 || !lights) ? kSpecular : 0u) |
+                        (shadowed ? kShadow : 0u) | (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
                         (quality == 0 ? kFastGamma : 0u) | fogFeature(settings);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
@@ -748,7 +756,8 @@ struct RenderSystem::CameraView {
     }
     if (emissionMap) bindUnit(3, GL_TEXTURE_2D, emissionMap->id);
     if (shadowed) bindUnit(4, GL_TEXTURE_CUBE_MAP, im.shadowCube);
-    if (features & kWorldUv) glUniform1f(p->worldUv, m->worldUv);
+    if (const float worldUvScale = features & kWorldUv ? m->worldUv : 0.0f; worldUvScale != p->worldUvSet)
+      glUniform1f(p->worldUv, p->worldUvSet = worldUvScale);
     if (features & kSpecular) {
       glUniform1f(p->specular, strength);
       glUniform1f(p->shininess, shininess);
@@ -1201,7 +1210,9 @@ void RenderSystem::renderShadows() {
   // back faces as well.
   glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
+  // By the slope alone: a unit of the 16-bit map is 256 of a 24-bit one's and would lift the
+  // shadows off their casters' feet; the surfaces' test keeps its own margin.
+  glPolygonOffset(1.5f, 0.0f);
   glUseProgram(depth->id);
   for (int face = 0; face < 6; ++face) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, im.shadowCube,
@@ -1550,7 +1561,9 @@ void RenderSystem::askOcclusion(CameraView& view) {
 // the blended passes, which draw over them. An object with no mesh of its own (a collider
 // box whose model is drawn by its children) is outlined around its children's meshes.
 void RenderSystem::drawOutlines(CameraView& view) {
-  const Program* outline = impl_->shaders.get(ProgramKind::Outline);
+  // Built when the first rim is drawn: most views show none, and a program is a megabyte or
+  // more of a software renderer's memory.
+  const Program* outline = nullptr;
   std::vector<CameraView::OutlinePiece> pieces;
   auto add = [&](SceneObject& o) {
     auto mr = o.getComponent<MeshRenderer>();
@@ -1562,7 +1575,7 @@ void RenderSystem::drawOutlines(CameraView& view) {
   };
   int ref = 0;
   for (Outline* ol : outlines_) {
-    if (!ol->shows() || !outline) continue;
+    if (!ol->shows()) continue;
     SceneObject& o = ol->object();
     if (!view.mask.contains(o.layer())) continue;
     pieces.clear();
@@ -1572,6 +1585,7 @@ void RenderSystem::drawOutlines(CameraView& view) {
         if (p.child(i).object().activeInHierarchy()) add(p.child(i).object());
     }
     if (pieces.empty()) continue;
+    if (!outline && !(outline = impl_->shaders.get(ProgramKind::Outline))) return;
     // Each outline marks with its own stencil value; when they run out the marks start over.
     if (++ref > 255) {
       glStencilMask(0xFF);

@@ -215,6 +215,16 @@ std::shared_ptr<Texture> uploadCoverage(const unsigned char* alpha, int w, int h
   return std::make_shared<Texture>(id, w, h);
 }
 
+Texture* whiteTexture() {
+  static std::shared_ptr<Texture> white;
+  if (!gl::alive()) return nullptr;
+  if (!white || !gl::current(white->generation)) {
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    white = uploadTexture(texel, 1, 1, false, false);
+  }
+  return white.get();
+}
+
 Texture* textureOf(const Sprite& sprite, int drop) {
   if (!gl::alive()) return nullptr;
   // One uploaded with more of its levels than asked for serves; one with fewer is uploaded

@@ -61,6 +61,9 @@ std::shared_ptr<Texture> uploadTexture(const unsigned char* rgba, int w, int h, 
 // Uploads one byte of coverage a texel as a white texture with that alpha (a quarter of the
 // memory of the same picture in RGBA8).
 std::shared_ptr<Texture> uploadCoverage(const unsigned char* alpha, int w, int h);
+// One white texel in the current context (null without one): an untextured surface samples it,
+// so the textured program serves it too.
+Texture* whiteTexture();
 // The largest texture side uploaded; larger pictures are halved until they fit.
 inline constexpr int kMaxTextureSize = 1024;
 // A mipmapped texture's levels in GL's row order (bottom row first): the picture halved

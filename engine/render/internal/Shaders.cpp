@@ -19,9 +19,7 @@ uniform mat4 u_model;
 uniform mat4 u_viewProj;
 uniform mat3 u_normalMatrix;
 uniform vec4 u_uvRect;
-#ifdef WORLD_UV
 uniform float u_worldUv;
-#endif
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -31,14 +29,12 @@ void main() {
   vec4 world = u_model * vec4(a_pos, 1.0);
   v_world = world.xyz;
   v_normal = u_normalMatrix * a_normal;
-#ifdef WORLD_UV
-  // Flat faces: the vertex's own normal tells the face's main axis.
+  // A positive u_worldUv takes the coordinates from the world position, for flat faces whose
+  // own normal tells the face's main axis. Chosen per vertex, not a variant of its own: each
+  // program costs a software renderer a megabyte or more, and the pixels do the same work.
   vec3 an = abs(v_normal);
   vec2 p = an.x >= an.y && an.x >= an.z ? world.zy : (an.y >= an.z ? world.xz : world.xy);
-  v_uv = p * u_worldUv;
-#else
-  v_uv = mix(u_uvRect.xy, u_uvRect.zw, a_uv);
-#endif
+  v_uv = u_worldUv > 0.0 ? p * u_worldUv : mix(u_uvRect.xy, u_uvRect.zw, a_uv);
   v_tangent = vec4(mat3(u_model) * a_tangent.xyz, a_tangent.w);
   v_vertexColor = a_vertexColor;
   gl_Position = u_viewProj * world;
@@ -359,6 +355,7 @@ const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
 
 const Program* ShaderLibrary::surface(bool lit, unsigned features) {
   if (!lit) features &= kUnlitFeatures;
+  features &= ~kWorldUv;  // one vertex shader does both
   return get(lit ? ProgramKind::Lit : ProgramKind::Unlit, features);
 }
 

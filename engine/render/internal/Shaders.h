@@ -25,6 +25,8 @@ struct Program {
   GLint emissionMap = -1, shadowMap = -1, shadowLight = -1, shadowDepth = -1, worldUv = -1;
   // The camera whose view uniforms were last set in this program (RenderSystem's count).
   mutable uint64_t viewStamp = 0;
+  // u_worldUv as last set (0, the default: the mesh's own coordinates).
+  mutable float worldUvSet = 0;
   // Material properties this program reads: uniforms named like "_Amount".
   struct MaterialUniform {
     int property;
@@ -49,7 +51,8 @@ enum SurfaceFeature : unsigned {
   kEmissionMap = 1u << 4,
   kSpecular = 1u << 5,   // lit only
   kShadow = 1u << 6,     // lit only: the frame's shadow-casting light is among the object's lights
-  kWorldUv = 1u << 7,    // texture coordinates from the world position (Material::worldUv)
+  kWorldUv = 1u << 7,    // texture coordinates from the world position (Material::worldUv); set by
+                         // u_worldUv in every surface program, not a variant
   kFastGamma = 1u << 8,  // quality 0: display gamma 2 (a square and a square root) instead of 2.2
   // The scene's fog, at most one of them (none: no fog).
   kFogLinear = 1u << 9,

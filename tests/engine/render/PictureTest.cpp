@@ -52,6 +52,16 @@ class PictureFixture : public ::testing::Test {
     camera->backgroundColor = Color::black();
   }
   void TearDown() override { platform.reset(); }
+  // A new window and context for the same world, as after the game was sent to the background.
+  void reopen() {
+    platform.reset();
+    PlatformOptions o;
+    o.mode = PlatformOptions::Offscreen;
+    o.width = W;
+    o.height = H;
+    platform = Platform::create(world, o);
+    ASSERT_TRUE(platform);
+  }
 
   MeshRenderer& box(Vector3 pos, Color color, bool unlit = true) {
     SceneObject& o = world.createObject("Box");
@@ -1013,6 +1023,71 @@ TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndCome
       EXPECT_GT(centre.g, 60) << c.size << " at " << c.quality;
       EXPECT_NEAR(centre.r, centre.g, 12) << c.size << " at " << c.quality;
     }
+  }
+}
+
+// Texture coordinates from the world and from the mesh share one program, told apart by a
+// uniform: a wall drawn with its mesh's coordinates after one laid on in world space still
+// shows its texture's two halves, not the one texel the world scale picks.
+TEST_F(PictureFixture, AMeshsOwnTextureCoordinatesComeBackAfterAWallLaidOnInWorldSpace) {
+  constexpr int n = 64;
+  auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(n) * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      unsigned char* t = &(*texels)[(static_cast<size_t>(y) * n + x) * 4];
+      const bool red = x < n / 2;
+      t[0] = red ? 255 : 0, t[1] = red ? 0 : 255, t[2] = 0, t[3] = 255;
+    }
+  auto sprite = std::make_shared<Sprite>();
+  sprite->width = sprite->height = sprite->imageWidth = sprite->imageHeight = n;
+  sprite->repeat = false;  // world coordinates either side of 0 both read the first texels
+  sprite->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+  auto material = [&](float worldUv) {
+    auto m = std::make_shared<Material>();
+    m->shader = ShaderKind::Unlit;
+    m->texture = sprite;
+    m->worldUv = worldUv;
+    return m;
+  };
+  MeshRenderer& laidOn = box({0, 0, 2}, Color::white());
+  laidOn.object().placement().setLocalScale({6, 6, 0.1f});
+  laidOn.material = material(1.0f / 1000);
+  MeshRenderer& own = box({0, 0, 2.5f}, Color::white());
+  own.object().placement().setLocalScale({1.5f, 1.5f, 0.1f});
+  own.material = material(0);
+  auto red = [](Rgb p) { return p.r > 180 && p.g < 70; };
+  auto green = [](Rgb p) { return p.g > 180 && p.r < 70; };
+  own.object().setActive(false);
+  auto px = frame();
+  EXPECT_EQ(count(px, green), 0);  // the world's scale keeps to the texture's first texels
+  own.object().setActive(true);
+  laidOn.object().setActive(false);
+  px = frame();
+  EXPECT_GT(count(px, red), W * H / 20);
+  EXPECT_GT(count(px, green), W * H / 20);
+}
+
+// An untextured surface reads one white texel through the textured program, made again in
+// each context: a new context's first textures must not take its place.
+TEST_F(PictureFixture, UntexturedSurfacesKeepTheirColourInANewContext) {
+  auto checker = std::make_shared<Sprite>();
+  auto texels = std::make_shared<std::vector<unsigned char>>(4 * 4 * 4, 0);  // black
+  for (size_t i = 3; i < texels->size(); i += 4) (*texels)[i] = 255;
+  checker->width = checker->height = checker->imageWidth = checker->imageHeight = 4;
+  checker->pixels = std::shared_ptr<const unsigned char[]>(texels->data(), [texels](const unsigned char*) {});
+  auto dark = std::make_shared<Material>();
+  dark->shader = ShaderKind::Unlit;
+  dark->texture = checker;
+  MeshRenderer& plain = box({-1.2f, 0, 5}, {1, 0, 0});
+  MeshRenderer& textured = box({1.2f, 0, 5}, Color::white());
+  textured.material = dark;
+  for (int context = 0; context < 2; ++context) {
+    if (context) reopen();
+    auto px = frame();
+    Vector3 s = camera->worldToScreenPoint(plain.object().placement().position());
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    EXPECT_GT(c.r, 240) << "context " << context;
+    EXPECT_LT(c.g + c.b, 20) << "context " << context;
   }
 }
 
