@@ -57,12 +57,14 @@ std::string read(bool uninit, const std::string& path, std::uintmax_t limit) {
 }
 
 // Each line of /proc/self/maps without its address range.
-std::string withoutAddresses(const std::string& maps) {
+// The mappings of files (the test itself, its libraries), without their addresses: the
+// allocator and the sanitizers' runtimes map and unmap memory of no file between two reads.
+std::string fileMappings(const std::string& maps) {
   std::string out;
   for (size_t at = 0; at < maps.size();) {
     size_t end = std::min(maps.find('\n', at), maps.size());
     size_t space = std::min(maps.find(' ', at), end);
-    out.append(maps, space, end - space).push_back('\n');
+    if (maps.find(" /", space) < end) out.append(maps, space, end - space).push_back('\n');
     at = end + 1;
   }
   return out;
@@ -120,9 +122,9 @@ TEST(BoundedRead, AFileLargerThanItsSizeIsReadToTheEndWithinTheLimit) {
   std::ifstream in("/proc/self/maps");
   std::string maps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_GT(maps.size(), 4097u) << "the test wants a file of more than one read";
-  // The heap's end may move between the reads; the mappings stay.
-  EXPECT_EQ(withoutAddresses(read1), withoutAddresses(maps));
-  EXPECT_EQ(withoutAddresses(read0), withoutAddresses(maps));
+  EXPECT_EQ(fileMappings(read1), fileMappings(maps));
+  EXPECT_EQ(fileMappings(read0), fileMappings(maps));
+  ASSERT_NE(fileMappings(maps).find("libc"), std::string::npos) << "the comparison wants the libraries' lines";
   for (bool uninit : {false, true}) {
     try {
       read(uninit, "/proc/self/maps", 4097);
