@@ -218,6 +218,13 @@ float distanceTo(const WorldBox& b, Vector3 p) {
   return std::sqrt(out);
 }
 
+// The sphere reaches into the box (or touches it).
+bool sphereTouchesBox(Vector3 centre, float radius, Vector3 lo, Vector3 hi) {
+  const Vector3 nearest(mathf::clamp(centre.x, lo.x, hi.x), mathf::clamp(centre.y, lo.y, hi.y),
+                        mathf::clamp(centre.z, lo.z, hi.z));
+  return (nearest - centre).magnitude() <= radius;
+}
+
 // The light's zone holds the point (Light::zoneHolds).
 bool zoneHolds(const FrameLight& f, Vector3 p) {
   return !f.zoned || (p.x >= f.zoneLo.x && p.x <= f.zoneHi.x && p.y >= f.zoneLo.y && p.y <= f.zoneHi.y &&
@@ -1149,7 +1156,10 @@ void RenderSystem::renderShadows() {
   }
   im.prepareShadows(size);
   im.shadowFar = light.range;
-  // The casters in reach, gathered once for the six faces.
+  // The casters in reach, gathered once for the six faces. A lamp inside its zone lights only
+  // points of the zone, and the way from it to any of them stays inside (a box is convex):
+  // what lies wholly outside the zone (the storeys above and below) shadows nothing it lights.
+  const bool withinZone = light.zoned && zoneHolds(light, light.position);
   std::vector<ShadowCaster>& casters = im.casters;
   casters.clear();
   for (MeshRenderer* m : meshes_) {
@@ -1162,6 +1172,7 @@ void RenderSystem::renderShadows() {
     worldBounds(*mesh, model, centre, radius);
     float d = Vector3::distance(centre, light.position);
     if (d - radius > light.range || d < radius * 0.5f) continue;
+    if (withinZone && !sphereTouchesBox(centre, radius, light.zoneLo, light.zoneHi)) continue;
     const Mesh::GpuCache* gpu = gpuMesh(*mesh);
     if (gpu && gpu->indexCount) casters.push_back({gpu, mesh->version(), model, centre, radius});
   }

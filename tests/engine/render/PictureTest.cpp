@@ -423,6 +423,39 @@ TEST_F(PictureFixture, ALampLightsOnlyWhatItsZoneHolds) {
 }
 
 // Copies the picture through its material when `copy` is set.
+// A lamp inside its zone lights only points of the zone, and the way from it to any of them
+// stays inside: a caster wholly outside the zone (a storey above) is left out of its shadow
+// map, and one inside still throws its shadow.
+TEST_F(PictureFixture, AShadowMapLeavesOutCastersWhollyOutsideTheLampsZone) {
+  renderSettings(world).ambientLight = Color::black();
+  setQualityLevel(world, 2);
+  box({0, 0, 8}, Color::white(), false).object().placement().setLocalScale({16, 8, 0.2f});
+  box({0, 0, 6}, Color::white(), false);  // between the lamp and the wall
+  box({0, 6, 6}, Color::white(), false);  // above the zone, in the lamp's reach
+  SceneObject& o = world.createObject("Lamp");
+  o.placement().setPosition({-2, 0, 4});
+  Light& lamp = o.addComponent<Light>();
+  lamp.range = 14;
+  lamp.intensity = 3;
+  RenderSystem& render = world.system<RenderSystem>();
+  auto lit = [&](const std::vector<unsigned char>& px, Vector3 p) {
+    Vector3 s = camera->worldToScreenPoint(p);
+    Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
+    return c.r + c.g + c.b;
+  };
+  frame();
+  ASSERT_EQ(render.lastFrame().shadowLight, &lamp);
+  const int everyCaster = render.lastFrame().shadowCasters;
+  lamp.zoneCenter = {0, 0, 5};
+  lamp.zoneSize = {30, 8, 30};  // up to 4: the box above starts at 5.5
+  auto px = frame();
+  ASSERT_EQ(render.lastFrame().shadowLight, &lamp);
+  EXPECT_LT(render.lastFrame().shadowCasters, everyCaster);
+  EXPECT_GT(render.lastFrame().shadowCasters, 0);
+  // The box in the zone shades the wall behind it as seen from the lamp, right of the middle.
+  EXPECT_LT(lit(px, {3.9f, 0, 7.85f}), lit(px, {-3.9f, 0, 7.85f}) / 3);
+}
+
 class TintPass : public Behaviour {
  public:
   std::shared_ptr<Material> material;
