@@ -30,6 +30,10 @@ void Mesh::releaseLists() const {
   bounds(c, sz);  // kept: the renderer and physics ask for them every frame
   releasedEmpty_ = vertices_.empty();
   released_ = true;
+  freeLists();
+}
+
+void Mesh::freeLists() const {
   std::vector<Vector3>().swap(vertices_);
   std::vector<Vector3>().swap(normals_);
   std::vector<Vector2>().swap(uv_);
@@ -40,12 +44,7 @@ void Mesh::releaseLists() const {
 
 void Mesh::deferLists(std::function<std::shared_ptr<const Mesh>()> read, bool empty,
                       std::function<void(Vector3&, Vector3&)> measure) {
-  vertices_.clear();
-  normals_.clear();
-  uv_.clear();
-  triangles_.clear();
-  tangents_.clear();
-  colors_.clear();
+  freeLists();
   ++version_;
   readAgain = std::move(read);
   measure_ = std::move(measure);

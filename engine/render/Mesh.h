@@ -110,6 +110,8 @@ class Mesh : public Asset {
     ++version_;
   }
   const Mesh& held() const;
+  // Frees the six lists' memory (the file holds them).
+  void freeLists() const;
   mutable bool released_ = false, releasedEmpty_ = false;
   std::function<void(Vector3&, Vector3&)> measure_;
   mutable std::vector<Vector3> vertices_;

@@ -1115,7 +1115,9 @@ TEST_F(PictureFixture, UntexturedSurfacesKeepTheirColourInANewContext) {
   MeshRenderer& textured = box({1.2f, 0, 5}, Color::white());
   textured.material = dark;
   for (int context = 0; context < 2; ++context) {
-    if (context) reopen();
+    if (context) {
+      ASSERT_NO_FATAL_FAILURE(reopen());
+    }
     auto px = frame();
     Vector3 s = camera->worldToScreenPoint(plain.object().placement().position());
     Rgb c = at(px, static_cast<int>(s.x), static_cast<int>(s.y));
@@ -1201,13 +1203,7 @@ TEST_F(PictureFixture, APictureFileDrawsAgainInANewContext) {
   auto isRed = [](Rgb c) { return c.r > 240 && c.g < 10; };
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
   EXPECT_FALSE(sprite->pixels);
-  platform.reset();
-  PlatformOptions again;
-  again.mode = PlatformOptions::Offscreen;
-  again.width = W;
-  again.height = H;
-  platform = Platform::create(world, again);
-  ASSERT_TRUE(platform);
+  ASSERT_NO_FATAL_FAILURE(reopen());
   EXPECT_TRUE(isRed(at(frame(), W / 2, H / 2)));
 }
 
@@ -1233,13 +1229,7 @@ TEST_F(PictureFixture, TextIsWhiteGlyphsOverTheirGapsAndDrawsAgainInANewContext)
   EXPECT_GT(white, 50);
   EXPECT_GT(black, 50);
   EXPECT_GT(edge, 20);
-  platform.reset();
-  PlatformOptions again;
-  again.mode = PlatformOptions::Offscreen;
-  again.width = W;
-  again.height = H;
-  platform = Platform::create(world, again);
-  ASSERT_TRUE(platform);
+  ASSERT_NO_FATAL_FAILURE(reopen());
   EXPECT_EQ(frame(), first);
 }
 
@@ -1260,13 +1250,7 @@ TEST_F(PictureFixture, AModelDrawsAgainInANewContextAfterItsListsWentToTheGpu) {
   EXPECT_FALSE(r.model->mesh->listsHeld());
   Rgb c = at(first, W / 2, H / 2);
   EXPECT_GT(c.r, 100);
-  platform.reset();
-  PlatformOptions again;
-  again.mode = PlatformOptions::Offscreen;
-  again.width = W;
-  again.height = H;
-  platform = Platform::create(world, again);
-  ASSERT_TRUE(platform);
+  ASSERT_NO_FATAL_FAILURE(reopen());
   EXPECT_EQ(frame(), first);
   EXPECT_EQ(r.model->mesh->vertices().size(), vertices);
   assets::setContentRoot(HW_SOURCE_DIR "/content");
