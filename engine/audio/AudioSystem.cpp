@@ -240,8 +240,11 @@ void AudioSystem::advance(float dt) {
 
 void configureAudio(World& world, const AudioOptions& options) {
   AudioSystem& audio = world.system<AudioSystem>();
-  audio.openOutput(options.headless);
   audio.wavOut = options.headless ? options.wavOut : std::string();
+  // A headless run with no sound file has no one to hear it: the voices are tracked and
+  // logged as ever, but nothing is mixed (OpenAL's context alone is 8 MB to fill).
+  if (options.headless && audio.wavOut.empty()) return;
+  audio.openOutput(options.headless);
   if (!audio.wavOut.empty()) audio.setCapture(true);
 }
 
