@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The house's headless start, wall clock: BIN:CONTENT pairs run in turn, ROUNDS rounds of 15
-runs each pinned to CORE, and each round's median printed (milliseconds).
+runs each pinned to CORE (a processor or a list, "4-7"; the models are parsed on up to one
+worker fewer than the processors allowed), and each round's median printed (milliseconds).
 
     python3 bench/headless_start.py /tmp/old:/tmp/old-content build/release/app/hushwood:content
 """

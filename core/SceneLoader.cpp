@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include <rapidjson/reader.h>
 
 #include "core/FieldCodecs.h"
 #include "core/FileRead.h"
+#include "core/ReadAhead.h"
 #include "core/TypeRegistry.h"
 #include "core/World.h"
 
@@ -173,6 +175,7 @@ class SceneSax {
 // signed, others unsigned, the rest correctly rounded doubles).
 struct RapidFeed {
   SceneSax& sax;
+  assets::ReadingAhead* ahead;  // told every string: the files it names are read meanwhile
   bool Null() { return sax.null(); }
   bool Bool(bool b) { return sax.boolean(b); }
   bool Int(int i) { return sax.number_integer(i); }
@@ -183,6 +186,7 @@ struct RapidFeed {
   bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
   bool String(const char* text, rapidjson::SizeType n, bool) {
     std::string v(text, n);
+    if (ahead) ahead->offer(v);
     return sax.string(v);
   }
   bool Key(const char* text, rapidjson::SizeType n, bool) {
@@ -198,10 +202,10 @@ struct RapidFeed {
 // The document, or false with `sax` saying where it went wrong. A text RapidJSON refuses (or
 // holds a NUL, where its stream would stop) is read again by nlohmann's parser, whose
 // messages say what and where.
-bool parseJson(const std::string& text, json& doc, std::unique_ptr<SceneSax>& sax) {
+bool parseJson(const std::string& text, json& doc, std::unique_ptr<SceneSax>& sax, assets::ReadingAhead* ahead) {
   if (!std::memchr(text.data(), 0, text.size())) {
     sax = std::make_unique<SceneSax>(doc, text);
-    RapidFeed feed{*sax};
+    RapidFeed feed{*sax, ahead};
     rapidjson::Reader reader;
     rapidjson::StringStream in(text.c_str());
     constexpr unsigned kFlags =
@@ -586,10 +590,11 @@ TemplateRef SceneData::findTemplate(const std::string& n) const {
   return nullptr;
 }
 
-std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& file) {
+std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& file,
+                                          assets::ReadingAhead* ahead) {
   json doc;
   std::unique_ptr<SceneSax> sax;
-  if (!parseJson(text, doc, sax)) {
+  if (!parseJson(text, doc, sax, ahead)) {
     if (sax->problem.empty()) throw SceneError(file + ": invalid JSON");
     failAt(file, sax->objectPath, sax->field, sax->problem);
   }
@@ -626,17 +631,25 @@ std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::st
   return data;
 }
 
-std::shared_ptr<SceneData> parseSceneFile(const std::string& file) {
+std::shared_ptr<SceneData> parseSceneFile(const std::string& file, assets::ReadingAhead* ahead) {
   std::string text;
   try {
     text = readBoundedFile(file, file_limits::scene, "scene file");
   } catch (const FileReadError& e) {
     throw SceneError(e.what());
   }
-  return parseSceneText(text, file);
+  return parseSceneText(text, file, ahead);
 }
 
-std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene) {
+std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene,
+                                                     assets::ReadingAhead* ahead) {
+  // The files the objects name (models) parsed meanwhile, if its reading did not start it.
+  std::optional<assets::ReadingAhead> own;
+  if (!ahead) {
+    own.emplace();
+    own->offerAll(scene.document);
+    for (const TemplateRef& t : scene.templates) own->offerAll(*t->tree);
+  }
   Builder b(world, scene.file);
   b.setTemplates(&scene);
   b.buildList(scene.document["objects"], nullptr, nullptr, "");

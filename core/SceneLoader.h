@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Assets.h"
+#include "core/ReadAhead.h"
 #include "core/SceneObject.h"
 
 namespace hw {
@@ -57,12 +58,16 @@ struct SceneData {
 
 // Reads and parses a file; throws SceneError for unreadable files (see readBoundedFile), bad
 // JSON, a wrong top-level shape, template cycles, or a file past scene_limits.
-std::shared_ptr<SceneData> parseSceneFile(const std::string& file);
-std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& fileForMessages);
+// With `ahead`, every file the scene names is offered to it as the text is read.
+std::shared_ptr<SceneData> parseSceneFile(const std::string& file, assets::ReadingAhead* ahead = nullptr);
+std::shared_ptr<SceneData> parseSceneText(const std::string& text, const std::string& fileForMessages,
+                                          assets::ReadingAhead* ahead = nullptr);
 
 // Builds every object of the scene without bringing any to life (see World::adopt). On
-// error nothing is kept and SceneError says where.
-std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene);
+// error nothing is kept and SceneError says where. The files its objects name are read ahead:
+// by `ahead` if the scene's reading fed one, else by its own.
+std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene,
+                                                     assets::ReadingAhead* ahead = nullptr);
 // Builds one copy of a template (not yet alive).
 std::vector<std::shared_ptr<SceneObject>> buildTemplate(World& world, const Template& t);
 

@@ -914,8 +914,9 @@ std::shared_ptr<SceneLoadHandle> World::loadSceneInBackground(const std::string&
 void World::loadSceneNow(const std::string& file, int buildIndex) { enterScene(buildSceneFile(file), buildIndex); }
 
 BuiltScene World::buildSceneFile(const std::string& file) {
-  BuiltScene scene{parseSceneFile(file), {}};
-  scene.objects = buildScene(*this, *scene.data);
+  assets::ReadingAhead ahead;  // the scene's models parsed from the moment its text names them
+  BuiltScene scene{parseSceneFile(file, &ahead), {}};
+  scene.objects = buildScene(*this, *scene.data, &ahead);
   return scene;
 }
 

@@ -1,8 +1,9 @@
-// glTF 2.0 models through tinygltf (compiled here, reading JSON with RapidJSON's pool
-// allocator, one file at a time; its images are decoded by our own stb). See Model.h for
-// what is read and what falls back.
+// glTF 2.0 models through tinygltf (compiled here, reading JSON with RapidJSON's allocator
+// that any thread may use: a scene's models are parsed on several; its images are decoded by
+// our own stb). See Model.h for what is read and what falls back.
 #define TINYGLTF_IMPLEMENTATION
 #define TINYGLTF_USE_RAPIDJSON
+#define TINYGLTF_USE_RAPIDJSON_CRTALLOCATOR
 #define TINYGLTF_NO_STB_IMAGE
 #define TINYGLTF_NO_STB_IMAGE_WRITE
 #define TINYGLTF_NO_EXTERNAL_IMAGE  // pictures next to the file load as shared sprites
@@ -22,6 +23,7 @@
 
 #include "core/FileRead.h"
 #include "core/Log.h"
+#include "core/ReadAhead.h"
 #include "engine/render/Model.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/internal/Images.h"
@@ -646,8 +648,8 @@ bool readWhole(std::vector<unsigned char>* out, std::string* err, const std::str
 bool exists(const std::string& path, void*) { return fileExists(path); }
 std::string expand(const std::string& path, void*) { return path; }
 
-// The file read and parsed, its materials made.
-std::shared_ptr<Parsed> parse(const std::string& fullPath) {
+// The file read and parsed, its materials not yet made: what may run on any thread.
+std::shared_ptr<Parsed> readAndParse(const std::string& fullPath) {
   FileBytes bytes;
   try {
     bytes = readBoundedBytes(fullPath, file_limits::model, "model file");
@@ -665,18 +667,22 @@ std::shared_ptr<Parsed> parse(const std::string& fullPath) {
   std::string err, warn;
   bool binary = std::filesystem::path(fullPath).extension() == ".glb";
   auto length = static_cast<unsigned>(bytes.size);
-  // The pool allocator is one for the process: one file is parsed at a time.
-  static std::mutex parsing;
-  std::unique_lock<std::mutex> lock(parsing);
   bool ok = binary ? parser.LoadBinaryFromMemory(
                          &g, &err, &warn, reinterpret_cast<const unsigned char*>(bytes.data.get()), length, parsed->dir)
                    : parser.LoadASCIIFromString(&g, &err, &warn, bytes.data.get(), length, parsed->dir);
-  lock.unlock();
   while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
   if (!ok) throw AssetError("model \"" + fullPath + "\" is not a valid glTF file: " + (err.empty() ? warn : err));
   auto buffers = std::make_shared<Buffers>();
   for (tinygltf::Buffer& b : g.buffers) buffers->push_back(std::move(b.data));
   parsed->buffers = std::move(buffers);
+  return parsed;
+}
+
+// The file parsed (on a worker while the scene is built, if it was read ahead) and its
+// materials made here.
+std::shared_ptr<Parsed> parse(const std::string& fullPath) {
+  std::shared_ptr<Parsed> parsed = assets::takeReadAhead<Parsed>(fullPath);
+  if (!parsed) parsed = readAndParse(fullPath);
   Loader(parsed).prepare();
   return parsed;
 }
@@ -730,6 +736,10 @@ std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
 
 [[maybe_unused]] const bool registered = [] {
   assets::registerLoader<Model>(loadModel);
+  for (const char* extension : {".glb", ".gltf"})
+    assets::registerReadAhead(extension, [](const std::string& fullPath) -> std::shared_ptr<void> {
+      return readAndParse(fullPath);
+    });
   return true;
 }();
 
