@@ -9,6 +9,7 @@
 #include <unordered_set>
 
 #include <nlohmann/json.hpp>
+#include <malloc.h>
 #include <sched.h>
 
 #include "core/Assets.h"
@@ -106,9 +107,14 @@ ReadingAhead::~ReadingAhead() {
     b.changed.notify_all();
   }
   for (std::thread& t : run_->threads) t.join();
-  std::lock_guard<std::mutex> lock(b.lock);
-  for (const std::shared_ptr<Entry>& e : run_->entries)
-    if (auto it = b.byPath.find(e->path); it != b.byPath.end() && it->second == e) b.byPath.erase(it);
+  {
+    std::lock_guard<std::mutex> lock(b.lock);
+    for (const std::shared_ptr<Entry>& e : run_->entries)
+      if (auto it = b.byPath.find(e->path); it != b.byPath.end() && it->second == e) b.byPath.erase(it);
+  }
+  // Each worker parsed in a heap of its own, which only its thread reuses: what the parses
+  // freed there goes back now, not kept beside the first frame's peak (8 MB in the house).
+  if (!run_->threads.empty()) malloc_trim(0);
 }
 
 void ReadingAhead::offer(const std::string& text) {
