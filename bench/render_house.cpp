@@ -74,12 +74,15 @@ double cpuMilliseconds() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-long peakKilobytes() {
+// A line of /proc/self/status in kB ("VmHWM:", the peak resident set).
+long statusKilobytes(const std::string& field) {
   std::ifstream in("/proc/self/status");
   for (std::string line; std::getline(in, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
   return 0;
 }
+
+long peakKilobytes() { return statusKilobytes("VmHWM:"); }
 
 // Runs this program again as `--child mode w h q` and reads the one number it prints; with
 // `elapsed`, the milliseconds from starting it to that line instead.
@@ -297,7 +300,8 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
       platform->present();
       if (mode == "peaks") {
         const auto& stats = world.system<hw::RenderSystem>().lastFrame();
-        std::fprintf(stderr, "%s frame %d peak %ld kB, %d draws, %ld triangles\n", room.c_str(), i, peakKilobytes(),
+        std::fprintf(stderr, "%s frame %d peak %ld kB (now: own %ld kB, files' %ld kB), %d draws, %ld triangles\n",
+                     room.c_str(), i, peakKilobytes(), statusKilobytes("RssAnon:"), statusKilobytes("RssFile:"),
                      stats.drawCalls, stats.triangles);
       }
     }
