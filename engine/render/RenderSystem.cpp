@@ -349,10 +349,11 @@ struct ShadowCaster {
 };
 
 // How many of a scene texture's largest levels are left out at a quality level. Drawn at half
-// or 0.7 of the screen's size, a surface is seldom near enough for a 512 texture's largest
-// level to be sampled (the house's views change by a few steps of 255 in a few percent of
-// their pixels); the rest of the chain is a quarter of the memory.
-int droppedTextureLevels(int quality) { return quality <= 1 ? 1 : 0; }
+// or 0.7 of the screen's size, or in a picture under 800 pixels high, a surface is seldom near
+// enough for a 512 texture's largest level to be sampled (the house's views change by a few
+// steps of 255 in a few percent of their pixels); the rest of the chain is a quarter of the
+// memory.
+int droppedTextureLevels(int quality, int pictureHeight) { return quality <= 1 || pictureHeight < 800 ? 1 : 0; }
 
 // The bounding radius from which a mesh's depth is drawn before the lit pass.
 constexpr float kOccluderRadius = 1.0f;
@@ -704,7 +705,7 @@ struct RenderSystem::CameraView {
                 uint32_t first, uint32_t count, const int* given = nullptr, int givenCount = 0) {
     const bool lit = s.shader == ShaderKind::Standard;
     const Material* m = s.material;
-    const int drop = droppedTextureLevels(quality);
+    const int drop = droppedTextureLevels(quality, height);
     // White for a surface without a texture: one program fewer for each set of its other
     // features (a megabyte or more of a software renderer's memory) for one texel read a pixel.
     Texture* tex = s.texture ? textureOf(*s.texture, drop) : whiteTexture();

@@ -53,12 +53,12 @@ class PictureFixture : public ::testing::Test {
   }
   void TearDown() override { platform.reset(); }
   // A new window and context for the same world, as after the game was sent to the background.
-  void reopen() {
+  void reopen(int width = W, int height = H) {
     platform.reset();
     PlatformOptions o;
     o.mode = PlatformOptions::Offscreen;
-    o.width = W;
-    o.height = H;
+    o.width = width;
+    o.height = height;
     platform = Platform::create(world, o);
     ASSERT_TRUE(platform);
   }
@@ -1008,10 +1008,11 @@ TEST_F(OcclusionFixture, ACutOrABigTurnAsksAgainBeforeItShades) {
 }
 
 // A large texture's largest level is left out at qualities 0 and 1 (the picture is drawn at
-// half or 0.7 of the screen) and uploaded again when the quality goes up to 2; going down, the
-// whole texture serves as it is; a small one keeps all its levels. Checkerboards of single
-// red and green texels, laid on in world space so that a texel covers several pixels: the
-// largest level shows red and green, the next one (each 2 x 2 averaged) an even olive.
+// half or 0.7 of the screen) and in a picture under 800 pixels high, and uploaded again at
+// quality 2 in a taller one; going down, the whole texture serves as it is; a small one keeps
+// all its levels. Checkerboards of single red and green texels, laid on in world space so that
+// a texel covers several pixels: the largest level shows red and green, the next one (each
+// 2 x 2 averaged) an even olive.
 TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndComesBackAbove) {
   auto checkerboard = [](int n) {
     auto texels = std::make_shared<std::vector<unsigned char>>(static_cast<size_t>(n) * n * 4);
@@ -1034,22 +1035,31 @@ TEST_F(PictureFixture, ALargeTexturesLargestLevelIsLeftOutBelowQualityTwoAndCome
   auto large = checkerboard(512), small = checkerboard(128);
   MeshRenderer& wall = box({0, 0, 2}, Color::white());
   wall.object().placement().setLocalScale({6, 6, 0.1f});
+  constexpr int kTall = 960;  // at quality 2 a picture 816 pixels high
   struct Case {
     int size;
     int quality;
+    int height;
     bool checkered;
-  } cases[] = {{512, 0, false}, {512, 1, false}, {512, 2, true}, {512, 0, true}, {128, 0, true}};
+  } cases[] = {{512, 0, H, false},  {128, 0, H, true},     {512, 1, H, false},
+               {512, 2, H, false}, {512, 2, kTall, true}, {512, 0, kTall, true}};
+  int height = H;
   for (const Case& c : cases) {
+    if (c.height != height) {
+      height = c.height;
+      ASSERT_NO_FATAL_FAILURE(reopen(W, height));
+    }
     wall.material = c.size == 512 ? large : small;
     setQualityLevel(world, c.quality);
     auto px = frame();
     const int red = count(px, [](Rgb p) { return p.r > 180 && p.g < 70; });
     const int green = count(px, [](Rgb p) { return p.g > 180 && p.r < 70; });
-    const Rgb centre = at(px, W / 2, H / 2);
+    const int pixels = static_cast<int>(px.size() / 4);
     if (c.checkered) {
-      EXPECT_GT(red, W * H / 20) << c.size << " at " << c.quality;
-      EXPECT_GT(green, W * H / 20) << c.size << " at " << c.quality;
+      EXPECT_GT(red, pixels / 20) << c.size << " at " << c.quality << ", " << height << " high";
+      EXPECT_GT(green, pixels / 20) << c.size << " at " << c.quality << ", " << height << " high";
     } else {
+      const Rgb centre = at(px, W / 2, H / 2);
       EXPECT_EQ(red + green, 0) << c.size << " at " << c.quality;
       // The next level's olive, not the black of a texture missing a level.
       EXPECT_GT(centre.r, 60) << c.size << " at " << c.quality;
