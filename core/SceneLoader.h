@@ -51,7 +51,7 @@ class SceneError : public std::runtime_error {
 struct SceneData {
   std::string file;  // as given, for messages
   std::string name;
-  nlohmann::json document;
+  nlohmann::json document;  // the objects as read; emptied once the world has built them
   std::vector<TemplateRef> templates;
   TemplateRef findTemplate(const std::string& name) const;
 };

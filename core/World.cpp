@@ -917,12 +917,16 @@ BuiltScene World::buildSceneFile(const std::string& file) {
   assets::ReadingAhead ahead;  // the scene's models parsed from the moment its text names them
   BuiltScene scene{parseSceneFile(file, &ahead), {}};
   scene.objects = buildScene(*this, *scene.data, &ahead);
+  // Built, the objects' JSON is read no more (templates keep trees of their own): it goes
+  // here, on the thread that built it, not beside the first frame.
+  scene.data->document = nlohmann::json();
   return scene;
 }
 
 void World::switchScene(std::shared_ptr<SceneData> data, int buildIndex) {
   // Build first: a broken scene changes nothing.
   std::vector<std::shared_ptr<SceneObject>> built = buildScene(*this, *data);
+  data->document = nlohmann::json();
   enterScene({std::move(data), std::move(built)}, buildIndex);
 }
 
