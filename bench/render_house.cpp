@@ -223,6 +223,7 @@ int runChild(const std::string& mode, int w, int h, int quality, const char* dir
       world.frame(1.0f / 60);
       platform->present();
     }
+    std::fprintf(stderr, "empty: own %ld kB, files' %ld kB\n", statusKilobytes("RssAnon:"), statusKilobytes("RssFile:"));
     std::printf("result %ld\n", peakKilobytes());
     return 0;
   }
