@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "game/flow/PlayerSettings.h"
+
 #include "core/FieldCodecs.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Graphics.h"
@@ -36,7 +38,7 @@ void GameManager::start() {
   fPSController = world().findFirst<FPSController>();
   playerMovementScript = world().findFirst<PlayerMovementScript>();
   gameManageUI = world().findFirst<GameManageUI>();
-  setQualityLevel(world(), world().settings().getInt(kQualitySetting, kDefaultQuality));
+  setQualityLevel(world(), storedQuality(world()));  // the stored level, read by every play scene at start
   rewardedAds->ShowAd();
 }
 

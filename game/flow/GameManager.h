@@ -17,10 +17,6 @@ class GameManageUI;
 class KovexRewardedAds;
 class PlayerMovementScript;
 
-// The stored graphics quality level, read by every play scene at start.
-constexpr const char* kQualitySetting = "QualitySettings";
-constexpr int kDefaultQuality = 1;
-
 class GameManager : public Behaviour {
  public:
   std::vector<Ref<SceneObject>> Audio;
