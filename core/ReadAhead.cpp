@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include <nlohmann/json.hpp>
 #include <malloc.h>
 #include <sched.h>
+#include <nlohmann/json.hpp>
 
 #include "core/Assets.h"
 
@@ -122,9 +122,8 @@ void ReadingAhead::offer(const std::string& text) {
   if (run.works.empty()) return;
   std::string_view file(text);
   file = file.substr(0, file.find('#'));
-  auto named = std::find_if(run.works.begin(), run.works.end(), [&](const auto& w) {
-    return file.size() > w.first.size() && file.ends_with(w.first);
-  });
+  auto named = std::find_if(run.works.begin(), run.works.end(),
+                            [&](const auto& w) { return file.size() > w.first.size() && file.ends_with(w.first); });
   if (named == run.works.end() || !run.seen.emplace(file).second) return;
   auto e = std::make_shared<Entry>(Entry{resolve(std::string(file)), named->second, Entry::State::Queued, nullptr});
   Board& b = board();

@@ -643,7 +643,8 @@ std::shared_ptr<SceneData> parseSceneFile(const std::string& file, assets::Readi
 
 std::vector<std::shared_ptr<SceneObject>> buildScene(World& world, const SceneData& scene,
                                                      assets::ReadingAhead* ahead) {
-  // The files the objects name (models) parsed meanwhile, if its reading did not start it.
+  // The files the objects name (models) parsed meanwhile: offered here unless the scene's
+  // reading offered them already.
   std::optional<assets::ReadingAhead> own;
   if (!ahead) {
     own.emplace();

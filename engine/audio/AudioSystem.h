@@ -31,8 +31,9 @@ struct AudioOptions {
 };
 
 // Opens the output for this world: the default device, or in headless runs with a sound file
-// a loopback device mixed frame by frame (headless runs without one mix nothing). Without OpenAL (no device, no loopback) the game runs silent and says
-// so once on the diagnostics stream.
+// a loopback device mixed frame by frame (headless runs without one mix nothing). Without
+// OpenAL (no device, no loopback) the game runs silent and says so once on the diagnostics
+// stream.
 void configureAudio(World& world, const AudioOptions& options);
 // Writes the captured mix to the WAV file named in the options, if any; false (with one
 // diagnostic naming the file and the reason) when it cannot be written.

@@ -80,8 +80,8 @@ class ReadAheadTest : public ::testing::Test {
 
 TEST_F(ReadAheadTest, OffersKeepEachFileOfARegisteredExtensionOnceInOrder) {
   ReadingAhead ahead(2);
-  for (const char* text : {"models/a.ahead", "models/a.ahead#Leaf", "b.ahead#Hinge", "c.png", "x.ahead.txt",
-                           ".ahead", "Grandfather clock", "b.ahead"})
+  for (const char* text : {"models/a.ahead", "models/a.ahead#Leaf", "b.ahead#Hinge", "c.png", "x.ahead.txt", ".ahead",
+                           "Grandfather clock", "b.ahead"})
     ahead.offer(text);
   EXPECT_EQ(ahead.files(), (std::vector<std::string>{resolve("models/a.ahead"), resolve("b.ahead")}));
 }
