@@ -165,9 +165,16 @@ std::string walkHouse(Driver& d, const std::function<bool(const std::string& ste
   if (!step(atCellarDoor && d.tap("InspectButton") && (d.frames(70), true), "cellar door open")) return reached;
   // Down the sixteen steps to the stair foot, through the ajar inner door and the tube corridor.
   if (!step(d.walkTo({23, 0, 30}) && d.walkTo({39, 0, 30}), "stair foot")) return reached;
-  if (!step(d.walkTo({40.6f, 0, 24}) && d.walkTo({40.6f, 0, 8}) && d.walkTo({40.6f, 0, 6}), "storage")) return reached;
+  // In the storage, a look down the north aisle's shelves; in the fuse room, at the board
+  // behind the cobwebs (the steps' pictures show the place, not the wall walked to).
+  if (!step(d.walkTo({40.6f, 0, 24}) && d.walkTo({40.6f, 0, 8}) && d.walkTo({40.6f, 0, 6}) &&
+                aimAbove(d, "ShelvesNorthWest2", 2.5f),
+            "storage"))
+    return reached;
   // Round the north and west aisles to the fuse room in the south-west.
-  if (!step(d.walkTo({32.2f, 0, 6}) && d.walkTo({32.2f, 0, -4.5f}) && d.walkTo({32.2f, 0, -10}), "fuse room"))
+  if (!step(d.walkTo({32.2f, 0, 6}) && d.walkTo({32.2f, 0, -4.5f}) && d.walkTo({32.2f, 0, -10}) &&
+                aimAbove(d, "FuseBoard", 0),
+            "fuse room"))
     return reached;
   bool atFuse = d.walkTo({36.6f, 0, -10.5f}) && d.walkTo({38.4f, 0, -10.5f}) && aimAbove(d, "TVFuse", 0);
   d.frames(2);
