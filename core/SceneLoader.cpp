@@ -199,6 +199,10 @@ struct RapidFeed {
   bool EndArray(rapidjson::SizeType) { return sax.end_array(); }
 };
 
+// The most bytes RapidJSON's reader takes past the end of a text that stops in the middle of
+// a UTF-8 sequence or an escape.
+constexpr size_t kReadPastEnd = 4;
+
 // The document, or false with `sax` saying where it went wrong. A text RapidJSON refuses (or
 // holds a NUL, where its stream would stop) is read again by nlohmann's parser, whose
 // messages say what and where.
@@ -207,7 +211,14 @@ bool parseJson(const std::string& text, json& doc, std::unique_ptr<SceneSax>& sa
     sax = std::make_unique<SceneSax>(doc, text);
     RapidFeed feed{*sax, ahead};
     rapidjson::Reader reader;
-    rapidjson::StringStream in(text.c_str());
+    // The reader takes the bytes a UTF-8 sequence or a \u escape announces without looking for
+    // the end: a text that stops inside one would be read past its terminating NUL. With
+    // four NULs more every such read stays in the text (a NUL is neither a continuation byte
+    // nor a hex digit, so the parse fails there).
+    std::string padded;
+    padded.reserve(text.size() + kReadPastEnd);
+    padded.append(text).append(kReadPastEnd, '\0');
+    rapidjson::StringStream in(padded.c_str());
     constexpr unsigned kFlags =
         rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
     if (!reader.Parse<kFlags>(in, feed).IsError()) return true;
