@@ -1,6 +1,6 @@
 // The fuzzed entry points: each takes raw bytes as a file of its kind would hold them. Bad
 // input must end in the reader's own error (SceneError, InputScriptError, a settings
-// diagnostic); anything else escaping, a crash or a broken promise is a finding. The
+// diagnostic, AssetError); anything else escaping, a crash or a broken promise is a finding. The
 // libFuzzer programs and the regression test call the same functions.
 #pragma once
 
@@ -16,8 +16,11 @@ void sceneLoader(const uint8_t* data, size_t size);
 void inputScript(const uint8_t* data, size_t size);
 // A settings file loaded; a value written afterwards must read back from the new file.
 void settingsStore(const uint8_t* data, size_t size);
+// A model file (binary glTF by its first four bytes, else glTF JSON) loaded, and its mesh
+// measured and built; bad input must end in AssetError.
+void modelLoader(const uint8_t* data, size_t size);
 
-// By the name of the corpus and regression folders: "scene", "script", "settings".
+// By the name of the corpus and regression folders: "scene", "script", "settings", "model".
 using Entry = void (*)(const uint8_t*, size_t);
 Entry entryFor(const std::string& target);
 

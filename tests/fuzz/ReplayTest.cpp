@@ -27,7 +27,7 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.file.string(); }
 std::vector<Case> casesIn(std::initializer_list<const char*> kinds) {
   std::vector<Case> out;
   for (const char* kind : kinds)
-    for (const char* target : {"scene", "script", "settings"}) {
+    for (const char* target : {"scene", "script", "settings", "model"}) {
       fs::path dir = fs::path(HW_SOURCE_DIR) / "tests/fuzz" / kind / target;
       if (!fs::is_directory(dir)) continue;
       std::vector<fs::path> files;

@@ -175,6 +175,8 @@ TEST_F(ModelFixture, BrokenModelsNameTheFileAndTheProblem) {
       {"no_accessor.gltf",
        variant([](nlohmann::json& j) { j["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 9; }),
        "accessor index is out of range"},
+      {"no_buffer_view.gltf", variant([](nlohmann::json& j) { j["accessors"][1]["bufferView"] = 9; }),
+       "names a buffer view that is not in the file"},
       {"signed_uv.gltf", variant([](nlohmann::json& j) { j["accessors"][2]["componentType"] = 5122; }),
        "component type models do not use here"},
   };
