@@ -49,6 +49,8 @@ std::shared_ptr<Asset> load(std::type_index type, const std::string& path) {
   return a;
 }
 
+bool isCached(std::type_index type, const std::string& path) { return cache().count({type, path}) != 0; }
+
 void clearCache() { cache().clear(); }
 
 }  // namespace hw::assets

@@ -49,6 +49,8 @@ void registerLoader(std::type_index type, AssetLoader loader);
 bool hasLoader(std::type_index type);
 // Loads once and caches by type and path; throws AssetError naming the file on failure.
 std::shared_ptr<Asset> load(std::type_index type, const std::string& path);
+// Whether load(type, path) would find it loaded already.
+bool isCached(std::type_index type, const std::string& path);
 template <class T>
 std::shared_ptr<T> load(const std::string& path) {
   return std::static_pointer_cast<T>(load(typeid(T), path));

@@ -24,8 +24,12 @@ std::mutex& registryLock() {
   static std::mutex m;
   return m;
 }
-std::map<std::string, ReadAheadWork>& registry() {
-  static std::map<std::string, ReadAheadWork> r;
+struct Registered {
+  std::type_index loadedAs;
+  ReadAheadWork work;
+};
+std::map<std::string, Registered>& registry() {
+  static std::map<std::string, Registered> r;
   return r;
 }
 
@@ -61,7 +65,7 @@ int defaultWorkers() {
 
 struct ReadingAhead::Run {
   int workers = 0;
-  std::vector<std::pair<std::string, ReadAheadWork>> works;  // by extension
+  std::vector<std::pair<std::string, Registered>> works;  // by extension
   std::unordered_set<std::string> seen;                      // asset paths offered, without the node
   std::vector<std::shared_ptr<Entry>> entries;               // in the order offered
   size_t next = 0;
@@ -124,8 +128,10 @@ void ReadingAhead::offer(const std::string& text) {
   file = file.substr(0, file.find('#'));
   auto named = std::find_if(run.works.begin(), run.works.end(),
                             [&](const auto& w) { return file.size() > w.first.size() && file.ends_with(w.first); });
-  if (named == run.works.end() || !run.seen.emplace(file).second) return;
-  auto e = std::make_shared<Entry>(Entry{resolve(std::string(file)), named->second, Entry::State::Queued, nullptr});
+  if (named == run.works.end() || assets::isCached(named->second.loadedAs, text) || !run.seen.emplace(file).second)
+    return;
+  auto e =
+      std::make_shared<Entry>(Entry{resolve(std::string(file)), named->second.work, Entry::State::Queued, nullptr});
   Board& b = board();
   std::lock_guard<std::mutex> lock(b.lock);
   if (!b.byPath.emplace(e->path, e).second) return;  // another live run reads it ahead
@@ -149,9 +155,9 @@ std::vector<std::string> ReadingAhead::files() const {
   return out;
 }
 
-void registerReadAhead(const std::string& extension, ReadAheadWork work) {
+void registerReadAhead(const std::string& extension, std::type_index loadedAs, ReadAheadWork work) {
   std::lock_guard<std::mutex> lock(registryLock());
-  registry()[extension] = std::move(work);
+  registry().insert_or_assign(extension, Registered{loadedAs, std::move(work)});
 }
 
 std::shared_ptr<void> takeReadAhead(const std::string& fullPath) {

@@ -6,16 +6,19 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace hw::assets {
 
-// Work that may run on any thread, for a file whose name ends in `extension` (".glb"): it
-// must touch nothing shared that is not locked. What it returns waits for the loader.
+// Work that may run on any thread, for a file whose name ends in `extension` (".glb") and
+// that loads as the asset type `loadedAs`: it must touch nothing shared that is not locked.
+// What it returns waits for the loader. An asset path already loaded as that type is not read
+// ahead (a scene entered again finds its models loaded).
 using ReadAheadWork = std::function<std::shared_ptr<void>(const std::string& fullPath)>;
-void registerReadAhead(const std::string& extension, ReadAheadWork work);
+void registerReadAhead(const std::string& extension, std::type_index loadedAs, ReadAheadWork work);
 
 // While it lives, every file offered with a registered extension (an asset path;
 // "file.glb#Node" means the file) is read ahead, in the order offered, on up to `workers`

@@ -19,6 +19,9 @@ struct Result {
   std::string path;
 };
 
+// What an ".ahead" file loads as.
+struct Loaded : Asset {};
+
 struct Log {
   std::mutex lock;
   std::vector<std::string> began, read;
@@ -31,7 +34,7 @@ struct Log {
 class ReadAheadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    registerReadAhead(".ahead", [this](const std::string& path) -> std::shared_ptr<void> {
+    registerReadAhead(".ahead", typeid(Loaded), [this](const std::string& path) -> std::shared_ptr<void> {
       {
         std::lock_guard<std::mutex> l(log.lock);
         log.began.push_back(path);
@@ -118,6 +121,18 @@ TEST_F(ReadAheadTest, FailedUnstartedAndUntakenFilesAreLeftToTheLoader) {
   EXPECT_EQ(read(), (std::vector<std::string>{resolve("slow.ahead"), resolve("broken.ahead"), resolve("left.ahead")}));
   EXPECT_TRUE(log.made.at(resolve("left.ahead")).expired()) << "an untaken result outlived its run";
   EXPECT_FALSE(takeReadAhead(resolve("left.ahead")));
+}
+
+// A scene entered again finds its files loaded: an asset path in the cache is not read ahead,
+// though another node of the same file still is.
+TEST_F(ReadAheadTest, WhatIsLoadedAlreadyIsNotReadAgain) {
+  registerLoader(typeid(Loaded), [](const std::string&) { return std::make_shared<Loaded>(); });
+  load(typeid(Loaded), "shell.ahead#Hall");
+  load(typeid(Loaded), "chair.ahead");
+  ReadingAhead ahead(1);
+  for (const char* text : {"chair.ahead", "shell.ahead#Hall", "shell.ahead#Kitchen"}) ahead.offer(text);
+  EXPECT_EQ(ahead.files(), std::vector<std::string>{resolve("shell.ahead")});
+  clearCache();
 }
 
 TEST_F(ReadAheadTest, NoWorkersReadNothing) {

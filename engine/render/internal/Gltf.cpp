@@ -750,7 +750,7 @@ std::shared_ptr<Model> loadModel(const std::string& fullPathAndNode) {
 [[maybe_unused]] const bool registered = [] {
   assets::registerLoader<Model>(loadModel);
   for (const char* extension : {".glb", ".gltf"})
-    assets::registerReadAhead(extension, [](const std::string& fullPath) -> std::shared_ptr<void> {
+    assets::registerReadAhead(extension, typeid(Model), [](const std::string& fullPath) -> std::shared_ptr<void> {
       return readAndParse(fullPath);
     });
   return true;
