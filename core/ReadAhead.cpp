@@ -66,8 +66,8 @@ int defaultWorkers() {
 struct ReadingAhead::Run {
   int workers = 0;
   std::vector<std::pair<std::string, Registered>> works;  // by extension
-  std::unordered_set<std::string> seen;                      // asset paths offered, without the node
-  std::vector<std::shared_ptr<Entry>> entries;               // in the order offered
+  std::unordered_set<std::string> seen;                   // asset paths offered, without the node
+  std::vector<std::shared_ptr<Entry>> entries;            // in the order offered
   size_t next = 0;
   bool stopping = false;
   std::vector<std::thread> threads;
