@@ -9,14 +9,6 @@
 
 namespace hw {
 
-Texture* CanvasRenderer::white() {
-  if (!white_ || !gl::current(white_->generation)) {
-    const unsigned char px[4] = {255, 255, 255, 255};
-    white_ = uploadTexture(px, 1, 1, false, false);
-  }
-  return white_.get();
-}
-
 Texture* CanvasRenderer::fontAtlas(const Font& f) {
   std::shared_ptr<Texture>& atlas = fontAtlases_[&f];
   if (!atlas || !gl::current(atlas->generation))
@@ -38,7 +30,7 @@ void CanvasRenderer::quad(float x0, float y0, float x1, float y1, float u0, floa
 
 void CanvasRenderer::rect(const PixelRect& r, Color color) {
   if (!recording_) return;
-  quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, color, white(), nullptr);
+  quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 0, 1, 1, color, whiteTexture(), nullptr);
 }
 
 void CanvasRenderer::image(const PixelRect& r, const Sprite& sprite, Color tint) {
@@ -104,7 +96,6 @@ void CanvasRenderer::releaseGpu() {
     if (vao_) glDeleteVertexArrays(1, &vao_);
   }
   vao_ = vbo_ = 0;
-  white_.reset();
   fontAtlases_.clear();
   vertices_.clear();
   batches_.clear();

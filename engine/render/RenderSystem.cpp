@@ -225,7 +225,7 @@ bool sphereTouchesBox(Vector3 centre, float radius, Vector3 lo, Vector3 hi) {
   return (nearest - centre).magnitude() <= radius;
 }
 
-// The light's zone holds the point (Light::zoneHolds).
+// The light's zone holds the point (Light::zoneHolds, on the frame's copy of the light).
 bool zoneHolds(const FrameLight& f, Vector3 p) {
   return !f.zoned || (p.x >= f.zoneLo.x && p.x <= f.zoneHi.x && p.y >= f.zoneLo.y && p.y <= f.zoneHi.y &&
                       p.z >= f.zoneLo.z && p.z <= f.zoneHi.z);
@@ -402,7 +402,6 @@ struct RenderSystem::Impl {
   size_t warmed = 0;  // programs built ahead (warmUpStep)
   ShaderLibrary shaders;
   CanvasRenderer canvas;
-  std::shared_ptr<Texture> white;
   GLuint quadVao = 0, quadVbo = 0;
   RenderTarget passSource, passDestination, screenTarget;
   RenderTarget* picture = &passSource;  // the camera's finished off-screen picture
@@ -487,14 +486,6 @@ struct RenderSystem::Impl {
     glFlush();
   }
 
-  Texture* whiteTexture() {
-    if (!white || !gl::current(white->generation)) {
-      const unsigned char px[4] = {255, 255, 255, 255};
-      white = uploadTexture(px, 1, 1, false, false);
-    }
-    return white.get();
-  }
-
   void makeQuad() {
     // Full-screen quad: position (clip space), uv, colour — the screen shaders' layout.
     const float v[] = {-1, -1, 0, 0, 1, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1, 1,  1, 1, 1, 1, 1, 1, 1,
@@ -512,7 +503,6 @@ struct RenderSystem::Impl {
   void release() {
     shaders.release();
     canvas.releaseGpu();
-    white.reset();
     if (gl::alive() && quadVao) {
       glDeleteVertexArrays(1, &quadVao);
       glDeleteBuffers(1, &quadVbo);

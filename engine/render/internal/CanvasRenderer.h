@@ -40,13 +40,11 @@ class CanvasRenderer : public Canvas2D {
   };
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Color c, Texture* tex,
             const Material* material);
-  Texture* white();
   Texture* fontAtlas(const Font& font);
 
   bool recording_ = false;
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
-  std::shared_ptr<Texture> white_;
   std::map<const Font*, std::shared_ptr<Texture>> fontAtlases_;
   GLuint vao_ = 0, vbo_ = 0;
   uint64_t generation_ = 0;
