@@ -716,20 +716,22 @@ struct RenderSystem::CameraView {
     Texture* normalMap = lit && quality >= 1 && lights && m && m->normalMap && gpu.tangents && !worldUv
                              ? textureOf(*m->normalMap, drop)
                              : nullptr;
+    // Texture coordinates from the world position: a uniform of every surface program (0, the
+    // mesh's own), not a variant.
+    const float worldUvScale = worldUv && (tex || occlusionMap || emissionMap) ? m->worldUv : 0.0f;
     // Vertex colours always: a mesh without them reads the white set in attachGraphics, and the
     // house compiles four programs fewer (about a megabyte of the driver's memory each).
     unsigned features = (tex ? kTexture : 0u) | kVertexColor | (normalMap ? kNormalMap : 0u) |
                         (occlusionMap ? kOcclusionMap : 0u) | (emissionMap ? kEmissionMap : 0u) |
                         (lit && quality >= 1 && (strength > 0 || !lights) ? kSpecular : 0u) |
-                        (shadowed ? kShadow : 0u) | (worldUv && (tex || occlusionMap || emissionMap) ? kWorldUv : 0u) |
-                        (quality == 0 ? kFastGamma : 0u) | fogFeature(settings);
+                        (shadowed ? kShadow : 0u) | (quality == 0 ? kFastGamma : 0u) | fogFeature(settings);
     const Program* p = im.shaders.surface(lit, features);
     if (!p) return;
     if (p != bound) glUseProgram(p->id);
     bound = p;
     prepare(*p, lit);
     glUniformMatrix4fv(p->model, 1, GL_FALSE, model.data());
-    if (lit || (features & kWorldUv)) {
+    if (lit || worldUvScale > 0) {
       float nm[9];
       normalMatrix(model, nm);
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, nm);
@@ -754,8 +756,7 @@ struct RenderSystem::CameraView {
     }
     if (emissionMap) bindUnit(3, GL_TEXTURE_2D, emissionMap->id);
     if (shadowed) bindUnit(4, GL_TEXTURE_CUBE_MAP, im.shadowCube);
-    if (const float worldUvScale = features & kWorldUv ? m->worldUv : 0.0f; worldUvScale != p->worldUvSet)
-      glUniform1f(p->worldUv, p->worldUvSet = worldUvScale);
+    if (worldUvScale != p->worldUvSet) glUniform1f(p->worldUv, p->worldUvSet = worldUvScale);
     if (features & kSpecular) {
       glUniform1f(p->specular, strength);
       glUniform1f(p->shininess, shininess);

@@ -355,7 +355,6 @@ const Program* ShaderLibrary::get(ProgramKind kind, const Material* material) {
 
 const Program* ShaderLibrary::surface(bool lit, unsigned features) {
   if (!lit) features &= kUnlitFeatures;
-  features &= ~kWorldUv;  // one vertex shader does both
   return get(lit ? ProgramKind::Lit : ProgramKind::Unlit, features);
 }
 
@@ -370,8 +369,8 @@ const Program* ShaderLibrary::get(ProgramKind kind, unsigned variant) {
       vs = kSurfaceVertex, fs = kSurfaceFragment, name = kind == ProgramKind::Lit ? "lit" : "unlit";
       if (kind == ProgramKind::Lit) defines.push_back("LIT");
       static const char* names[] = {"TEXTURE",      "VERTEX_COLOR", "NORMAL_MAP", "OCCLUSION_MAP",
-                                    "EMISSION_MAP", "SPECULAR",     "SHADOW",     "WORLD_UV",
-                                    "FAST_GAMMA",   "FOG_LINEAR",   "FOG_EXP",    "FOG_EXP2"};
+                                    "EMISSION_MAP", "SPECULAR",     "SHADOW",     "FAST_GAMMA",
+                                    "FOG_LINEAR",   "FOG_EXP",      "FOG_EXP2"};
       for (unsigned bit = 0; bit < std::size(names); ++bit)
         if (variant & (1u << bit)) defines.push_back(names[bit]);
       break;

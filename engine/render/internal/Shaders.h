@@ -51,16 +51,14 @@ enum SurfaceFeature : unsigned {
   kEmissionMap = 1u << 4,
   kSpecular = 1u << 5,   // lit only
   kShadow = 1u << 6,     // lit only: the frame's shadow-casting light is among the object's lights
-  kWorldUv = 1u << 7,    // texture coordinates from the world position (Material::worldUv); set by
-                         // u_worldUv in every surface program, not a variant
-  kFastGamma = 1u << 8,  // quality 0: display gamma 2 (a square and a square root) instead of 2.2
+  kFastGamma = 1u << 7,  // quality 0: display gamma 2 (a square and a square root) instead of 2.2
   // The scene's fog, at most one of them (none: no fog).
-  kFogLinear = 1u << 9,
-  kFogExp = 1u << 10,
-  kFogExp2 = 1u << 11,
+  kFogLinear = 1u << 8,
+  kFogExp = 1u << 9,
+  kFogExp2 = 1u << 10,
 };
 inline constexpr unsigned kUnlitFeatures =
-    kTexture | kVertexColor | kEmissionMap | kWorldUv | kFastGamma | kFogLinear | kFogExp | kFogExp2;
+    kTexture | kVertexColor | kEmissionMap | kFastGamma | kFogLinear | kFogExp | kFogExp2;
 
 class ShaderLibrary {
  public:
