@@ -113,15 +113,18 @@ struct Reader {
     return g.accessors[static_cast<size_t>(index)];
   }
 
-  // The bytes an accessor's buffer view lies in, every index named checked.
-  const std::vector<unsigned char>& bufferOf(int accessorIndex, const tinygltf::Accessor& a,
-                                             const tinygltf::BufferView*& view) const {
+  // An accessor's buffer view and the bytes it lies in, every index named checked.
+  struct Viewed {
+    const tinygltf::BufferView& view;
+    const std::vector<unsigned char>& bytes;
+  };
+  Viewed bufferOf(int accessorIndex, const tinygltf::Accessor& a) const {
     if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= g.bufferViews.size())
       fail("accessor " + std::to_string(accessorIndex) + " names a buffer view that is not in the file");
-    view = &g.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (view->buffer < 0 || static_cast<size_t>(view->buffer) >= buffers.size())
+    const tinygltf::BufferView& view = g.bufferViews[static_cast<size_t>(a.bufferView)];
+    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= buffers.size())
       fail("buffer view " + std::to_string(a.bufferView) + " names a buffer that is not in the file");
-    return buffers[static_cast<size_t>(view->buffer)];
+    return {view, buffers[static_cast<size_t>(view.buffer)]};
   }
 
   // An accessor of vectors, checked for everything reading it could meet.
@@ -132,9 +135,7 @@ struct Reader {
     s.comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
     if (s.comps < 1 || s.comps > 4) fail("accessor " + std::to_string(index) + " is not a vector");
     if (a.bufferView < 0) return s;  // all zeros, as the format says
-    const tinygltf::BufferView* view = nullptr;
-    const std::vector<unsigned char>& b = bufferOf(index, a, view);
-    const tinygltf::BufferView& v = *view;
+    const auto [v, b] = bufferOf(index, a);
     s.size = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     if (s.size <= 0) fail("accessor " + std::to_string(index) + " has an unknown component type");
     s.stride = v.byteStride ? v.byteStride : static_cast<size_t>(s.size * s.comps);
@@ -154,9 +155,7 @@ struct Reader {
   // An accessor of indices, each checked against the primitive's vertices.
   Span indices(int index, size_t vertexCount) const {
     const tinygltf::Accessor& a = accessor(index);
-    const tinygltf::BufferView* view = nullptr;
-    const std::vector<unsigned char>& b = bufferOf(index, a, view);
-    const tinygltf::BufferView& v = *view;
+    const auto [v, b] = bufferOf(index, a);
     Span s;
     s.count = a.count;
     s.comps = 1;
